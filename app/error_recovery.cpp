@@ -1,0 +1,66 @@
+#include "app/error_recovery.h"
+
+#include <string>
+
+#include "ui/numbers.h"
+
+namespace kithly {
+namespace {
+
+constexpr const char* kContinue = "press any key to continue";
+constexpr const char* kUnanticipated = "Unanticipated ERROR ";
+constexpr const char* kTerminating = " ** Program Terminating **";
+constexpr const char* kReport = "Please record ERROR code and call Brackenhill (555) 010-4477 ";
+
+const char* RecoverableMessage(int code) {
+  switch (code) {
+    case err::DeviceFault:
+      return "Turn printer ON, then";
+    case err::OutOfPaper:
+      return "Printer out of paper, load paper then ";
+    case err::DeviceIO:
+      return "Device I/O error, Fix problem then";
+    case err::DiskFull:
+      return "Disk full - ";
+    case err::DiskNotReady:
+      return "Disk not ready - install diskette then ";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void ClearMessageRows(Ui& ui) {
+  ui.screen.Write(22, 2, std::string(77, ' '));
+  ui.screen.Write(23, 2, std::string(77, ' '));
+}
+
+void ErrorHandler::HandleRuntimeError(int code) {
+  lastCode_ = code;
+  Screen& s = ui_.screen;
+  ClearMessageRows(ui_);
+  s.SetForeground(31);
+  if (const char* message = RecoverableMessage(code)) {
+    std::string text = message;
+    if (text.back() != ' ') text += ' ';
+    s.Write(22, 3, text + kContinue);
+    lastKey_ = WaitKey(ui_);
+    ClearMessageRows(ui_);
+    s.SetForeground(14);
+    return;
+  }
+  std::string number = PlainNumber(code);
+  s.SetForeground(2);
+  s.Write(22, 3, kUnanticipated);
+  s.SetForeground(14);
+  s.Write(22, 3 + static_cast<int>(std::string(kUnanticipated).size()), number);
+  s.SetForeground(2);
+  s.Write(22, 3 + static_cast<int>(std::string(kUnanticipated).size() + number.size()), kTerminating);
+  s.SetForeground(15);
+  s.Write(23, 3, kReport);
+  s.Present();
+  terminator_.Terminate(1, "KITHLY: unanticipated error " + std::to_string(code) + ", program terminated");
+}
+
+}  // namespace kithly

@@ -1,0 +1,36 @@
+#include "app/family.h"
+
+#include "store/indexes.h"
+#include "ui/menus.h"
+#include "ui/screen_primitives.h"
+
+namespace kithly {
+
+void OpenFamily(Program& prog) {
+  Store& s = prog.store;
+  OpenFamilyFiles(s);
+  ReadSort(s);
+  ReadCounts(s);
+  ReadSettings(s);
+  prog.shell.IndexedPersonCount = s.Counts.PersonCount;
+  s.Settings.Header = std::string(12, ' ');
+  WriteSettings(s);
+  prog.shell.PageLinesInUse = s.Settings.PageBreakLines;
+}
+
+void CloseFamily(Program& prog) {
+  Store& s = prog.store;
+  ClearScreenFramed(prog.ui);
+  if (s.Sort.ChildIndexCurrent == 0) {
+    ShowProgressBox(prog.ui, 2);
+    prog.ui.screen.Present();
+    BuildChildIndex(s);
+    ReadSort(s);
+    s.Sort.ChildIndexCurrent = 1;
+    WriteSort(s);
+  }
+  CloseFamilyFiles(s);
+  s.files.reset();
+}
+
+}  // namespace kithly

@@ -1,0 +1,13 @@
+#pragma once
+#include "app/program.h"
+
+namespace kithly {
+
+// Opens the family named by store.FamilyName and reads its sort, counts and
+// settings records; the settings header is rewritten with blanks.
+void OpenFamily(Program& prog);
+// Leaving a family: rebuilds the children index when it is out of date,
+// then closes the files.
+void CloseFamily(Program& prog);
+
+}  // namespace kithly

@@ -1,0 +1,9 @@
+#include "app/program.h"
+
+namespace kithly {
+
+void PrintBytes(Program& prog, std::string_view bytes) {
+  WithRetry(prog.errors, [&] { return prog.printer().Send(bytes); });
+}
+
+}  // namespace kithly

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "app/error_recovery.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "platform/terminator.h"
+#include "store/store.h"
+#include "ui/ui.h"
+
+namespace kithly {
+
+// The services the program runs on; real in the binary, test sides in tests.
+struct Platform {
+  Screen& screen;
+  Keyboard& keyboard;
+  Clock& clock;
+  FileSystem& files;
+  Printer& printer;
+  Terminator& terminator;
+};
+
+// Application shell state.
+struct Shell {
+  int16_t IndexedPersonCount = 0;
+  int16_t PageLinesInUse = 0;
+};
+
+// Display screens' state kept between calls.
+struct DisplayState {
+  int16_t PersonListTop = 0;
+  int16_t MarriageListTop = 0;
+  int16_t ReturnPerson = 0;
+};
+
+// The whole program's state, one per run (and one per test).
+struct Program {
+  explicit Program(Platform p)
+      : platform(p), ui(p.screen, p.keyboard, p.clock), errors(ui, p.terminator), store(p.files, errors) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Platform platform;
+  Ui ui;
+  ErrorHandler errors;
+  Store store;
+  Shell shell;
+  DisplayState display;
+
+  Printer& printer() { return platform.printer; }
+};
+
+// Sends bytes to the printer, through the error handler on failure.
+void PrintBytes(Program& prog, std::string_view bytes);
+
+}  // namespace kithly

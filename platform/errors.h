@@ -1,0 +1,53 @@
+#pragma once
+
+namespace kithly {
+
+// Error codes of the run-time error handler (the recoverable five first).
+namespace err {
+constexpr int DeviceFault = 25;
+constexpr int OutOfPaper = 27;
+constexpr int DeviceIO = 57;
+constexpr int DiskFull = 61;
+constexpr int DiskNotReady = 71;
+
+constexpr int IllegalFunctionCall = 5;
+constexpr int Overflow = 6;
+constexpr int OutOfMemory = 7;
+constexpr int DeviceTimeout = 24;
+constexpr int BadFileNameOrNumber = 52;
+constexpr int FileNotFound = 53;
+constexpr int BadFileMode = 54;
+constexpr int FileAlreadyExists = 58;
+constexpr int BadRecordNumber = 63;
+constexpr int BadFileName = 64;
+constexpr int TooManyFiles = 67;
+constexpr int DeviceUnavailable = 68;
+constexpr int PermissionDenied = 70;
+constexpr int PathFileAccess = 75;
+constexpr int PathNotFound = 76;
+}  // namespace err
+
+// The one place where an operating-system error number becomes one of the
+// handler's codes.
+int ErrorCodeFor(int errnoValue);
+
+// Where every failed file, device and printer operation is reported. A return
+// means "retry the operation"; the fatal branch does not return.
+class ErrorSink {
+ public:
+  virtual ~ErrorSink() = default;
+  virtual void HandleRuntimeError(int code) = 0;
+};
+
+// Runs op (which returns 0 or an errno value) until it succeeds, sending each
+// failure to the handler.
+template <class Op>
+void WithRetry(ErrorSink& sink, Op&& op) {
+  for (;;) {
+    int e = op();
+    if (e == 0) return;
+    sink.HandleRuntimeError(ErrorCodeFor(e));
+  }
+}
+
+}  // namespace kithly

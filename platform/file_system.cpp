@@ -1,0 +1,95 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kithly {
+
+std::string PosixFileSystem::Path(const std::string& name) const {
+  return dir_.empty() || dir_ == "." ? name : dir_ + "/" + name;
+}
+
+int PosixFileSystem::Open(const std::string& name, int& handle) {
+  int fd = ::open(Path(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  handle = fd;
+  return 0;
+}
+
+int PosixFileSystem::ReadAt(int handle, int64_t off, uint8_t* buf, size_t n, size_t& got) {
+  got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(handle, buf + got, n - got, off + static_cast<int64_t>(got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return 0;
+}
+
+int PosixFileSystem::WriteAt(int handle, int64_t off, const uint8_t* buf, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pwrite(handle, buf + done, n - done, off + static_cast<int64_t>(done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<size_t>(r);
+  }
+  return 0;
+}
+
+int PosixFileSystem::Length(int handle, int64_t& length) {
+  struct stat st {};
+  if (::fstat(handle, &st) != 0) return errno;
+  length = st.st_size;
+  return 0;
+}
+
+int PosixFileSystem::Sync(int handle) { return ::fsync(handle) == 0 ? 0 : errno; }
+
+int PosixFileSystem::Close(int handle) { return ::close(handle) == 0 ? 0 : errno; }
+
+int PosixFileSystem::Remove(const std::string& name) {
+  if (::unlink(Path(name).c_str()) == 0 || errno == ENOENT) return 0;
+  return errno;
+}
+
+bool PosixFileSystem::Exists(const std::string& name) {
+  struct stat st {};
+  return ::stat(Path(name).c_str(), &st) == 0;
+}
+
+int FaultyFileSystem::Open(const std::string& name, int& handle) {
+  if (openFails_ > 0) {
+    --openFails_;
+    return openErr_;
+  }
+  return inner_.Open(name, handle);
+}
+
+int FaultyFileSystem::ReadAt(int handle, int64_t off, uint8_t* buf, size_t n, size_t& got) {
+  if (readFails_ > 0) {
+    --readFails_;
+    return readErr_;
+  }
+  return inner_.ReadAt(handle, off, buf, n, got);
+}
+
+int FaultyFileSystem::WriteAt(int handle, int64_t off, const uint8_t* buf, size_t n) {
+  if (writeFails_ > 0) {
+    --writeFails_;
+    return writeErr_;
+  }
+  ++writes_;
+  return inner_.WriteAt(handle, off, buf, n);
+}
+
+}  // namespace kithly

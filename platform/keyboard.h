@@ -1,0 +1,50 @@
+#pragma once
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/keys.h"
+
+namespace kithly {
+
+// The keyboard: a blocking wait for one key and a check that does not wait
+// (the stop key of printing).
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  virtual KeyCode WaitKey() = 0;
+  virtual std::optional<KeyCode> PollKey() = 0;
+};
+
+// Raised by the scripted keyboard when a test has run out of keys, so that a
+// screen waiting for input ends the test instead of hanging it.
+struct KeysExhausted : std::runtime_error {
+  KeysExhausted() : std::runtime_error("scripted keyboard ran out of keys") {}
+};
+
+// Test side: a queue of keys.
+class ScriptedKeyboard : public Keyboard {
+ public:
+  void Press(KeyCode k) { keys_.push_back(k); }
+  // Each byte of text is one ordinary key.
+  void Type(std::string_view text) {
+    for (unsigned char c : text) keys_.push_back(c);
+  }
+  KeyCode WaitKey() override {
+    if (keys_.empty()) throw KeysExhausted();
+    KeyCode k = keys_.front();
+    keys_.pop_front();
+    return k;
+  }
+  std::optional<KeyCode> PollKey() override {
+    if (keys_.empty()) return std::nullopt;
+    return WaitKey();
+  }
+  size_t Pending() const { return keys_.size(); }
+
+ private:
+  std::deque<KeyCode> keys_;
+};
+
+}  // namespace kithly

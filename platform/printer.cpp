@@ -1,0 +1,94 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+extern char** environ;
+
+namespace kithly {
+
+EnvPrinter::EnvPrinter() {
+  const char* env = std::getenv("KITHLY_PRINTER");
+  target_ = env && *env ? env : "KITHLY.PRN";
+}
+
+EnvPrinter::~EnvPrinter() { CloseTarget(); }
+
+int EnvPrinter::OpenTarget() {
+  if (fd_ >= 0) return 0;
+  if (!target_.empty() && target_[0] == '|') {
+    std::istringstream words(target_.substr(1));
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+    if (args.empty()) return EINVAL;
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipefd[2];
+    if (::pipe2(pipefd, O_CLOEXEC) != 0) return errno;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[0], 0);
+    int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (devnull >= 0) posix_spawn_file_actions_adddup2(&actions, devnull, 1);
+    pid_t pid = 0;
+    int e = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (devnull >= 0) ::close(devnull);
+    ::close(pipefd[0]);
+    if (e != 0) {
+      ::close(pipefd[1]);
+      return e == ENOENT ? ENXIO : e;
+    }
+    child_ = pid;
+    fd_ = pipefd[1];
+    return 0;
+  }
+  int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  fd_ = fd;
+  return 0;
+}
+
+void EnvPrinter::CloseTarget() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (child_ > 0) {
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+    child_ = -1;
+  }
+}
+
+int EnvPrinter::Send(std::string_view bytes) {
+  // A printer command that has gone away must show as an error, not kill us.
+  ::signal(SIGPIPE, SIG_IGN);
+  if (int e = OpenTarget()) return e;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t r = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      // Start afresh on the retry (a pipe is restarted, a file reopened).
+      CloseTarget();
+      return e;
+    }
+    done += static_cast<size_t>(r);
+  }
+  return 0;
+}
+
+void EnvPrinter::EndJob() { CloseTarget(); }
+
+}  // namespace kithly

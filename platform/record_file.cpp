@@ -1,0 +1,66 @@
+#include "platform/record_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace kithly {
+
+RecordFile::~RecordFile() {
+  if (handle_ >= 0) fs_->Close(handle_);
+}
+
+void RecordFile::Open() {
+  if (handle_ >= 0) return;
+  WithRetry(*errors_, [&] { return fs_->Open(name_, handle_); });
+}
+
+void RecordFile::EnsureOpen() {
+  if (handle_ < 0) Open();
+}
+
+void RecordFile::Close() {
+  if (handle_ < 0) return;
+  WithRetry(*errors_, [&] { return fs_->Sync(handle_); });
+  fs_->Close(handle_);
+  handle_ = -1;
+}
+
+void RecordFile::Read(int n, uint8_t* buf) {
+  std::memset(buf, 0, static_cast<size_t>(length_));
+  if (n < 1) return;
+  EnsureOpen();
+  int64_t off = static_cast<int64_t>(n - 1) * length_;
+  WithRetry(*errors_, [&] {
+    size_t got = 0;
+    int e = fs_->ReadAt(handle_, off, buf, static_cast<size_t>(length_), got);
+    if (e == 0) std::memset(buf + got, 0, static_cast<size_t>(length_) - got);
+    return e;
+  });
+}
+
+void RecordFile::Write(int n, const uint8_t* buf) {
+  if (n < 1) {
+    errors_->HandleRuntimeError(err::BadRecordNumber);
+    return;
+  }
+  EnsureOpen();
+  int64_t off = static_cast<int64_t>(n - 1) * length_;
+  WithRetry(*errors_, [&] { return fs_->WriteAt(handle_, off, buf, static_cast<size_t>(length_)); });
+}
+
+int64_t RecordFile::ByteLength() {
+  EnsureOpen();
+  int64_t len = 0;
+  WithRetry(*errors_, [&] { return fs_->Length(handle_, len); });
+  return len;
+}
+
+void RecordFile::Remove() {
+  if (handle_ >= 0) {
+    fs_->Close(handle_);
+    handle_ = -1;
+  }
+  WithRetry(*errors_, [&] { return fs_->Remove(name_); });
+}
+
+}  // namespace kithly

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds KITHLY and starts it in ./families (family files live there).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/deps.sh"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build" --target kithly
+mkdir -p "$root/families"
+cd "$root/families"
+exec "$root/build/kithly" "$@"

@@ -1,0 +1,67 @@
+#include "store/store.h"
+
+namespace kithly {
+
+std::string FamilyFileName(const std::string& familyName, const char* extension) {
+  return familyName + extension;
+}
+
+FamilyFiles::FamilyFiles(FileSystem& fs, ErrorSink& errors, const std::string& n)
+    : SRT(fs, errors, FamilyFileName(n, ".SRT"), SortRecord::Length),
+      CNT(fs, errors, FamilyFileName(n, ".CNT"), CountsRecord::Length),
+      PER(fs, errors, FamilyFileName(n, ".PER"), PersonRecord::Length),
+      NOT(fs, errors, FamilyFileName(n, ".NOT"), NoteRecord::Length),
+      MAR(fs, errors, FamilyFileName(n, ".MAR"), MarriageRecord::Length),
+      DIV(fs, errors, FamilyFileName(n, ".DIV"), DivorceRecord::Length),
+      DET(fs, errors, FamilyFileName(n, ".DET"), DeathRecord::Length),
+      IXP(fs, errors, FamilyFileName(n, ".IXP"), PersonIndexEntry::Length),
+      IXC(fs, errors, FamilyFileName(n, ".IXC"), ChildIndexEntry::Length),
+      FIG(fs, errors, FamilyFileName(n, ".FIG"), SettingsRecord::Length) {}
+
+void OpenFamilyFiles(Store& s) {
+  if (!s.files) s.files = std::make_unique<FamilyFiles>(s.fs, s.errors, s.FamilyName);
+  s.files->ForEach([](RecordFile& f) { f.Open(); });
+}
+
+void CloseFamilyFiles(Store& s) {
+  if (s.files) s.files->ForEach([](RecordFile& f) { f.Close(); });
+}
+
+void BlankPersonRecord(PersonRecord& p) {
+  int16_t id = p.Id;
+  p = PersonRecord{};
+  p.Id = id;
+}
+
+void BlankDeathRecord(DeathRecord& d) {
+  int16_t id = d.PersonId;
+  d = DeathRecord{};
+  d.PersonId = id;
+}
+
+void ReadSort(Store& s) { ReadRecord(s.files->SRT, 1, s.Sort); }
+void WriteSort(Store& s) { WriteRecord(s.files->SRT, 1, s.Sort); }
+void ReadCounts(Store& s) { ReadRecord(s.files->CNT, 1, s.Counts); }
+void WriteCounts(Store& s) { WriteRecord(s.files->CNT, 1, s.Counts); }
+void ReadSettings(Store& s) { ReadRecord(s.files->FIG, 1, s.Settings); }
+void WriteSettings(Store& s) { WriteRecord(s.files->FIG, 1, s.Settings); }
+void ReadPerson(Store& s, int id, PersonRecord& p) { ReadRecord(s.files->PER, id, p); }
+void WritePerson(Store& s, const PersonRecord& p) { WriteRecord(s.files->PER, p.Id, p); }
+void ReadDeath(Store& s, int n, DeathRecord& d) { ReadRecord(s.files->DET, n, d); }
+void WriteDeath(Store& s, int n, const DeathRecord& d) { WriteRecord(s.files->DET, n, d); }
+void ReadNote(Store& s, int n, NoteRecord& r) { ReadRecord(s.files->NOT, n, r); }
+void WriteNote(Store& s, int n, const NoteRecord& r) { WriteRecord(s.files->NOT, n, r); }
+void ReadMarriage(Store& s, int n, MarriageRecord& r) { ReadRecord(s.files->MAR, n, r); }
+void WriteMarriage(Store& s, int n, const MarriageRecord& r) { WriteRecord(s.files->MAR, n, r); }
+void ReadDivorce(Store& s, int n, DivorceRecord& r) { ReadRecord(s.files->DIV, n, r); }
+void WriteDivorce(Store& s, int n, const DivorceRecord& r) { WriteRecord(s.files->DIV, n, r); }
+void ReadChildEntry(Store& s, int n, ChildIndexEntry& e) { ReadRecord(s.files->IXC, n, e); }
+void ReadIndexEntry(Store& s, int n, PersonIndexEntry& e) { ReadRecord(s.files->IXP, n, e); }
+
+void ReadPersonWithDeath(Store& s, int id, PersonRecord& p, DeathRecord& d) {
+  ReadPerson(s, id, p);
+  BlankDeathRecord(d);
+  if (p.DeathRecordNumber > 0) ReadDeath(s, p.DeathRecordNumber, d);
+}
+
+}  // namespace kithly

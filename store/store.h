@@ -1,0 +1,98 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/record_file.h"
+#include "store/records.h"
+
+namespace kithly {
+
+// The ten files of the open family.
+struct FamilyFiles {
+  FamilyFiles(FileSystem& fs, ErrorSink& errors, const std::string& familyName);
+  RecordFile SRT, CNT, PER, NOT, MAR, DIV, DET, IXP, IXC, FIG;
+  template <class F>
+  void ForEach(F&& f) {
+    for (RecordFile* r : {&SRT, &CNT, &PER, &NOT, &MAR, &DIV, &DET, &IXP, &IXC, &FIG}) f(*r);
+  }
+};
+
+// The family database state: the open file set and the program-wide record
+// buffers that every read fills and every write takes its record from.
+struct Store {
+  Store(FileSystem& fs, ErrorSink& errors) : fs(fs), errors(errors) {}
+
+  FileSystem& fs;
+  ErrorSink& errors;
+
+  std::string FamilyName;             // base of the family's file names
+  std::unique_ptr<FamilyFiles> files;  // null while no family is open
+
+  SortRecord Sort;
+  CountsRecord Counts;
+  SettingsRecord Settings;
+  PersonRecord Person, Person2, Person3;  // current, second, third person
+  NoteRecord Note;
+  MarriageRecord Marriage;
+  DivorceRecord Divorce;
+  DeathRecord Death, Death2;  // of the current and the second person
+  ChildIndexEntry ChildEntry;
+  PersonIndexEntry IndexEntry;
+  PersonKey OldKey{}, NewKey{};
+  // Set when the last children index build had to stop at 65535 entries.
+  bool ChildIndexCut = false;
+};
+
+// Opens the ten files of FamilyName, creating any that are missing.
+void OpenFamilyFiles(Store& s);
+// Flushes, syncs and closes them.
+void CloseFamilyFiles(Store& s);
+
+void BlankPersonRecord(PersonRecord& p);
+void BlankDeathRecord(DeathRecord& d);
+inline void BlankPersonRecord(Store& s) { BlankPersonRecord(s.Person); }
+inline void BlankDeathRecord(Store& s) { BlankDeathRecord(s.Death); }
+inline void BlankSecondDeathRecord(Store& s) { BlankDeathRecord(s.Death2); }
+
+// Whole-record reads and writes by record number.
+template <class R>
+void ReadRecord(RecordFile& f, int n, R& r) {
+  std::array<uint8_t, R::Length> b;
+  f.Read(n, b.data());
+  r = Decode<R>(b.data());
+}
+template <class R>
+void WriteRecord(RecordFile& f, int n, const R& r) {
+  auto b = Encode(r);
+  f.Write(n, b.data());
+}
+
+void ReadSort(Store& s);
+void WriteSort(Store& s);
+void ReadCounts(Store& s);
+void WriteCounts(Store& s);
+void ReadSettings(Store& s);
+void WriteSettings(Store& s);
+void ReadPerson(Store& s, int id, PersonRecord& p);
+void WritePerson(Store& s, const PersonRecord& p);  // as record p.Id
+void ReadDeath(Store& s, int n, DeathRecord& d);
+void WriteDeath(Store& s, int n, const DeathRecord& d);
+void ReadNote(Store& s, int n, NoteRecord& r);
+void WriteNote(Store& s, int n, const NoteRecord& r);
+void ReadMarriage(Store& s, int n, MarriageRecord& r);
+void WriteMarriage(Store& s, int n, const MarriageRecord& r);
+void ReadDivorce(Store& s, int n, DivorceRecord& r);
+void WriteDivorce(Store& s, int n, const DivorceRecord& r);
+void ReadChildEntry(Store& s, int n, ChildIndexEntry& e);
+void ReadIndexEntry(Store& s, int n, PersonIndexEntry& e);
+
+// Reads a person into a slot: the death slot is blanked first and the death
+// record read only when the person has one.
+void ReadPersonWithDeath(Store& s, int id, PersonRecord& p, DeathRecord& d);
+
+// The file names of a family.
+std::string FamilyFileName(const std::string& familyName, const char* extension);
+
+}  // namespace kithly

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "store/records.h"
+#include "store/store.h"
+#include "tests/support/test_program.h"
+
+namespace kithly {
+namespace {
+
+using test::Int16At;
+using test::TestProgram;
+
+TEST(RecordLayout, PersonBytesAtTheirOffsets) {
+  PersonRecord p;
+  p.Id = 7;
+  p.Surname = "ABCDEFGHIJKLMNOP";  // 16 characters: stored as 15
+  p.GivenNames = "ANN";
+  p.Sex = "F";
+  p.BirthMonth = 3;
+  p.BirthDay = 5;
+  p.BirthYear = 1890;
+  p.MotherId = 2;
+  p.FatherId = -1;
+  p.FirstNote = 9;
+  p.DeathRecordNumber = 0x1234;
+  auto b = Encode(p);
+  std::string s(b.begin(), b.end());
+  EXPECT_EQ(s.size(), 93u);
+  EXPECT_EQ(Int16At(s, 0), 7);
+  EXPECT_EQ(s.substr(2, 15), "ABCDEFGHIJKLMNO");
+  EXPECT_EQ(s.substr(17, 15), "ANN" + std::string(12, ' '));
+  EXPECT_EQ(s.substr(32, 3), "  F");
+  EXPECT_EQ(Int16At(s, 35), 3);
+  EXPECT_EQ(Int16At(s, 37), 5);
+  EXPECT_EQ(static_cast<uint8_t>(s[39]), 1890 & 0xFF);
+  EXPECT_EQ(static_cast<uint8_t>(s[40]), 1890 >> 8);
+  EXPECT_EQ(s.substr(41, 30), std::string(30, ' '));
+  EXPECT_EQ(Int16At(s, 71), 2);  // mother before father
+  EXPECT_EQ(static_cast<uint8_t>(s[73]), 0xFF);
+  EXPECT_EQ(static_cast<uint8_t>(s[74]), 0xFF);
+  EXPECT_EQ(Int16At(s, 77), 9);
+  EXPECT_EQ(s.substr(79, 10), std::string(10, '\0'));
+  EXPECT_EQ(static_cast<uint8_t>(s[89]), 0x34);
+  EXPECT_EQ(static_cast<uint8_t>(s[90]), 0x12);
+  EXPECT_EQ(Decode<PersonRecord>(b.data()).Surname, "ABCDEFGHIJKLMNO");
+}
+
+TEST(RecordLayout, RecordLengths) {
+  EXPECT_EQ(SortRecord::Length, 8);
+  EXPECT_EQ(CountsRecord::Length, 32);
+  EXPECT_EQ(NoteRecord::Length, 81);
+  EXPECT_EQ(MarriageRecord::Length, 46);
+  EXPECT_EQ(DivorceRecord::Length, 42);
+  EXPECT_EQ(DeathRecord::Length, 74);
+  EXPECT_EQ(PersonIndexEntry::Length, 38);
+  EXPECT_EQ(ChildIndexEntry::Length, 14);
+  EXPECT_EQ(SettingsRecord::Length, 512);
+}
+
+TEST(RecordLayout, NoteMarriageDivorceDeathSettingsOffsets) {
+  NoteRecord n{5, 2, "HELLO", 3, 4};
+  auto nb = Encode(n);
+  std::string ns(nb.begin(), nb.end());
+  EXPECT_EQ(Int16At(ns, 2), 2);
+  EXPECT_EQ(ns.substr(4, 73), "HELLO" + std::string(68, ' '));
+  EXPECT_EQ(Int16At(ns, 77), 3);
+  EXPECT_EQ(Int16At(ns, 79), 4);
+
+  MarriageRecord m;
+  m.MarriageNumber = 1;
+  m.HusbandId = 2;
+  m.WifeId = 3;
+  m.MarriageYear = 1900;
+  m.MarriageState = "OHIO";
+  m.DivorceNumber = 6;
+  auto mb = Encode(m);
+  std::string ms(mb.begin(), mb.end());
+  EXPECT_EQ(Int16At(ms, 4), 3);
+  EXPECT_EQ(Int16At(ms, 10), 1900);
+  EXPECT_EQ(ms.substr(32, 10), "OHIO      ");
+  EXPECT_EQ(Int16At(ms, 42), 6);
+  EXPECT_EQ(Int16At(ms, 44), 0);
+
+  DeathRecord d;
+  d.PersonId = 4;
+  d.DeathYear = 1950;
+  d.BurialYear = 1951;
+  d.BurialState = "IOWA";
+  auto db = Encode(d);
+  std::string ds(db.begin(), db.end());
+  EXPECT_EQ(Int16At(ds, 6), 1950);
+  EXPECT_EQ(Int16At(ds, 42), 1951);
+  EXPECT_EQ(ds.substr(64, 10), "IOWA      ");
+
+  SettingsRecord st;
+  st.PageBreakLines = 56;
+  st.PrintToFile = "F";
+  st.PrintFileName = "A:OUT.TXT";
+  auto sb = Encode(st);
+  std::string ss(sb.begin(), sb.end());
+  EXPECT_EQ(ss.substr(0, 12), std::string(12, ' '));
+  EXPECT_EQ(Int16At(ss, 12), 56);
+  EXPECT_EQ(ss[14], 'F');
+  EXPECT_EQ(ss.substr(15, 30), "A:OUT.TXT" + std::string(21, ' '));
+}
+
+TEST(FamilyFileSet, FreshFamilyCreatesTenEmptyFilesAndReadsZeroCounts) {
+  TestProgram t;
+  t.OpenFamily("VANDYKE");
+  for (const char* ext : {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG"}) {
+    EXPECT_TRUE(t.dir.Exists(std::string("VANDYKE") + ext)) << ext;
+  }
+  const CountsRecord& c = t.prog.store.Counts;
+  EXPECT_EQ(c.PersonCount, 0);
+  EXPECT_EQ(c.NoteCount, 0);
+  EXPECT_EQ(c.MarriageCount, 0);
+  EXPECT_EQ(c.DivorceCount, 0);
+  EXPECT_EQ(c.DeathCount, 0);
+  EXPECT_EQ(c.ChildIndexCount, 0);
+  EXPECT_EQ(t.prog.store.Sort.ChildIndexCurrent, 0);
+  EXPECT_EQ(t.prog.store.Sort.PersonIndexCurrent, 0);
+  // Opening writes the settings record with its blank header.
+  EXPECT_EQ(t.dir.Read("VANDYKE.FIG"), std::string(12, ' ') + std::string(500, '\0'));
+}
+
+TEST(FamilyFileSet, RecordSevenStartsAtItsOffset) {
+  TestProgram t;
+  t.OpenFamily();
+  PersonRecord p;
+  p.Id = 7;
+  p.Surname = "SEVEN";
+  WritePerson(t.prog.store, p);
+  NoteRecord n;
+  n.OwnerId = 7;
+  WriteNote(t.prog.store, 7, n);
+  CloseFamilyFiles(t.prog.store);
+  std::string per = t.dir.Read("TEST.PER");
+  ASSERT_EQ(per.size(), 558u + 93u);
+  EXPECT_EQ(per.substr(0, 558), std::string(558, '\0'));
+  EXPECT_EQ(Int16At(per, 558), 7);
+  EXPECT_EQ(per.substr(560, 5), "SEVEN");
+  EXPECT_EQ(t.dir.Read("TEST.NOT").size(), 486u + 81u);
+}
+
+TEST(FamilyFileSet, ReadsBeyondTheEndAndOfTruncatedRecordsGiveZeros) {
+  TestProgram t;
+  t.dir.Write("TEST.PER", std::string(93, 'A') + std::string("\x05\x00XY", 4));
+  t.OpenFamily();
+  PersonRecord p;
+  ReadPerson(t.prog.store, 2, p);  // 4 bytes of it exist
+  EXPECT_EQ(p.Id, 5);
+  EXPECT_EQ(p.Surname, std::string("XY") + std::string(13, '\0'));
+  ReadPerson(t.prog.store, 40, p);
+  EXPECT_EQ(p.Id, 0);
+  ReadPerson(t.prog.store, -3, p);
+  EXPECT_EQ(p.Id, 0);
+}
+
+TEST(FamilyFileSet, BlankRecordsKeepTheirIds) {
+  PersonRecord p;
+  p.Id = 12;
+  p.Surname = "X";
+  p.FatherId = 3;
+  p.DeathRecordNumber = 4;
+  p.Reserved[2] = 9;
+  BlankPersonRecord(p);
+  EXPECT_EQ(p.Id, 12);
+  EXPECT_EQ(p.Surname, std::string(15, ' '));
+  EXPECT_EQ(p.Sex, " ");
+  EXPECT_EQ(p.FatherId, 0);
+  EXPECT_EQ(p.DeathRecordNumber, 0);
+  EXPECT_EQ(p.Reserved[2], 0);
+  DeathRecord d;
+  d.PersonId = 12;
+  d.DeathYear = 1900;
+  d.BurialCity = "X";
+  BlankDeathRecord(d);
+  EXPECT_EQ(d.PersonId, 12);
+  EXPECT_EQ(d.DeathYear, 0);
+  EXPECT_EQ(d.BurialCity, std::string(10, ' '));
+}
+
+TEST(FamilyFileSet, CloseFamilyFilesPutsEverythingOnDisk) {
+  TestProgram t;
+  t.OpenFamily();
+  t.prog.store.Counts.PersonCount = 3;
+  WriteCounts(t.prog.store);
+  CloseFamilyFiles(t.prog.store);
+  EXPECT_EQ(Int16At(t.dir.Read("TEST.CNT"), 0), 3);
+  OpenFamilyFiles(t.prog.store);
+  ReadCounts(t.prog.store);
+  EXPECT_EQ(t.prog.store.Counts.PersonCount, 3);
+}
+
+}  // namespace
+}  // namespace kithly

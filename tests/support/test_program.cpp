@@ -1,0 +1,52 @@
+#include "tests/support/test_program.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/family.h"
+#include "store/store.h"
+
+namespace kithly::test {
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kithly-test-XXXXXX").string();
+  path_ = mkdtemp(tmpl.data());
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  std::ifstream in(File(name), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void TempDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+
+TestProgram::TestProgram()
+    : posix(dir.Path()), files(posix), prog(Platform{screen, keys, clock, files, printer, terminator}) {}
+
+void TestProgram::OpenFamily(const std::string& familyName) {
+  prog.store.FamilyName = familyName;
+  prog.ui.FamilyTitle = Fit(familyName, 15);
+  kithly::OpenFamily(prog);
+}
+
+int Int16At(const std::string& bytes, size_t off) {
+  if (off + 1 >= bytes.size()) return 0;
+  return static_cast<int16_t>(static_cast<uint8_t>(bytes[off]) | (static_cast<uint8_t>(bytes[off + 1]) << 8));
+}
+
+}  // namespace kithly::test

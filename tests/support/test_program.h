@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+#include "app/program.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "platform/terminator.h"
+
+namespace kithly::test {
+
+// A directory of its own for one test, removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  // Bytes of a file in the directory ("" when missing).
+  std::string Read(const std::string& name) const;
+  void Write(const std::string& name, const std::string& bytes) const;
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// A fresh program against a temporary directory, a scripted keyboard, an
+// in-memory screen, a fixed clock (12-20-2026) and a captured printer. The
+// files go through a FaultyFileSystem so tests can make operations fail.
+struct TestProgram {
+  TestProgram();
+  TempDir dir;
+  MemoryScreen screen;
+  ScriptedKeyboard keys;
+  FixedClock clock{"12-20-2026", "10:30:00"};
+  PosixFileSystem posix;
+  FaultyFileSystem files;
+  CapturedPrinter printer;
+  TestTerminator terminator;
+  Program prog;
+
+  // Opens (creating) the family as the shell does.
+  void OpenFamily(const std::string& familyName = "TEST");
+  std::string Row(int row) const { return screen.RowText(row); }
+};
+
+// Little-endian 16-bit integer at offset off of bytes.
+int Int16At(const std::string& bytes, size_t off);
+
+}  // namespace kithly::test

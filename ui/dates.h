@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "ui/ui.h"
+
+namespace kithly {
+
+// Reads ui.EditValue; sets DateMonth/DateDay/DateYear; EditValue becomes
+// "Invalid" when the date is refused.
+void CheckDate(Ui& ui);
+// Reads FormatMonth/FormatDay/FormatYear; sets DateText.
+void FormatDate(Ui& ui);
+std::string TwoDigits(int16_t n);
+// Pure form of FormatDate.
+std::string DateTextOf(int month, int day, int year);
+
+}  // namespace kithly

@@ -1,0 +1,55 @@
+#include "ui/numbers.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace kithly {
+
+std::string PlainNumber(long n) { return (n < 0 ? "-" : " ") + std::to_string(std::labs(n)) + " "; }
+
+std::string BareNumber(long n) { return std::to_string(n); }
+
+std::string Picture(const std::string& picture, long n) {
+  bool commas = picture.find(',') != std::string::npos;
+  std::string digits = std::to_string(std::labs(n));
+  std::string body;
+  if (commas) {
+    int count = 0;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+      if (count > 0 && count % 3 == 0) body.insert(body.begin(), ',');
+      body.insert(body.begin(), *it);
+      ++count;
+    }
+  } else {
+    body = digits;
+  }
+  if (n < 0) body.insert(body.begin(), '-');
+  // A number too wide for its picture is shown whole, marked with "%".
+  if (body.size() > picture.size()) return "%" + body;
+  return std::string(picture.size() - body.size(), ' ') + body;
+}
+
+double LeadingNumber(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  size_t start = i;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return 0;
+  return std::strtod(text.substr(start, i - start).c_str(), nullptr);
+}
+
+long RoundedLeadingNumber(const std::string& text) { return std::lround(LeadingNumber(text)); }
+
+}  // namespace kithly
