@@ -1,6 +1,176 @@
 #include "app/counts_screens.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "store/store.h"
+#include "ui/cp437_case.h"
+#include "ui/field_editor.h"
+#include "ui/heading.h"
+#include "ui/numbers.h"
+#include "ui/screen_primitives.h"
+
 namespace kithly {
-void RecordCountsScreen(Program& prog) { prog.ui.screen.Beep(); }
-void RecordStatusUpdate(Program& prog) { prog.ui.screen.Beep(); }
+namespace {
+
+constexpr int kLabelColour = 14;
+constexpr int kValueColour = 2;
+
+// Numeric field picture of both screens and the size picture of option B.
+constexpr const char* kCountPicture = "######";
+constexpr const char* kSizePicture = "#,###,###,###";
+
+// Record counts screen.
+constexpr const char* kPageBreakLabel = " PAGE Break lines:";
+constexpr const char* kSizesHeading1 = "File           Bytes per         Records       Bytes per";
+constexpr const char* kSizesHeading2 = "                 Record                          File";
+constexpr const char* kTimes = "   X";
+constexpr const char* kEquals = "   =";
+constexpr const char* kTotalRule = "-------------";
+constexpr const char* kMaximumRecords = "Maximum number of records per file is ";
+constexpr long kMaximumRecordsPerFile = 32765;
+constexpr const char* kPageBreakHelp1 = "To print PAGE Breaks enter number of lines for break";
+constexpr const char* kPageBreakHelp2 = "0 = NO page break   56 = standard 11\"";
+
+// Record status update.
+constexpr const char* kStatusHeading1 = "File             Records";
+constexpr const char* kStatusHeading2 = "                  Record";
+constexpr const char* kSavePrompt = "SAVE this record (Y/N) ";
+
+constexpr const char* kFileNameTail = "    ";
+constexpr const char* kDeaths = "    Deaths";
+constexpr const char* kDivorces = "    Divorces";
+constexpr const char* kChildrenIndex = "    Children Index";
+constexpr const char* kPersonsIndex = "    Persons Index";
+constexpr const char* kMarriages = "    Marriages";
+constexpr const char* kNotes = "    Notes";
+constexpr const char* kPersons = "    Persons";
+
+// The decimal text of a number as the numeric fields start from: a leading
+// blank (or the minus sign) and the digits.
+std::string SignedText(long n) { return n < 0 ? BareNumber(n) : " " + BareNumber(n); }
+
+std::string FileLabel(const Program& prog, const char* extension) {
+  return prog.store.FamilyName + extension + kFileNameTail;
+}
+
+// Edits a 16-bit value in a six-place numeric field at (row, col). Returns the
+// typed value, or nothing when nothing was typed. A typed number that does
+// not fit 16 bits is refused with a beep and the field is edited again.
+std::optional<int16_t> EditSmallNumber(Ui& ui, int row, int col, int16_t current) {
+  for (;;) {
+    ui.EditColours = {0, 15};
+    ui.ExitColours = {2, 0};
+    EditFieldAt(ui, row, col, SignedText(current), "N", kCountPicture);
+    ui.FieldPicture.clear();
+    if (ui.EditValue.empty()) return std::nullopt;
+    long value = RoundedLeadingNumber(ui.EditValue);
+    if (value >= INT16_MIN && value <= INT16_MAX) return static_cast<int16_t>(value);
+    ui.screen.Beep();
+  }
+}
+
+}  // namespace
+
+void RecordCountsScreen(Program& prog) {
+  Ui& ui = prog.ui;
+  Store& s = prog.store;
+  FamilyFiles& f = *s.files;
+
+  DrawOptionHeader(ui);
+  ReadCounts(s);
+
+  Put(ui, 5, 12, kLabelColour, kPageBreakLabel);
+  Put(ui, 7, 4, kLabelColour, kSizesHeading1);
+  Put(ui, 8, 4, kLabelColour, kSizesHeading2);
+
+  struct SizeLine {
+    RecordFile& file;
+    const char* extension;
+    const char* text;
+  };
+  const SizeLine lines[] = {
+      {f.DET, ".DET", kDeaths},        {f.DIV, ".DIV", kDivorces}, {f.IXC, ".IXC", kChildrenIndex},
+      {f.IXP, ".IXP", kPersonsIndex},  {f.MAR, ".MAR", kMarriages}, {f.NOT, ".NOT", kNotes},
+      {f.PER, ".PER", kPersons},
+  };
+  int64_t total = 0;
+  int row = 9;
+  for (const SizeLine& line : lines) {
+    int64_t bytes = line.file.ByteLength();
+    int64_t records = bytes / line.file.RecordLength();
+    total += bytes;
+    Put(ui, row, 2, kValueColour, FileLabel(prog, line.extension));
+    Put(ui, row, 14, kValueColour,
+        Picture(kSizePicture, line.file.RecordLength()) + kTimes + Picture(kSizePicture, static_cast<long>(records)) +
+            kEquals + Picture(kSizePicture, static_cast<long>(bytes)) + line.text);
+    ++row;
+  }
+  Put(ui, 16, 48, kValueColour, kTotalRule);
+  Put(ui, 17, 48, kValueColour, Picture(kSizePicture, static_cast<long>(total)));
+
+  Put(ui, 20, 2, kLabelColour, kMaximumRecords);
+  Put(ui, 20, 2 + static_cast<int>(std::string(kMaximumRecords).size()), kValueColour,
+      PlainNumber(kMaximumRecordsPerFile));
+  Put(ui, 22, 10, kLabelColour, kPageBreakHelp1);
+  Put(ui, 23, 15, kLabelColour, kPageBreakHelp2);
+
+  // Whatever key ends the edit, a typed number is stored.
+  if (std::optional<int16_t> typed = EditSmallNumber(ui, 5, 31, s.Settings.PageBreakLines)) {
+    s.Settings.PageBreakLines = *typed;
+    prog.shell.PageLinesInUse = *typed;
+    WriteSettings(s);
+  }
+}
+
+void RecordStatusUpdate(Program& prog) {
+  Ui& ui = prog.ui;
+  Store& s = prog.store;
+
+  DrawOptionHeader(ui);
+  ReadCounts(s);
+
+  Put(ui, 7, 20, kLabelColour, kStatusHeading1);
+  Put(ui, 8, 20, kLabelColour, kStatusHeading2);
+
+  struct CountLine {
+    int row;
+    const char* extension;
+    int16_t& count;
+    const char* text;
+  };
+  CountLine lines[] = {
+      {9, ".DET", s.Counts.DeathCount, kDeaths},       {10, ".DIV", s.Counts.DivorceCount, kDivorces},
+      {13, ".MAR", s.Counts.MarriageCount, kMarriages}, {14, ".NOT", s.Counts.NoteCount, kNotes},
+      {15, ".PER", s.Counts.PersonCount, kPersons},
+  };
+  constexpr int kFields = 5;
+  for (const CountLine& line : lines) {
+    Put(ui, line.row, 20, kValueColour, FileLabel(prog, line.extension));
+    Put(ui, line.row, 38, kValueColour, Picture(kCountPicture, line.count) + line.text);
+  }
+
+  // Every key goes on to the next count (Esc too); Ctrl-Home goes back to the
+  // first. The last count ends the editing on any key but Ctrl-Home.
+  int i = 0;
+  while (i < kFields) {
+    CountLine& line = lines[i];
+    if (std::optional<int16_t> typed = EditSmallNumber(ui, line.row, 38, line.count)) line.count = *typed;
+    ui.screen.SetColours(ui.ExitColours.fg, ui.ExitColours.bg);
+    ui.screen.Write(line.row, 38, Picture(kCountPicture, line.count));
+    i = ui.NavCode == "D10" ? 0 : i + 1;
+  }
+
+  ui.screen.SetColours(kLabelColour, 0);
+  ClearCells(ui, 23, 2, 77);
+  if (UpperCp437(LinePrompt(ui, 23, 25, kSavePrompt)) == "Y") {
+    WriteCounts(s);
+  } else {
+    // Not saved: memory goes back to what the file holds, so that every
+    // screen sees the same counts.
+    ReadCounts(s);
+  }
+}
+
 }  // namespace kithly

@@ -5,6 +5,9 @@
 #include "ui/screen_primitives.h"
 
 namespace kithly {
+namespace {
+constexpr const char* kChildIndexFull = "Children index full: 65535 entries kept - press a key";
+}  // namespace
 
 void OpenFamily(Program& prog) {
   Store& s = prog.store;
@@ -18,13 +21,22 @@ void OpenFamily(Program& prog) {
   prog.shell.PageLinesInUse = s.Settings.PageBreakLines;
 }
 
+void RebuildChildIndex(Program& prog) {
+  BuildChildIndex(prog.store);
+  if (prog.store.ChildIndexCut) {
+    prog.ui.screen.SetColours(0, 15);
+    prog.ui.screen.Write(10, 14, kChildIndexFull);
+    WaitKey(prog.ui);
+  }
+}
+
 void CloseFamily(Program& prog) {
   Store& s = prog.store;
   ClearScreenFramed(prog.ui);
   if (s.Sort.ChildIndexCurrent == 0) {
     ShowProgressBox(prog.ui, 2);
     prog.ui.screen.Present();
-    BuildChildIndex(s);
+    RebuildChildIndex(prog);
     ReadSort(s);
     s.Sort.ChildIndexCurrent = 1;
     WriteSort(s);

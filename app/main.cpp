@@ -1,6 +1,57 @@
+// kithly: the genealogy database on the terminal, working on the family files
+// of the current directory.
 #include <cstdio>
+#include <cstring>
 
-int main() {
-  std::puts("KITHLY");
+#include "app/program.h"
+#include "app/shell.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/printer.h"
+#include "platform/terminal.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kithly [--help | --version]\n"
+    "\n"
+    "Keeps the families whose files lie in the current directory. Started\n"
+    "without arguments it takes over the terminal (at least 80x25).\n"
+    "Printed output goes where KITHLY_PRINTER names (a file, or |command);\n"
+    "without it, to KITHLY.PRN in the current directory.\n";
+constexpr const char* kVersion = "KITHLY 3.0\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::fputs(kVersion, stdout);
+      return 0;
+    }
+    if (argc > 2) {
+      std::fputs("kithly: too many arguments\n", stderr);
+    } else {
+      std::fprintf(stderr, "kithly: unknown argument '%s'\n", argv[1]);
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+
+  kithly::Terminal terminal;
+  if (!terminal.Start()) {
+    std::fputs("kithly: standard input and output must be a terminal\n", stderr);
+    return 1;
+  }
+  kithly::SystemClock clock;
+  kithly::PosixFileSystem files(".");
+  kithly::EnvPrinter printer;
+  kithly::Program prog(kithly::Platform{terminal, terminal, clock, files, printer, terminal});
+  kithly::RunProgram(prog);
+  terminal.Stop();
   return 0;
 }

@@ -1,11 +1,152 @@
+// The program's spine: start-up, the main menu loop and its options, the
+// way out.
+#include "app/counts_screens.h"
+#include "app/family.h"
 #include "app/shell.h"
+#include "display/display.h"
+#include "entry/marriage_entry.h"
+#include "entry/person_entry.h"
+#include "store/indexes.h"
+#include "ui/menus.h"
+#include "ui/screen_primitives.h"
 
 namespace kithly {
-void RunProgram(Program&) {}
-void TitleScreen(Program&) {}
-void ExitScreen(Program&) {}
-void PickFamily(Program& prog) { prog.ui.NavCode = "D00"; }
-void MainMenuLoop(Program&) {}
-void CreateTwoFiles(Program&) {}
-void MemoryReport(Program&) {}
+namespace {
+
+const std::string kMenuPrompt = "Press option wanted - ESC = Quit";
+
+// Start-up steps from the choice of a family to an open family. False when
+// the user left the picker; the exit screen has then been shown.
+bool PickAndOpenFamily(Program& prog) {
+  PickFamily(prog);
+  if (prog.ui.NavCode == "D00" || prog.store.FamilyName.empty()) {
+    ExitScreen(prog);
+    return false;
+  }
+  OpenFamily(prog);
+  return true;
+}
+
+// What the menu does after an option.
+enum class After { Redraw, NextKey, Leave };
+
+After ChangeFamily(Program& prog) {
+  CloseFamily(prog);
+  return PickAndOpenFamily(prog) ? After::Redraw : After::Leave;
+}
+
+After Quit(Program& prog) {
+  CloseFamily(prog);
+  ExitScreen(prog);
+  return After::Leave;
+}
+
+After AddPersons(Program& prog) {
+  prog.ui.EditValue = "A";
+  PersonEntryScreen(prog);
+  return After::Redraw;
+}
+
+After AddMarriages(Program& prog) {
+  prog.ui.EditValue = "A";
+  MarriageEntryScreen(prog);
+  return After::Redraw;
+}
+
+template <void (*Run)(Program&)>
+After RunAndRedraw(Program& prog) {
+  Run(prog);
+  return After::Redraw;
+}
+
+After PrintMemoryReport(Program& prog) {
+  MemoryReport(prog);
+  return After::NextKey;
+}
+
+// One main-menu option: its key, the MenuMode it stores (0 leaves MenuMode
+// as it is) and what runs.
+struct MenuOption {
+  KeyCode key;
+  int16_t mode;
+  After (*run)(Program&);
+};
+
+// Options P (print reports), Q (drivers) and Z (children-index listing)
+// join this table with their screens.
+constexpr MenuOption kMenuOptions[] = {
+    {key::Esc, 0, Quit},
+    {'A', 1, ChangeFamily},
+    {'B', 2, RunAndRedraw<RecordCountsScreen>},
+    {'E', 5, AddPersons},
+    {'F', 6, RunAndRedraw<RunDisplayOption>},
+    {'G', 7, AddMarriages},
+    {'H', 8, RunAndRedraw<RunDisplayOption>},
+    {'I', 9, RunAndRedraw<RunDisplayOption>},
+    {'K', 11, RunAndRedraw<RunDisplayOption>},
+    {'L', 12, RunAndRedraw<RunDisplayOption>},
+    {'M', 13, RunAndRedraw<RunDisplayOption>},
+    {'N', 14, RunAndRedraw<RunDisplayOption>},
+    {'S', 0, RunAndRedraw<CreateTwoFiles>},
+    {'X', 24, RunAndRedraw<RecordStatusUpdate>},
+    {'-', 0, PrintMemoryReport},
+};
+
+const MenuOption* FindOption(KeyCode k) {
+  if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+  for (const MenuOption& option : kMenuOptions) {
+    if (option.key == k) return &option;
+  }
+  return nullptr;
+}
+
+void DrawMenuScreen(Ui& ui) {
+  DrawMainMenu(ui);
+  ui.screen.SetColours(0, 15);
+  ui.screen.Write(23, 3, kMenuPrompt);
+  ui.screen.SetBackground(0);
+}
+
+}  // namespace
+
+void RunProgram(Program& prog) {
+  TitleScreen(prog);
+  if (!PickAndOpenFamily(prog)) return;
+  MainMenuLoop(prog);
+}
+
+void MainMenuLoop(Program& prog) {
+  for (;;) {
+    DrawMenuScreen(prog.ui);
+    After after = After::NextKey;
+    while (after == After::NextKey) {
+      const MenuOption* option = FindOption(WaitKey(prog.ui));
+      if (!option) {
+        prog.ui.screen.Beep();
+        continue;
+      }
+      if (option->mode != 0) prog.ui.MenuMode = option->mode;
+      after = option->run(prog);
+    }
+    if (after == After::Leave) return;
+  }
+}
+
+void CreateTwoFiles(Program& prog) {
+  Ui& ui = prog.ui;
+  Store& s = prog.store;
+  ClearScreenFramed(ui);
+  ShowProgressBox(ui, 1);
+  ui.screen.Present();
+  BuildPersonIndex(s);
+  ShowProgressBox(ui, 2);
+  ui.screen.Present();
+  RebuildChildIndex(prog);
+  ReadSort(s);
+  s.Sort.PersonIndexCurrent = 1;
+  s.Sort.ChildIndexCurrent = 1;
+  WriteSort(s);
+  ui.screen.Beep();
+}
+
 }  // namespace kithly

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "app/program.h"
 
 namespace kithly {
@@ -16,5 +18,16 @@ void MainMenuLoop(Program& prog);
 void CreateTwoFiles(Program& prog);
 // The minus key.
 void MemoryReport(Program& prog);
+
+// The base of a family's file names: the typed name without any blanks, cut
+// to its first 8 characters.
+std::string FamilyNameOf(const std::string& typedName);
+// Whether a base name keeps the family's files in the current directory: only
+// the characters of DOS file names (letters, digits and _ - $ ! # % & ' ( ) @
+// ^ ` { } ~) are taken.
+bool IsSafeFamilyName(const std::string& familyName);
+
+// The closing line of the title and exit screens.
+extern const std::string PressAnyKeyText;
 
 }  // namespace kithly

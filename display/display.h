@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <string>
+
 #include "app/program.h"
 
 namespace kithly {
@@ -13,5 +16,50 @@ bool JumpToScreen(Program& prog, char target);
 // The DISPLAY DATA pop-up; returns true when a jump was made (the caller
 // redraws), false after Esc (the saved area is back).
 bool DisplayDataPopup(Program& prog);
+
+// --- Display screens and their navigation ---------------------------------
+//
+// A display screen runs until the user leaves it or asks for a jump; it does
+// not run the jumped-to screen itself. RunDisplayScreens keeps the screens
+// on view on a stack of its own, so jumps nest as deep as the user likes
+// without deepening the call stack: a jump pushes the target, Esc pops back
+// to the screen that jumped, which is entered again with Resume.
+
+enum class ScreenEntry {
+  Start,   // from a chosen number in ui.EditValue
+  Resume,  // after the screen it jumped to ended; ui.EditValue holds ReturnPerson
+};
+struct ScreenExit {
+  char jumpTo = 0;  // 0: the user left the screen; else 'K', 'L', 'M' or 'N'
+};
+using DisplayScreen = ScreenExit (*)(Program&, ScreenEntry);
+
+// The screen behind a jump target, or null when there is none (yet).
+DisplayScreen DisplayScreenFor(char target);
+inline bool DisplayScreenAvailable(char target) { return DisplayScreenFor(target) != nullptr; }
+// Runs screen `first` for ui.EditValue and every screen jumped to from it,
+// until the user leaves `first`.
+void RunDisplayScreens(Program& prog, char first);
+
+// The DISPLAY DATA pop-up without the jump: 0 after Esc (screen restored) or
+// after a letter whose screen is missing (beep, screen restored); else the
+// chosen letter, with the saved area discarded.
+char DisplayDataChoice(Program& prog);
+
+// The person browser as a display screen.
+ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how);
+
+// --- Shared pieces of the display screens ---------------------------------
+
+// The number in a text such as ui.EditValue: leading blanks skipped, 0 when
+// the text does not begin with a number, rounded, kept within +-1e9.
+long DisplayNumber(const std::string& text);
+// "(" Id ") ": how the display screens tag a person or record number;
+// OpenIdTag is its first part, "(" and the number.
+std::string IdTag(long id);
+std::string OpenIdTag(long id);
+// The trimmed surname, ", " and the trimmed given names, put into a
+// 40-character field and cut to width.
+std::string NameText(const PersonRecord& p, size_t width);
 
 }  // namespace kithly

@@ -1,5 +1,353 @@
 #include "entry/notes.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "store/store.h"
+#include "ui/dates.h"
+#include "ui/field_editor.h"
+#include "ui/heading.h"
+#include "ui/numbers.h"
+#include "ui/screen_primitives.h"
+
 namespace kithly {
-void NotesScreen(Program& prog) { prog.ui.screen.Beep(); }
+
+namespace {
+
+const std::string kMaximumRecordsText = "You have reached the maximum records of ";
+const std::string kQuitText = " = Quit";
+const std::string kPressEscToContinue = "Press ESC to Continue";
+const std::string kNotesHeading = "   Id  Surname         Given Names         Sex     Birth         Death";
+const std::string kCtlHome = "CTL HOME";
+const std::string kStartOfNotes = " = START of NOTES    ";
+const std::string kCtlEnd = "CTL END";
+const std::string kEndOfNotes = " = END of NOTES";
+const std::string kNumberClose = ") ";
+
+constexpr int kFirstRow = 7;
+constexpr int kLastRow = 20;
+constexpr int kTextColumn = 6;
+constexpr int kTextWidth = 73;
+constexpr int kPageLines = 13;
+
+bool IsNoteRecord(const Store& s, int n) { return n >= 1 && n <= s.Counts.NoteCount; }
+
+void ShowLineAt(Ui& ui, int row, const NoteRecord& note) {
+  ui.screen.SetBackground(0);
+  Put(ui, row, 2, 14, NoteLineLabel(note.LineNumber));
+  Put(ui, row, kTextColumn, 2, Fit(note.NoteText, kTextWidth));
+}
+
+void ShowLineNumber(Program& prog, const NotesState& st) {
+  prog.ui.screen.SetBackground(0);
+  Put(prog.ui, st.Row, 2, 14, NoteLineLabel(prog.store.Note.LineNumber));
+}
+
+void Scroll(Program& prog, NotesState& st) {
+  if (st.Row < kFirstRow) {
+    ShowNoteLines(prog, st);
+    st.Row = kFirstRow;
+    st.CurrentLine = st.TopLine;
+    ReadNote(prog.store, st.CurrentLine, prog.store.Note);
+  } else if (st.Row > kLastRow) {
+    // The list moves up by one line: it is shown again from row 8's line.
+    if (st.SecondLine != 0) st.CurrentLine = st.SecondLine;
+    int rows = ShowNoteLines(prog, st);
+    st.Row = kFirstRow + rows - 1;
+  }
+}
+
+// One step back through PrevNote; false at the first line or where the
+// chain does not lead to another line of the file.
+bool StepBack(Program& prog, NotesState& st) {
+  Store& s = prog.store;
+  int prev = s.Note.PrevNote;
+  if (st.CurrentLine == st.FirstLine || !IsNoteRecord(s, prev) || prev == st.CurrentLine) return false;
+  st.CurrentLine = prev;
+  ReadNote(s, prev, s.Note);
+  return true;
+}
+
+bool StepForward(Program& prog, NotesState& st) {
+  Store& s = prog.store;
+  int next = s.Note.NextNote;
+  if (st.CurrentLine == st.LastLine || !IsNoteRecord(s, next) || next == st.CurrentLine) return false;
+  st.CurrentLine = next;
+  ReadNote(s, next, s.Note);
+  return true;
+}
+
+void ShowNotesLegend(Ui& ui) {
+  ui.screen.SetColours(14, 0);
+  ClearCells(ui, 22, 2, 77);
+  PutRuns(ui, 22, 10, {{15, kCtlHome}, {14, kStartOfNotes}, {15, kCtlEnd}, {14, kEndOfNotes}});
+  ClearCells(ui, 23, 2, 77);
+  ShowQuitKey(ui);
+  ui.screen.SetForeground(14);
+}
+
+void ShowPersonHeading(Program& prog) {
+  Ui& ui = prog.ui;
+  const PersonRecord& p = prog.store.Person;
+  DrawRowDividerAt(ui, 6, 1, 79);
+  ui.screen.SetBackground(0);
+  Put(ui, 4, 3, 14, kNotesHeading);
+  Put(ui, 5, 2, 15, Picture("######", p.Id));
+  Put(ui, 5, 10, 2, Fit(p.Surname, 15) + " " + Fit(p.GivenNames, 15) + std::string(6, ' ') + Fit(p.Sex, 1));
+  Put(ui, 5, 52, 2, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
+  const DeathRecord& d = prog.store.Death;
+  if (d.DeathYear > 0) Put(ui, 5, 66, 12, DateTextOf(d.DeathMonth, d.DeathDay, d.DeathYear));
+}
+
+// Shows the person's lines from the first one on rows 7 to 20 and finds
+// the last line. The walk ends where the chain leaves the file or comes
+// back to a line it has already passed.
+void WalkLines(Program& prog, NotesState& st) {
+  Store& s = prog.store;
+  std::vector<bool> seen(static_cast<size_t>(std::max<int>(s.Counts.NoteCount, 0)) + 1, false);
+  st.TopLine = st.SecondLine = 0;
+  st.LastLine = st.FirstLine;
+  st.Row = kFirstRow;
+  int line = st.FirstLine;
+  while (IsNoteRecord(s, line) && !seen[static_cast<size_t>(line)]) {
+    seen[static_cast<size_t>(line)] = true;
+    ReadNote(s, line, s.Note);
+    st.LastLine = line;
+    if (st.Row <= kLastRow) {
+      ShowLineAt(prog.ui, st.Row, s.Note);
+      if (st.Row == kFirstRow) st.TopLine = line;
+      if (st.Row == kFirstRow + 1) st.SecondLine = line;
+      ++st.Row;
+    }
+    line = s.Note.NextNote;
+  }
+}
+
+// Opens the person for the notes; false when there is no such person.
+bool LoadPerson(Program& prog, long id) {
+  Store& s = prog.store;
+  if (id > s.Counts.PersonCount) {
+    ShowInvalidRecord(prog.ui, id);
+    return false;
+  }
+  if (id < 1) {
+    // An empty persons file has no person 1 to fall back on.
+    if (s.Counts.PersonCount < 1) {
+      ShowInvalidRecord(prog.ui, id);
+      return false;
+    }
+    id = 1;
+  }
+  ReadPersonWithDeath(s, static_cast<int>(id), s.Person, s.Death);
+  s.Person.Id = static_cast<int16_t>(id);  // a person's Id is its record number
+  return true;
+}
+
+// Edits the loaded person's notes; returns once the editing has ended.
+void EditPersonNotes(Program& prog) {
+  Store& s = prog.store;
+  ShowPersonHeading(prog);
+  NotesState st;
+  if (!IsNoteRecord(s, s.Person.FirstNote)) {
+    // No lines yet (or a first-line link that leads nowhere): line 1 is
+    // created now.
+    s.Person.FirstNote = 0;
+    if (!AppendNoteLine(prog, st)) return;
+  }
+  st.FirstLine = s.Person.FirstNote;
+  WalkLines(prog, st);
+  ShowNotesLegend(prog.ui);
+  st.CurrentLine = st.FirstLine;
+  ReadNote(s, st.CurrentLine, s.Note);
+  st.Row = kFirstRow;
+  EditNoteLines(prog, st);
+}
+
+}  // namespace
+
+const std::string EscKeyText = "ESC";
+
+std::string NoteLineLabel(int lineNumber) {
+  std::string digits = std::to_string(lineNumber);
+  if (digits.size() <= 2) return std::string(2 - digits.size(), ' ') + digits + kNumberClose;
+  if (digits.size() == 3) return digits + kNumberClose.substr(0, 1);
+  return digits.substr(digits.size() - 4);
+}
+
+void ShowMaximumRecords(Ui& ui, const std::string& continuePrompt) {
+  ui.screen.SetBackground(0);
+  Put(ui, 10, 15, 31, kMaximumRecordsText + PlainNumber(MaximumRecords));
+  ui.screen.SetForeground(14);
+  LinePrompt(ui, 18, 15, continuePrompt);
+}
+
+void PutRuns(Ui& ui, int row, int col, const std::vector<std::pair<int, std::string_view>>& runs) {
+  for (const auto& [fg, text] : runs) {
+    Put(ui, row, col, fg, text);
+    col += static_cast<int>(text.size());
+  }
+}
+
+void ShowQuitKey(Ui& ui) { PutRuns(ui, 23, 3, {{15, EscKeyText}, {14, kQuitText}}); }
+
+long NumberOfText(const std::string& text) {
+  double v = LeadingNumber(text);
+  v = std::clamp(v, -1e9, 1e9);
+  return std::lround(v);
+}
+
+std::string TrimRight(const std::string& text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+int ShowNoteLines(Program& prog, NotesState& st) {
+  Store& s = prog.store;
+  Ui& ui = prog.ui;
+  ui.screen.SetBackground(0);
+  for (int row = kFirstRow; row <= kLastRow; ++row) ClearCells(ui, row, 2, 77);
+  st.TopLine = st.SecondLine = 0;
+  int line = st.CurrentLine;
+  int rows = 0;
+  for (int row = kFirstRow; row <= kLastRow; ++row) {
+    ReadNote(s, line, s.Note);
+    ShowLineAt(ui, row, s.Note);
+    ++rows;
+    if (row == kFirstRow) st.TopLine = line;
+    if (row == kFirstRow + 1) st.SecondLine = line;
+    st.CurrentLine = line;
+    int next = s.Note.NextNote;
+    if (line == st.LastLine || !IsNoteRecord(s, next) || next == line) break;
+    line = next;
+  }
+  return rows;
+}
+
+bool AppendNoteLine(Program& prog, NotesState& st) {
+  Store& s = prog.store;
+  ReadCounts(s);
+  if (s.Counts.NoteCount >= MaximumRecords) {
+    ShowMaximumRecords(prog.ui, kPressEscToContinue);
+    return false;
+  }
+  ++s.Counts.NoteCount;
+  WriteCounts(s);
+  int added = s.Counts.NoteCount;
+  int lineNumber = 1;
+  int prev = 0;
+  if (s.Person.FirstNote != 0) {
+    lineNumber = std::min<int>(s.Note.LineNumber + 1, INT16_MAX);
+    s.Note.NextNote = static_cast<int16_t>(added);
+    WriteNote(s, st.CurrentLine, s.Note);
+    prev = st.CurrentLine;
+  } else {
+    s.Person.FirstNote = static_cast<int16_t>(added);
+    WritePerson(s, s.Person);
+  }
+  s.Note = NoteRecord{};
+  s.Note.OwnerId = s.Person.Id;
+  s.Note.LineNumber = static_cast<int16_t>(lineNumber);
+  s.Note.PrevNote = static_cast<int16_t>(prev);
+  s.Note.NextNote = 0;
+  WriteNote(s, added, s.Note);
+  st.CurrentLine = st.LastLine = added;
+  return true;
+}
+
+void EditNoteLines(Program& prog, NotesState& st) {
+  Ui& ui = prog.ui;
+  Store& s = prog.store;
+  ui.ExitColours = {2, 0};
+  ui.EditColours = {0, 15};
+  for (;;) {
+    EditFieldAt(ui, st.Row, kTextColumn, Fit(s.Note.NoteText, kTextWidth), "N");
+    if (ui.EditValue != s.Note.NoteText) s.Note.NoteText = Fit(ui.EditValue, kTextWidth);
+    ui.screen.SetBackground(0);
+    Put(ui, st.Row, kTextColumn, 2, s.Note.NoteText);
+    const std::string nav = ui.NavCode;
+    WriteNote(s, st.CurrentLine, s.Note);
+    if (nav == "D00") return;
+    if (nav == "D10") {
+      st.CurrentLine = st.FirstLine;
+      st.Row = kFirstRow - 1;
+      Scroll(prog, st);
+    } else if (nav == "D8" || nav == "D3") {
+      // At the first line the list is shown again from it, on row 7.
+      if (!StepBack(prog, st)) st.Row = kFirstRow;
+      --st.Row;
+      if (st.Row == kFirstRow + 1) st.SecondLine = st.CurrentLine;
+      Scroll(prog, st);
+      ShowLineNumber(prog, st);
+    } else if (nav == "D11") {
+      for (int i = 0; i < kPageLines && StepBack(prog, st); ++i) {
+      }
+      st.Row = kFirstRow - 1;
+      Scroll(prog, st);
+      ShowLineNumber(prog, st);
+    } else if (nav == "D12") {
+      for (int i = 0; i < kPageLines && StepForward(prog, st); ++i) {
+      }
+      st.Row = kFirstRow - 1;
+      Scroll(prog, st);
+      ShowLineNumber(prog, st);
+    } else if (nav == "D9") {
+      st.CurrentLine = st.LastLine;
+      st.Row = kFirstRow - 1;
+      Scroll(prog, st);
+    } else {
+      if (!StepForward(prog, st)) {
+        if (!AppendNoteLine(prog, st)) return;
+      }
+      ++st.Row;
+      if (st.Row == kFirstRow + 1) st.SecondLine = st.CurrentLine;
+      Scroll(prog, st);
+      ShowLineNumber(prog, st);
+    }
+  }
+}
+
+void NotesScreen(Program& prog) {
+  Ui& ui = prog.ui;
+  Store& s = prog.store;
+  bool setHome = true;
+  for (;;) {
+    if (setHome) ui.HomePerson = static_cast<int16_t>(std::clamp<long>(NumberOfText(ui.EditValue), INT16_MIN, INT16_MAX));
+    DrawOptionHeader(ui);
+    if (ui.EditValue.empty()) return;
+    int fatherId = 0, motherId = 0;
+    if (LoadPerson(prog, NumberOfText(ui.EditValue))) {
+      EditPersonNotes(prog);
+      CloseFamilyFiles(s);
+      OpenFamilyFiles(s);
+      fatherId = s.Person.FatherId;
+      motherId = s.Person.MotherId;
+    }
+
+    ShowDisplayKeys(ui);
+    ClearCells(ui, 22, 63, 15);
+    for (;;) {
+      KeyCode k = WaitKey(ui);
+      if (k == key::Esc) return;
+      if ((k == 'F' || k == 'f') && fatherId > 0) {
+        ui.EditValue = BareNumber(fatherId);
+        setHome = false;
+      } else if ((k == 'M' || k == 'm') && motherId > 0) {
+        ui.EditValue = BareNumber(motherId);
+        setHome = false;
+      } else if (k >= '0' && k <= '9') {
+        ui.EditValue = ReadNumberLine(ui, 23, 42, std::string(1, static_cast<char>(k)));
+        setHome = false;
+      } else if (k == key::Home) {
+        ui.EditValue = BareNumber(ui.HomePerson);
+        setHome = true;
+      } else {
+        ui.screen.Beep();
+        continue;
+      }
+      break;
+    }
+  }
+}
+
 }  // namespace kithly

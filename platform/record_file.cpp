@@ -48,6 +48,40 @@ void RecordFile::Write(int n, const uint8_t* buf) {
   WithRetry(*errors_, [&] { return fs_->WriteAt(handle_, off, buf, static_cast<size_t>(length_)); });
 }
 
+void RecordFile::ReadRange(int first, int count, uint8_t* buf) {
+  if (count <= 0) return;
+  size_t total = static_cast<size_t>(count) * static_cast<size_t>(length_);
+  std::memset(buf, 0, total);
+  // Records numbered below 1 read as zeros.
+  if (first < 1) {
+    int skip = 1 - first;
+    if (skip >= count) return;
+    buf += static_cast<size_t>(skip) * static_cast<size_t>(length_);
+    total -= static_cast<size_t>(skip) * static_cast<size_t>(length_);
+    first = 1;
+  }
+  EnsureOpen();
+  int64_t off = static_cast<int64_t>(first - 1) * length_;
+  WithRetry(*errors_, [&] {
+    size_t got = 0;
+    int e = fs_->ReadAt(handle_, off, buf, total, got);
+    if (e == 0) std::memset(buf + got, 0, total - got);
+    return e;
+  });
+}
+
+void RecordFile::WriteRange(int first, int count, const uint8_t* buf) {
+  if (count <= 0) return;
+  if (first < 1) {
+    errors_->HandleRuntimeError(err::BadRecordNumber);
+    return;
+  }
+  EnsureOpen();
+  int64_t off = static_cast<int64_t>(first - 1) * length_;
+  size_t total = static_cast<size_t>(count) * static_cast<size_t>(length_);
+  WithRetry(*errors_, [&] { return fs_->WriteAt(handle_, off, buf, total); });
+}
+
 int64_t RecordFile::ByteLength() {
   EnsureOpen();
   int64_t len = 0;

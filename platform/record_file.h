@@ -27,6 +27,10 @@ class RecordFile {
   // of the file, or at a record number below 1, reads as zero bytes.
   void Read(int n, uint8_t* buf);
   void Write(int n, const uint8_t* buf);
+  // The same for `count` consecutive records from record `first`, in one
+  // transfer: count * RecordLength() bytes.
+  void ReadRange(int first, int count, uint8_t* buf);
+  void WriteRange(int first, int count, const uint8_t* buf);
   int64_t ByteLength();
   // Whole records in the file.
   int64_t Records() { return ByteLength() / length_; }

@@ -1,10 +1,14 @@
 #pragma once
+#include <array>
+#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/terminator.h"
+
+struct screen;  // the curses library's SCREEN
 
 namespace kithly {
 
@@ -13,8 +17,15 @@ namespace kithly {
 // puts the terminal back on every way out.
 class Terminal : public Screen, public Keyboard, public Terminator {
  public:
+  // The program's terminal: standard input and output.
   Terminal();
+  // A terminal on other streams (a pseudo-terminal, a pipe), of the given
+  // terminal type ("" = $TERM); Start does not insist on a terminal device.
+  Terminal(std::FILE* out, std::FILE* in, std::string termType);
   ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
   // Takes over the terminal; false when standard input/output is no terminal.
   bool Start();
   // Puts the terminal back in its normal mode; safe to call more than once.
@@ -25,8 +36,53 @@ class Terminal : public Screen, public Keyboard, public Terminator {
   void Present() override;
   [[noreturn]] void Terminate(int status, const std::string& report) override;
 
+  // Makes the next Present repaint the whole terminal, not just the changes.
+  void Redraw();
+  // Whether the terminal is large enough for the 80x25 screen.
+  bool Fits() const { return !tooSmall_; }
+
+  // How long an Esc waits for the rest of an escape sequence: long enough
+  // for a slow link, short enough that Esc alone acts at once.
+  static constexpr int EscapeDelayMs = 25;
+
  protected:
   void OnBeep() override;
+
+ private:
+  std::optional<KeyCode> Interpret(int status, unsigned ch);
+  std::optional<KeyCode> ReadEscape();
+  int Read(int timeoutMs, unsigned& ch);
+  void Suspend();
+  void OnResize();
+  void CheckSize();
+  void ShowTooSmall();
+  void PaintCell(int index, const Cell& cell);
+  void PlaceCursor();
+  void InitColours();
+  void BuildGlyphs();
+  void BuildRestoreBytes();
+  void WriteRaw(const std::string& bytes);
+  [[noreturn]] void HangUp();
+
+  enum class Colours { None, Bold8, Full16 };
+
+  std::FILE* out_;
+  std::FILE* in_;
+  std::string termType_;
+  bool requireTty_ = false;
+  ::screen* screen_ = nullptr;
+  bool started_ = false;
+  bool tooSmall_ = false;
+  Colours colours_ = Colours::None;
+  int pairBase_ = 1;
+  std::array<wchar_t, 256> glyph_{};
+  std::array<Cell, Rows * Cols> shown_{};
+  bool shownValid_ = false;
+  int shownCursor_ = -1;  // curs_set level last set, -1 unknown
+  int shownShape_ = -1;   // cursor style last sent, -1 unknown
+  bool shapeSent_ = false;  // the cursor style has been changed at all
+  std::string shapeCap_;  // the terminal's cursor-style capability, if any
+  std::string shapeReset_;
 };
 
 }  // namespace kithly

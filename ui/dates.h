@@ -6,6 +6,9 @@
 
 namespace kithly {
 
+// What CheckDate leaves in EditValue for a refused date.
+inline constexpr const char* InvalidDateText = "Invalid";
+
 // Reads ui.EditValue; sets DateMonth/DateDay/DateYear; EditValue becomes
 // "Invalid" when the date is refused.
 void CheckDate(Ui& ui);

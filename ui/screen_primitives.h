@@ -15,6 +15,9 @@ constexpr char SHoriz = char(196), SVert = char(179);
 // All work on ui.ScreenWindow.
 void DrawDoubleFrame(Ui& ui);
 void DrawSingleFrame(Ui& ui);
+// The double frame's characters in the current colours (menu boxes draw it
+// in their own foreground).
+void DrawDoubleFrameLines(Ui& ui);
 // Right is a count of blanks; Top becomes Bottom + 1.
 void ClearWindow(Ui& ui);
 void DrawRowDivider(Ui& ui);

@@ -1,0 +1,189 @@
+// The choice of a family from the family list KITHLY.NAM, or of a new one.
+#include <string_view>
+
+#include "app/shell.h"
+#include "platform/record_file.h"
+#include "store/records.h"
+#include "ui/field_editor.h"
+#include "ui/screen_primitives.h"
+
+namespace kithly {
+namespace {
+
+const std::string kListFileName = "KITHLY.NAM";
+constexpr int kNameWidth = 15;
+constexpr int kEditRow = 6;
+constexpr int kNameCol = 35;
+constexpr int kLastRow = 19;
+// Names shown below the edit row (rows 8 to 19).
+constexpr int kRowsBelow = 12;
+
+constexpr std::string_view kFamilyLabel = "FAMILY:";
+constexpr std::string_view kEnterKey = "ENTER";
+constexpr std::string_view kEnterLegend = ", Direction keys or Type a new Family Name";
+constexpr std::string_view kEscKey = "ESC";
+constexpr std::string_view kQuitLegend = " = Quit";
+
+std::string ReadName(RecordFile& list, int n) {
+  FamilyNameRecord r;
+  ReadRecord(list, n, r);
+  return r.Name;
+}
+
+void WriteName(RecordFile& list, int n, const std::string& name) {
+  FamilyNameRecord r;
+  r.Name = name;
+  WriteRecord(list, n, r);
+}
+
+void DrawPickerScreen(Ui& ui) {
+  Screen& s = ui.screen;
+  s.SetBackground(0);
+  s.Clear();
+  DrawDoubleFrameAt(ui, 1, 24, 1, 79);
+  DrawDoubleFrameAt(ui, 5, 7, 22, 51);
+  DrawDoubleFrameAt(ui, 5, 20, 33, 51);
+  // Join the label box to the list box.
+  s.SetForeground(5);
+  s.Write(5, 33, std::string(1, box::DTeeDown));
+  s.Write(7, 33, std::string(1, box::DCross));
+  s.Write(7, 51, std::string(1, box::DTeeLeft));
+  s.SetForeground(7);
+}
+
+void DrawLegend(Ui& ui) {
+  Screen& s = ui.screen;
+  s.SetColours(15, 0);
+  s.Write(22, 15, kEnterKey);
+  Put(ui, 22, 15 + static_cast<int>(kEnterKey.size()), 14, kEnterLegend);
+  Put(ui, 23, 3, 15, kEscKey);
+  Put(ui, 23, 3 + static_cast<int>(kEscKey.size()), 14, kQuitLegend);
+}
+
+// Shows name listTop in the edit row and up to 12 names after it below; the
+// top name becomes the name being edited.
+void ShowList(Ui& ui, RecordFile& list, int count, int listTop, std::string& editing) {
+  Screen& s = ui.screen;
+  int row = kEditRow;
+  for (int k = listTop; k <= count && row <= kLastRow; ++k) {
+    std::string name = ReadName(list, k);
+    if (row == kEditRow) {
+      s.SetColours(15, 12);
+      editing = name;
+    } else {
+      s.SetColours(14, 0);
+    }
+    s.Write(row, kNameCol, name);
+    // Row 7 is the frame line between the edit row and the list.
+    row = row == kEditRow ? row + 2 : row + 1;
+  }
+  s.SetColours(14, 0);
+  for (; row <= kLastRow; row = row == kEditRow ? row + 2 : row + 1) {
+    s.Write(row, kNameCol, std::string(kNameWidth, ' '));
+  }
+}
+
+// Puts the chosen name first: a listed name trades places with the first
+// name; a new one is appended and then trades places with it.
+void RecordChoice(RecordFile& list, int count, const std::string& chosen) {
+  if (count == 0) {
+    WriteName(list, 1, chosen);
+    return;
+  }
+  for (int k = 1;; ++k) {
+    if (k > count) WriteName(list, k, chosen);
+    if (ReadName(list, k) == chosen) {
+      WriteName(list, k, ReadName(list, 1));
+      WriteName(list, 1, chosen);
+      return;
+    }
+  }
+}
+
+bool IsDosNameChar(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("_-$!#%&'()@^`{}~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string FamilyNameOf(const std::string& typedName) {
+  std::string name;
+  for (char c : typedName) {
+    if (c != ' ') name += c;
+  }
+  return name.substr(0, 8);
+}
+
+bool IsSafeFamilyName(const std::string& familyName) {
+  for (char c : familyName) {
+    if (!IsDosNameChar(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+void PickFamily(Program& prog) {
+  Ui& ui = prog.ui;
+  DrawPickerScreen(ui);
+
+  RecordFile list(prog.store.fs, prog.errors, kListFileName, FamilyNameRecord::Length);
+  list.Open();
+  const int count = static_cast<int>(list.Records());
+
+  Put(ui, kEditRow, 24, 2, kFamilyLabel);
+  ui.screen.SetColours(15, 12);
+  ui.screen.Write(kEditRow, kNameCol, std::string(kNameWidth, ' '));
+  std::string editing(kNameWidth, ' ');
+  DrawLegend(ui);
+  ui.ExitColours = {2, 0};
+  ui.EditColours = {15, 12};
+
+  int listTop = 1;
+  ShowList(ui, list, count, listTop, editing);
+  for (;;) {
+    ui.ScreenWindow.Top = kEditRow;
+    ui.ScreenWindow.Left = kNameCol;
+    ui.FieldKind = "U";
+    ui.FieldPicture.clear();
+    ui.EditValue = editing;
+    EditField(ui);
+    editing = Fit(ui.EditValue, kNameWidth);
+
+    const std::string& nav = ui.NavCode;
+    if (nav == "D00") {
+      list.Close();
+      return;
+    }
+    if (nav == "D0") {
+      std::string familyName = FamilyNameOf(editing);
+      // A name that would put family files outside this directory, or give
+      // them names the file system cannot hold, is typed again.
+      if (!IsSafeFamilyName(familyName)) {
+        ui.screen.Beep();
+        continue;
+      }
+      RecordChoice(list, count, editing);
+      prog.store.FamilyName = familyName;
+      ui.FamilyTitle = editing;
+      list.Close();
+      return;
+    }
+    if (nav == "D2") {
+      ++listTop;
+    } else if (nav == "D3") {
+      --listTop;
+    } else if (nav == "D10") {
+      listTop = 1;
+    } else if (nav == "D9") {
+      listTop = count - kRowsBelow;
+    } else {
+      ui.screen.Beep();
+      continue;
+    }
+    if (listTop > count) listTop = count;
+    if (listTop < 1) listTop = 1;
+    ShowList(ui, list, count, listTop, editing);
+  }
+}
+
+}  // namespace kithly

@@ -1,0 +1,26 @@
+// The hidden memory report of the minus key: the program's own free memory,
+// then the system's memory listing, on the printer.
+#include "app/shell.h"
+#include "platform/memory.h"
+#include "ui/numbers.h"
+
+namespace kithly {
+namespace {
+
+const std::string kTextSpaceLabel = " FREE String Space ";
+const std::string kLargestBlockLabel = " FREE FAR ARRAYS   ";
+const std::string kStackSpaceLabel = " FREE Stack Space  ";
+const std::string kLineEnd = "\r\n";
+
+}  // namespace
+
+void MemoryReport(Program& prog) {
+  ProcessMemory m = MeasureProcessMemory();
+  PrintBytes(prog, kTextSpaceLabel + PlainNumber(m.TextSpace) + kLineEnd);
+  PrintBytes(prog, kLargestBlockLabel + PlainNumber(m.LargestBlock) + kLineEnd);
+  PrintBytes(prog, kStackSpaceLabel + PlainNumber(m.StackSpace) + kLineEnd);
+  for (const std::string& line : SystemMemoryListing()) PrintBytes(prog, line + kLineEnd);
+  prog.printer().EndJob();
+}
+
+}  // namespace kithly

@@ -1,0 +1,74 @@
+#include <cstdint>
+
+#include "display/display.h"
+#include "display/lists.h"
+#include "entry/marriage_entry.h"
+#include "entry/notes.h"
+#include "entry/person_entry.h"
+#include "ui/heading.h"
+
+namespace kithly {
+
+namespace {
+
+// Main-menu options that come through here, by their MenuMode.
+constexpr int16_t kUpdatePersons = 6;    // F
+constexpr int16_t kUpdateMarriages = 8;  // H
+constexpr int16_t kUpdateNotes = 9;      // I
+constexpr int16_t kFirstDisplay = 11;    // K; L, M and N follow
+constexpr int16_t kLastDisplay = 14;
+
+// The highest number a list may hand to a screen.
+constexpr long kHighestNumber = 32765;
+
+int16_t ToInt16(long n) {
+  if (n > INT16_MAX) return INT16_MAX;
+  if (n < INT16_MIN) return INT16_MIN;
+  return static_cast<int16_t>(n);
+}
+
+void RunOptionScreen(Program& prog, int16_t option) {
+  switch (option) {
+    case kUpdatePersons:
+      PersonEntryScreen(prog);
+      return;
+    case kUpdateMarriages:
+      MarriageEntryScreen(prog);
+      return;
+    case kUpdateNotes:
+      NotesScreen(prog);
+      return;
+    default:
+      break;
+  }
+  if (option >= kFirstDisplay && option <= kLastDisplay) {
+    RunDisplayScreens(prog, static_cast<char>('A' + option - 1));
+  } else {
+    prog.ui.screen.Beep();
+  }
+}
+
+}  // namespace
+
+void RunDisplayOption(Program& prog) {
+  Ui& ui = prog.ui;
+  const int16_t option = ui.MenuMode;
+  for (;;) {
+    // The screens run below head themselves with their own option.
+    ui.MenuMode = option;
+    DrawOptionHeader(ui);
+    if (option == kUpdateMarriages) {
+      MarriageList(prog);
+    } else {
+      PersonList(prog);
+    }
+    if (ui.EditValue.empty()) return;
+    long n = DisplayNumber(ui.EditValue);
+    if (n == 0) return;
+    if (n > kHighestNumber) continue;
+    ui.HomePerson = ToInt16(n);
+    RunOptionScreen(prog, option);
+  }
+}
+
+}  // namespace kithly

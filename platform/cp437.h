@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+namespace kithly {
+
+// Code page 437, the character set of the screen cells and the data files.
+
+// The Unicode character a byte shows as (0 shows as a blank; 1-31 and 127 as
+// their PC graphics).
+char32_t Cp437ToUnicode(uint8_t byte);
+
+// The byte that shows a Unicode character, if code page 437 has it. ASCII
+// maps to itself; a few look-alikes (Greek beta and mu, the ohm sign) map to
+// the byte that shows them.
+std::optional<uint8_t> UnicodeToCp437(char32_t ch);
+
+// A printable ASCII stand-in for a byte, for terminals without UTF-8: lines
+// of boxes become + - |, accented letters their plain letter.
+char Cp437ToAscii(uint8_t byte);
+
+}  // namespace kithly
