@@ -269,8 +269,11 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
     long n = DisplayNumber(ui.EditValue);
     int row = kPanelTop;
     if (n > s.Counts.PersonCount) {
-      // No page and no panel; the keys act on the person loaded last.
+      // No page and no panel; the keys act on the person loaded last. The
+      // page is blank already, and clearing the panel would cut the
+      // message of a long number.
       ShowInvalidRecord(ui, n);
+      row = kPanelBottom + 1;
     } else {
       if (n < 1) n = 1;
       ReadPersonWithDeath(s, static_cast<int>(n), s.Person, s.Death);

@@ -1,7 +1,6 @@
 #include "entry/notes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "store/store.h"

@@ -37,10 +37,23 @@ int EnvPrinter::OpenTarget() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipefd[0], 0);
+    // The command's own output and complaints must not land on the screen.
     int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (devnull >= 0) posix_spawn_file_actions_adddup2(&actions, devnull, 1);
+    if (devnull >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, devnull, 1);
+      posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+    }
+    // We ignore SIGPIPE; the command should not inherit that.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    int e = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int e = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (devnull >= 0) ::close(devnull);
     ::close(pipefd[0]);

@@ -1,5 +1,6 @@
 #include "platform/record_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -51,14 +52,14 @@ void RecordFile::Write(int n, const uint8_t* buf) {
 void RecordFile::ReadRange(int first, int count, uint8_t* buf) {
   if (count <= 0) return;
   size_t total = static_cast<size_t>(count) * static_cast<size_t>(length_);
-  std::memset(buf, 0, total);
   // Records numbered below 1 read as zeros.
   if (first < 1) {
-    int skip = 1 - first;
-    if (skip >= count) return;
-    buf += static_cast<size_t>(skip) * static_cast<size_t>(length_);
-    total -= static_cast<size_t>(skip) * static_cast<size_t>(length_);
+    size_t skip = std::min(total, static_cast<size_t>(1 - first) * static_cast<size_t>(length_));
+    std::memset(buf, 0, skip);
+    buf += skip;
+    total -= skip;
     first = 1;
+    if (total == 0) return;
   }
   EnsureOpen();
   int64_t off = static_cast<int64_t>(first - 1) * length_;

@@ -505,7 +505,9 @@ void Terminal::Suspend() {
   sigemptyset(&dfl.sa_mask);
   dfl.sa_handler = SIG_DFL;
   ::sigaction(SIGTSTP, &dfl, &old);
-  ::raise(SIGTSTP);
+  // As the terminal's own Ctrl-Z would: the whole job stops, so that a shell
+  // running us inside a script or subshell sees it stopped too.
+  ::kill(0, SIGTSTP);
   ::sigaction(SIGTSTP, &old, nullptr);
   // Resumed: the terminal may have changed size meanwhile.
   winsize ws{};

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
-#include <chrono>
-#include <cstdio>
-static auto T0 = std::chrono::steady_clock::now();
-static void Tick(const char* w){auto t=std::chrono::steady_clock::now(); if(getenv("TICK")) fprintf(stderr,"%s %.3f\n",w,std::chrono::duration<double,std::milli>(t-T0).count()); T0=t;}
 
 namespace kithly {
 
@@ -26,14 +23,6 @@ static_assert(sizeof(ChildBytes) == ChildIndexEntry::Length, "entries are stored
 
 int CompareKeys(const PersonKey& a, const PersonKey& b) {
   return std::memcmp(a.data(), b.data(), a.size());
-}
-
-// All records 1..count of a file, back to back.
-template <class Bytes>
-std::vector<Bytes> ReadAll(RecordFile& f, int count) {
-  std::vector<Bytes> v(static_cast<size_t>(std::max(count, 0)));
-  if (!v.empty()) f.ReadRange(1, count, v.front().data());
-  return v;
 }
 
 template <class Bytes>
@@ -169,7 +158,10 @@ struct Offsets {
           divWife = Field(&DivorceRecord::WifeId), divYear = Field(&DivorceRecord::DivorceYear),
           divMonth = Field(&DivorceRecord::DivorceMonth), divDay = Field(&DivorceRecord::DivorceDay);
   // ChildIndexEntry
-  FieldAt pid1 = Field(&ChildIndexEntry::PId1);
+  FieldAt pid1 = Field(&ChildIndexEntry::PId1), entryYear = Field(&ChildIndexEntry::Year),
+          entryMonth = Field(&ChildIndexEntry::Month), entryDay = Field(&ChildIndexEntry::Day),
+          entryKind = Field(&ChildIndexEntry::FileKind), entryNumber = Field(&ChildIndexEntry::RecordNumber),
+          entryPid2 = Field(&ChildIndexEntry::PId2);
 };
 
 const Offsets& At() {
@@ -184,7 +176,15 @@ int16_t Get(const uint8_t* rec, FieldAt f) {
 }
 void Put(uint8_t* rec, FieldAt f, int16_t v) { ByteEncoder(rec).Int(f.offset, v); }
 void Copy(uint8_t* to, FieldAt toField, const uint8_t* from, FieldAt fromField) {
-  std::memcpy(to + toField.offset, from + fromField.offset, static_cast<size_t>(fromField.width));
+  uint8_t* t = to + toField.offset;
+  const uint8_t* f = from + fromField.offset;
+  // Fixed sizes let the compiler copy inline.
+  if (fromField.width == 2)
+    std::memcpy(t, f, 2);
+  else if (fromField.width == 15)
+    std::memcpy(t, f, 15);
+  else
+    std::memcpy(t, f, static_cast<size_t>(fromField.width));
 }
 
 // The index entry of a person record, straight from its bytes.
@@ -200,64 +200,102 @@ PersonKey KeyOfRecord(const uint8_t* rec) {
   return k;
 }
 
-uint64_t BigEndian(const uint8_t* p, int n) {
-  uint64_t v = 0;
-  for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
-  return v;
+// Records held back to back, left unset until read or filled.
+template <class Bytes>
+class Records {
+ public:
+  explicit Records(size_t capacity) : data_(new Bytes[capacity]), capacity_(capacity) {}
+  Bytes* begin() { return data_.get(); }
+  Bytes* end() { return data_.get() + size_; }
+  Bytes& operator[](size_t i) { return data_[i]; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Bytes& back() { return data_[size_ - 1]; }
+  // A new record at the end, its bytes unset.
+  uint8_t* Add() { return data_[size_++].data(); }
+  void Resize(size_t n) { size_ = std::min(n, capacity_); }
+
+ private:
+  std::unique_ptr<Bytes[]> data_;
+  size_t capacity_;
+  size_t size_ = 0;
+};
+
+// All records 1..count of a file.
+template <class Bytes>
+Records<Bytes> ReadAll(RecordFile& f, int count) {
+  Records<Bytes> r(static_cast<size_t>(std::max(count, 0)));
+  r.Resize(static_cast<size_t>(std::max(count, 0)));
+  if (!r.empty()) f.ReadRange(1, count, r.begin()->data());
+  return r;
 }
 
-// Sorts index entries by their 38 bytes; entries with equal bytes keep
-// their order. Each entry becomes five words that compare as its bytes do,
-// the last one ending with the entry's place (fewer than 65536 entries).
-void SortKeys(std::vector<PersonKey>& keys) {
-  struct Words {
-    uint64_t w[5];
-  };
-  std::vector<Words> words(keys.size());
-  for (size_t i = 0; i < keys.size(); ++i) {
-    const uint8_t* k = keys[i].data();
-    for (int j = 0; j < 4; ++j) words[i].w[j] = BigEndian(k + 8 * j, 8);
-    words[i].w[4] = (BigEndian(k + 32, 6) << 16) | static_cast<uint64_t>(i);
-  }
-  std::sort(words.begin(), words.end(), [](const Words& a, const Words& b) {
-    for (int j = 0; j < 5; ++j)
-      if (a.w[j] != b.w[j]) return a.w[j] < b.w[j];
-    return false;
-  });
-  for (size_t i = 0; i < keys.size(); ++i) {
-    uint8_t* k = keys[i].data();
-    for (int j = 0; j < 4; ++j)
-      for (int b = 0; b < 8; ++b) k[8 * j + b] = static_cast<uint8_t>(words[i].w[j] >> (56 - 8 * b));
-    for (int b = 0; b < 6; ++b) k[32 + b] = static_cast<uint8_t>(words[i].w[4] >> (56 - 8 * b));
+template <class Bytes>
+void WriteAll(RecordFile& f, Records<Bytes>& r) {
+  if (!r.empty()) f.WriteRange(1, static_cast<int>(r.size()), r.begin()->data());
+}
+
+// Sorting records by their first keyLength bytes, taken as unsigned values;
+// records with equal key bytes keep their order. A byte-at-a-time radix sort
+// from the first byte: bytes shared by all records of a part are skipped,
+// and small parts are finished by insertion.
+constexpr size_t kInsertionLimit = 16;
+
+template <class Bytes>
+void InsertionSort(Bytes* a, size_t n, int depth, int keyLength) {
+  const size_t len = static_cast<size_t>(keyLength - depth);
+  for (size_t i = 1; i < n; ++i) {
+    Bytes v = a[i];
+    size_t j = i;
+    while (j > 0 && std::memcmp(a[j - 1].data() + depth, v.data() + depth, len) > 0) {
+      a[j] = a[j - 1];
+      --j;
+    }
+    a[j] = v;
   }
 }
 
-// Sorts children index entries by their first 8 bytes, keeping the order
-// of entries with equal bytes: a byte-wise radix sort from the last of the
-// 8 bytes to the first, which is stable by construction.
-void SortChildEntries(std::vector<ChildBytes>& entries) {
-  struct Item {
-    uint64_t key;
-    uint32_t place;
-  };
-  std::vector<Item> items(entries.size()), spare(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) items[i] = Item{BigEndian(entries[i].data(), 8), static_cast<uint32_t>(i)};
-  for (int shift = 0; shift < 64; shift += 8) {
-    size_t count[257] = {};
-    for (const Item& it : items) ++count[((it.key >> shift) & 0xFF) + 1];
-    if (std::any_of(count + 1, count + 257, [&](size_t c) { return c == items.size(); })) continue;  // all alike
-    for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
-    for (const Item& it : items) spare[count[(it.key >> shift) & 0xFF]++] = it;
-    items.swap(spare);
+template <class Bytes>
+void RadixSort(Bytes* a, Bytes* spare, size_t n, int depth, int keyLength) {
+  for (;;) {
+    if (n < 2 || depth >= keyLength) return;
+    if (n <= kInsertionLimit) {
+      InsertionSort(a, n, depth, keyLength);
+      return;
+    }
+    int common = keyLength - depth;
+    const uint8_t* first = a[0].data() + depth;
+    for (size_t i = 1; i < n && common > 0; ++i) {
+      const uint8_t* other = a[i].data() + depth;
+      int m = 0;
+      while (m < common && first[m] == other[m]) ++m;
+      common = m;
+    }
+    if (common == 0) break;
+    depth += common;
   }
-  std::vector<ChildBytes> sorted(entries.size());
-  for (size_t i = 0; i < items.size(); ++i) sorted[i] = entries[items[i].place];
-  entries.swap(sorted);
+  size_t count[256] = {};
+  for (size_t i = 0; i < n; ++i) ++count[a[i][static_cast<size_t>(depth)]];
+  size_t next[256];
+  size_t at = 0;
+  for (int b = 0; b < 256; ++b) {
+    next[b] = at;
+    at += count[b];
+  }
+  for (size_t i = 0; i < n; ++i) spare[next[a[i][static_cast<size_t>(depth)]]++] = a[i];
+  std::copy(spare, spare + n, a);
+  at = 0;
+  for (int b = 0; b < 256; ++b) {
+    if (count[b] > 1) RadixSort(a + at, spare + at, count[b], depth + 1, keyLength);
+    at += count[b];
+  }
 }
 
-ChildBytes ChildEntryBytes(int16_t pid1, int16_t year, int16_t month, int16_t day, int16_t kind, int16_t number,
-                           int16_t pid2) {
-  return Encode(ChildIndexEntry{pid1, year, month, day, kind, number, pid2});
+template <class Bytes>
+void StableSortBytes(Records<Bytes>& r, int keyLength) {
+  if (r.size() < 2) return;
+  Records<Bytes> spare(r.size());
+  RadixSort(r.begin(), spare.begin(), r.size(), 0, keyLength);
 }
 
 }  // namespace
@@ -272,15 +310,28 @@ void BuildPersonIndex(Store& s) {
   ReadCounts(s);
   int count = std::max<int>(0, s.Counts.PersonCount);
   auto persons = ReadAll<PersonBytes>(s.files->PER, count);
-  std::vector<PersonKey> keys;
-  keys.reserve(persons.size());
-  for (const auto& rec : persons) keys.push_back(KeyOfRecord(rec.data()));
-  Tick("pkeys");
-  SortKeys(keys);
-  Tick("psort");
-  WriteAll(ixp, 1, keys);
-  Tick("pwrite");
+  Records<PersonKey> keys(persons.size());
+  for (auto& rec : persons) *reinterpret_cast<PersonKey*>(keys.Add()) = KeyOfRecord(rec.data());
+  StableSortBytes(keys, PersonIndexEntry::Length);
+  WriteAll(ixp, keys);
 }
+
+namespace {
+
+void AddChildEntry(Records<ChildBytes>& entries, int16_t pid1, int16_t year, int16_t month, int16_t day, int16_t kind,
+                   int16_t number, int16_t pid2) {
+  const Offsets& o = At();
+  uint8_t* e = entries.Add();
+  Put(e, o.pid1, pid1);
+  Put(e, o.entryYear, year);
+  Put(e, o.entryMonth, month);
+  Put(e, o.entryDay, day);
+  Put(e, o.entryKind, kind);
+  Put(e, o.entryNumber, number);
+  Put(e, o.entryPid2, pid2);
+}
+
+}  // namespace
 
 void BuildChildIndex(Store& s) {
   FamilyFiles& files = *s.files;
@@ -289,13 +340,12 @@ void BuildChildIndex(Store& s) {
   const int personCount = std::max<int>(0, s.Counts.PersonCount);
   const int marriageCount = std::max<int>(0, s.Counts.MarriageCount);
   const int divorceCount = std::max<int>(0, s.Counts.DivorceCount);
-  std::vector<ChildBytes> entries;
-  entries.reserve(static_cast<size_t>(personCount) * 2 + static_cast<size_t>(marriageCount + divorceCount) * 2);
+  Records<ChildBytes> entries(2 * (static_cast<size_t>(personCount) + static_cast<size_t>(marriageCount) +
+                                   static_cast<size_t>(divorceCount)));
 
   // Persons: clear FirstChildEntry, drop parents beyond the last person, and
   // file the child under each known parent (the father's entry first).
   // Negative parent Ids are left as they are and make no entry.
-  Tick("auto persons = ReadA");
   auto persons = ReadAll<PersonBytes>(files.PER, personCount);
   for (auto& rec : persons) {
     uint8_t* r = rec.data();
@@ -303,16 +353,15 @@ void BuildChildIndex(Store& s) {
     int16_t father = Get(r, o.father), mother = Get(r, o.mother);
     if (father > personCount) Put(r, o.father, father = 0);
     if (mother > personCount) Put(r, o.mother, mother = 0);
+    if (father <= 0 && mother <= 0) continue;
     int16_t year = Get(r, o.year), month = Get(r, o.month), day = Get(r, o.day), id = Get(r, o.id);
-    if (father > 0) entries.push_back(ChildEntryBytes(father, year, month, day, 2, id, mother));
-    if (mother > 0) entries.push_back(ChildEntryBytes(mother, year, month, day, 2, id, father));
+    if (father > 0) AddChildEntry(entries, father, year, month, day, 2, id, mother);
+    if (mother > 0) AddChildEntry(entries, mother, year, month, day, 2, id, father);
   }
-  Tick("int currentPerson = ");
   int currentPerson = personCount;  // the record the current-person buffer ends with
 
   // Marriages: drop spouses beyond the last person; a marriage of two known
   // spouses is filed under both (the husband's entry first).
-  Tick("auto marriages = Rea");
   auto marriages = ReadAll<MarriageBytes>(files.MAR, marriageCount);
   for (auto& rec : marriages) {
     uint8_t* r = rec.data();
@@ -321,41 +370,39 @@ void BuildChildIndex(Store& s) {
     if (wife > personCount) Put(r, o.marWife, wife = 0);
     if (husband > 0 && wife > 0) {
       int16_t year = Get(r, o.marYear), month = Get(r, o.marMonth), day = Get(r, o.marDay), n = Get(r, o.marNumber);
-      entries.push_back(ChildEntryBytes(husband, year, month, day, 1, n, wife));
-      entries.push_back(ChildEntryBytes(wife, year, month, day, 1, n, husband));
+      AddChildEntry(entries, husband, year, month, day, 1, n, wife);
+      AddChildEntry(entries, wife, year, month, day, 1, n, husband);
     }
   }
   if (!marriages.empty()) s.Marriage = Decode<MarriageRecord>(marriages.back().data());
 
   // Divorces are filed the same way but not repaired.
   auto divorces = ReadAll<DivorceBytes>(files.DIV, divorceCount);
-  for (const auto& rec : divorces) {
+  for (auto& rec : divorces) {
     const uint8_t* r = rec.data();
     int16_t husband = Get(r, o.divHusband), wife = Get(r, o.divWife);
     if (husband > 0 && wife > 0) {
       int16_t year = Get(r, o.divYear), month = Get(r, o.divMonth), day = Get(r, o.divDay), n = Get(r, o.divNumber);
-      entries.push_back(ChildEntryBytes(husband, year, month, day, 3, n, wife));
-      entries.push_back(ChildEntryBytes(wife, year, month, day, 3, n, husband));
+      AddChildEntry(entries, husband, year, month, day, 3, n, wife);
+      AddChildEntry(entries, wife, year, month, day, 3, n, husband);
     }
   }
   if (!divorces.empty()) s.Divorce = Decode<DivorceRecord>(divorces.back().data());
 
-  Tick("SortChildEntries(ent");
-  SortChildEntries(entries);
+  // Ordered by PId1 and date, the first 8 bytes.
+  StableSortBytes(entries, 8);
   s.ChildIndexCut = entries.size() > static_cast<size_t>(kMaxChildEntries);
-  if (s.ChildIndexCut) entries.resize(kMaxChildEntries);
+  if (s.ChildIndexCut) entries.Resize(kMaxChildEntries);
   const int n = static_cast<int>(entries.size());
 
-  Tick("counts");
   ReadCounts(s);
   s.Counts.SetChildEntries(n);
   WriteCounts(s);
-  WriteAll(files.IXC, 1, entries);
+  WriteAll(files.IXC, entries);
 
   // Each group's first entry goes into its person's FirstChildEntry. A
   // group of an Id beyond the last person (an unrepaired divorce) has no
   // person record to point from.
-  Tick("int16_t last = 0;");
   int16_t last = 0;
   for (int k = 1; k <= n; ++k) {
     int16_t pid = Get(entries[static_cast<size_t>(k - 1)].data(), o.pid1);
@@ -368,11 +415,8 @@ void BuildChildIndex(Store& s) {
   if (currentPerson > 0) s.Person = Decode<PersonRecord>(persons[static_cast<size_t>(currentPerson - 1)].data());
   if (n > 0) s.ChildEntry = Decode<ChildIndexEntry>(entries.back().data());
 
-  Tick("WriteAll(files.PER, ");
-  WriteAll(files.PER, 1, persons);
-  Tick("WriteAll(files.MAR, ");
-  WriteAll(files.MAR, 1, marriages);
-  Tick("end");
+  WriteAll(files.PER, persons);
+  WriteAll(files.MAR, marriages);
 }
 
 void MakeOldPersonKey(Store& s) { s.OldKey = PersonKeyOf(s.Person); }

@@ -61,15 +61,18 @@ struct Pty {
 
 bool Cooked(const termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO); }
 
-// A Terminal on the slave side of a pty, as an xterm in a UTF-8 locale.
+// A Terminal on the slave side of a pty, as an xterm in a UTF-8 locale
+// unless a test says otherwise.
 class TerminalOnPty : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ::setenv("LC_ALL", "C.UTF-8", 1);
+  void SetUp() override { StartAs("xterm-256color", "C.UTF-8"); }
+  void StartAs(const char* termType, const char* locale) {
+    term.reset();
+    ::setenv("LC_ALL", locale, 1);
     ASSERT_GE(pty.slave, 0);
-    out = ::fdopen(::dup(pty.slave), "w");
-    in = ::fdopen(::dup(pty.slave), "r");
-    term = std::make_unique<Terminal>(out, in, "xterm-256color");
+    if (!out) out = ::fdopen(::dup(pty.slave), "w");
+    if (!in) in = ::fdopen(::dup(pty.slave), "r");
+    term = std::make_unique<Terminal>(out, in, termType);
     ASSERT_TRUE(term->Start());
     term->Present();
     pty.Drain();
@@ -172,6 +175,30 @@ TEST_F(TerminalOnPty, BrightColoursAndBlink) {
   EXPECT_NE(sent.find("\x1b[93m"), std::string::npos) << sent;
   EXPECT_NE(sent.find("\x1b[44m"), std::string::npos) << sent;
   EXPECT_NE(sent.find("5m"), std::string::npos) << sent;
+}
+
+TEST_F(TerminalOnPty, TheBottomRightCellIsShownToo) {
+  std::string sent = SentFor([](Terminal& t) { t.Write(25, 80, "Z"); });
+  EXPECT_NE(sent.find('Z'), std::string::npos) << sent;
+}
+
+TEST_F(TerminalOnPty, WithoutUtf8BoxesAndLettersBecomeAscii) {
+  StartAs("xterm-256color", "C");
+  std::string sent = SentFor([](Terminal& t) { t.Write(1, 1, "\xC9\xCD\xBB\xBA\x82\x99"); });
+  EXPECT_NE(sent.find("+-+|eO"), std::string::npos) << sent;
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+}
+
+TEST_F(TerminalOnPty, WithEightColoursBrightIsBold) {
+  StartAs("screen", "C.UTF-8");
+  std::string sent = SentFor([](Terminal& t) {
+    t.SetColours(14, 1);
+    t.Write(5, 5, "Y");
+  });
+  // Brown (6) made bright: the curses yellow, 33, in bold.
+  EXPECT_NE(sent.find("\x1b[33m"), std::string::npos) << sent;
+  EXPECT_TRUE(sent.find("\x1b[1m") != std::string::npos || sent.find(";1m") != std::string::npos) << sent;
+  EXPECT_EQ(sent.find("\x1b[93m"), std::string::npos) << sent;
 }
 
 TEST_F(TerminalOnPty, CursorIsShownHiddenAndShaped) {

@@ -1,0 +1,83 @@
+// The person list, the marriage list and the person browser on a full-size
+// family. Each run draws the screen, acts on the scripted keys and leaves
+// with Esc; the screen is the in-memory one, so terminal output is left out.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/family_generator.h"
+#include "display/display.h"
+#include "display/lists.h"
+#include "platform/keys.h"
+#include "store/store.h"
+#include "tests/support/test_program.h"
+
+namespace kithly {
+namespace {
+
+constexpr const char* kFamily = "DISPFAM";
+
+test::TestProgram& Family() {
+  static std::unique_ptr<test::TestProgram> t = [] {
+    auto p = std::make_unique<test::TestProgram>();
+    bench::GenerateFamily(p->dir.Path(), kFamily);
+    p->OpenFamily(kFamily);
+    p->prog.ui.MenuMode = 11;
+    return p;
+  }();
+  return *t;
+}
+
+// The person list opened in the middle of the family, after `keys`.
+void RunPersonList(benchmark::State& state, std::initializer_list<KeyCode> keys) {
+  test::TestProgram& t = Family();
+  for (auto _ : state) {
+    t.prog.display.PersonListTop = 16000;
+    for (KeyCode k : keys) t.keys.Press(k);
+    t.keys.Press(key::Esc);
+    PersonList(t.prog);
+  }
+  state.counters["persons"] = t.prog.store.Counts.PersonCount;
+}
+
+void BM_PersonListDraw(benchmark::State& state) { RunPersonList(state, {}); }
+BENCHMARK(BM_PersonListDraw)->Unit(benchmark::kMillisecond);
+
+void BM_PersonListPgDn(benchmark::State& state) { RunPersonList(state, {key::PgDn}); }
+BENCHMARK(BM_PersonListPgDn)->Unit(benchmark::kMillisecond);
+
+// M has the most surnames of the generated family, so the search steps
+// back over the largest group; Y is the last group, A the first.
+void BM_PersonListLetterSearch(benchmark::State& state) {
+  RunPersonList(state, {static_cast<KeyCode>(state.range(0))});
+}
+BENCHMARK(BM_PersonListLetterSearch)->Arg('A')->Arg('M')->Arg('Y')->Unit(benchmark::kMillisecond);
+
+void BM_MarriageListPgDn(benchmark::State& state) {
+  test::TestProgram& t = Family();
+  for (auto _ : state) {
+    t.prog.display.MarriageListTop = 16000;
+    t.keys.Press(key::PgDn);
+    t.keys.Press(key::Esc);
+    MarriageList(t.prog);
+  }
+}
+BENCHMARK(BM_MarriageListPgDn)->Unit(benchmark::kMillisecond);
+
+// The browser for a person with parents and children, scrolled once.
+void BM_BrowsePerson(benchmark::State& state) {
+  test::TestProgram& t = Family();
+  int id = 1000;
+  for (auto _ : state) {
+    t.keys.Press(key::Down);
+    t.keys.Press(key::Esc);
+    t.prog.ui.EditValue = std::to_string(id);
+    BrowsePerson(t.prog);
+    id = id % t.prog.store.Counts.PersonCount + 1;
+  }
+}
+BENCHMARK(BM_BrowsePerson)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kithly

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "tests/display/family_fixture.h"
+
+namespace kithly {
+namespace {
+
+using test::Cells;
+using test::FamilyFixture;
+using test::TestProgram;
+
+constexpr int16_t kOptionK = 11, kOptionL = 12, kOptionH = 8;
+
+void ThreePersons(TestProgram& t) {
+  FamilyFixture f(t);
+  f.Person("ADAMS", "JOHN", 1850);
+  f.Person("BAKER", "MARY", 1855);
+  f.Person("ADAMS", "ANN", 1880, 1, 2);
+  f.Marriage(1, 2, 1879);
+  f.Save();
+}
+
+// Runs the option; true when it came back to the menu, false when the
+// scripted keys ran out on the way.
+bool RunOption(TestProgram& t, int16_t option) {
+  t.prog.ui.MenuMode = option;
+  try {
+    RunDisplayOption(t.prog);
+  } catch (const KeysExhausted&) {
+    return false;
+  }
+  return true;
+}
+
+TEST(DisplayDispatcher, ListResultsThatReadAsZeroReturnToTheMenu) {
+  const std::vector<std::vector<KeyCode>> cases = {
+      {key::Esc},
+      {'0', key::Enter},
+      {key::F1, key::Enter},  // ";"
+      {'x' & 0x1f, '5', key::Enter},  // a control key starts the text
+  };
+  for (const auto& keys : cases) {
+    TestProgram t;
+    ThreePersons(t);
+    t.prog.ui.HomePerson = 77;
+    for (KeyCode k : keys) t.keys.Press(k);
+    EXPECT_TRUE(RunOption(t, kOptionK));
+    EXPECT_EQ(t.prog.ui.HomePerson, 77);
+    EXPECT_EQ(t.keys.Pending(), 0u);
+  }
+}
+
+TEST(DisplayDispatcher, NumberAboveTheLimitShowsTheListAgain) {
+  TestProgram t;
+  ThreePersons(t);
+  t.prog.ui.HomePerson = 77;
+  t.keys.Type("32766\r");
+  EXPECT_FALSE(RunOption(t, kOptionK));
+  EXPECT_EQ(t.prog.ui.HomePerson, 77);
+  EXPECT_EQ(Cells(t, 4, 6, 10), "Id Surname");
+  EXPECT_EQ(Cells(t, 2, 46, 12), "K - Persons ");
+}
+
+TEST(DisplayDispatcher, HighestNumberRunsTheScreen) {
+  TestProgram t;
+  ThreePersons(t);
+  t.keys.Type("32765\r");
+  EXPECT_FALSE(RunOption(t, kOptionK));
+  EXPECT_EQ(t.prog.ui.HomePerson, 32765);
+  EXPECT_EQ(Cells(t, 10, 15, 25), "Invalid Record of  32765 ");
+}
+
+TEST(DisplayDispatcher, BrowserRunsForTheChosenPersonAndEscComesBackToTheList) {
+  TestProgram t;
+  ThreePersons(t);
+  t.keys.Type("3\r");
+  EXPECT_FALSE(RunOption(t, kOptionK));
+  EXPECT_EQ(std::stoi(Cells(t, 5, 18, 4)), 3);
+  EXPECT_EQ(t.prog.ui.HomePerson, 3);
+
+  t.keys.Type("3\r");
+  t.keys.Press(key::Esc);  // the browser
+  EXPECT_FALSE(RunOption(t, kOptionK));
+  EXPECT_EQ(Cells(t, 4, 6, 10), "Id Surname");
+
+  t.keys.Type("3\r");
+  t.keys.Press(key::Esc);
+  t.keys.Press(key::Esc);  // the list
+  EXPECT_TRUE(RunOption(t, kOptionK));
+}
+
+TEST(DisplayDispatcher, NegativeNumberShowsTheFirstPerson) {
+  TestProgram t;
+  ThreePersons(t);
+  t.keys.Type("-3\r");
+  EXPECT_FALSE(RunOption(t, kOptionK));
+  EXPECT_EQ(std::stoi(Cells(t, 5, 18, 4)), 1);
+}
+
+TEST(DisplayDispatcher, MissingScreenBeepsAndTheListComesBack) {
+  TestProgram t;
+  ThreePersons(t);
+  t.keys.Type("2\r");
+  t.keys.Press(key::Esc);
+  EXPECT_TRUE(RunOption(t, kOptionL));
+  EXPECT_EQ(t.screen.Beeps(), 1);
+  EXPECT_EQ(t.prog.ui.MenuMode, kOptionL);
+  EXPECT_EQ(Cells(t, 2, 46, 14), "L - Family Tre");
+}
+
+TEST(DisplayDispatcher, OptionHShowsTheMarriageList) {
+  TestProgram t;
+  ThreePersons(t);
+  EXPECT_FALSE(RunOption(t, kOptionH));
+  EXPECT_EQ(Cells(t, 4, 3, 6), "NUMBER");
+  EXPECT_EQ(Cells(t, 6, 2, 6), "     1");
+}
+
+}  // namespace
+}  // namespace kithly

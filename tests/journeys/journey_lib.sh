@@ -1,0 +1,196 @@
+# Journeys: the real kithly binary driven through tmux at 80x25, in a UTF-8
+# locale, in a fresh temporary working directory.
+#
+# Source this file, then:
+#   journey_start /path/to/kithly   starts it in a shell in the tmux pane
+#   type_text "VAN DYKE"            types literal text
+#   press Enter | press_enter       sends keys by tmux name (Enter, Escape,
+#                                   Down, F2, C-Home, C-End, BTab, ...)
+#   wait_for_text "TEXT" [secs]     waits until the pane shows TEXT
+#   assert_* ...                    checks; a failed check dumps the screen
+#                                   and ends the journey with status 1
+#   journey_pass                    reports success
+#
+# Every journey has a private tmux server (its own socket), so journeys never
+# meet each other or a user's tmux. The server and the directory go away on
+# every way out.
+
+set -uo pipefail
+export LC_ALL=C.UTF-8  # so that the script itself counts characters, not bytes
+
+JOURNEY_NAME=$(basename "${0:-journey}" .sh)
+JOURNEY_TIMEOUT=${JOURNEY_TIMEOUT:-15}
+JOURNEY_SOCKET="kithly-$$-${RANDOM}${RANDOM}"
+JOURNEY_TARGET="journey:0.0"
+JOURNEY_ROOT=""  # the journey's own temporary files
+JOURNEY_DIR=""   # the program's working directory, inside JOURNEY_ROOT
+JOURNEY_PROGRAM=""
+JOURNEY_EXIT_MARK="KITHLY-JOURNEY-EXIT:"
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "SKIP: $JOURNEY_NAME needs tmux, which is not installed"
+  exit 0
+fi
+
+tm() { tmux -L "$JOURNEY_SOCKET" "$@"; }
+
+journey_cleanup() {
+  local socket
+  socket=$(tm display-message -p '#{socket_path}' 2>/dev/null)
+  tm kill-server >/dev/null 2>&1 || true
+  # The server leaves its socket behind.
+  if [ -n "$socket" ] && [ -S "$socket" ]; then rm -f "$socket"; fi
+  [ -n "$JOURNEY_ROOT" ] || return 0
+  # The pane's processes may take a moment to go after the server.
+  local tries
+  for tries in 1 2 3 4 5 6 7 8 9 10; do
+    rm -rf "$JOURNEY_ROOT" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  rm -rf "$JOURNEY_ROOT"
+}
+trap journey_cleanup EXIT
+trap 'fail "interrupted"' INT TERM HUP
+
+# ---- reporting ----
+
+screen() { tm capture-pane -p -t "$JOURNEY_TARGET" 2>/dev/null; }
+
+dump_screen() {
+  echo "---- screen ($JOURNEY_NAME) ----"
+  screen | nl -ba -w2 -s'|'
+  echo "--------------------------------"
+}
+
+fail() {
+  echo "FAIL: $JOURNEY_NAME: $*" >&2
+  dump_screen >&2
+  exit 1
+}
+
+journey_pass() { echo "PASS: $JOURNEY_NAME"; }
+
+note() { echo "  - $*"; }
+
+# ---- starting ----
+
+# The terminal type the pane claims: tmux's own where this system knows it.
+journey_term() {
+  if infocmp tmux-256color >/dev/null 2>&1; then echo tmux-256color; else echo screen; fi
+}
+
+# Starts a shell in an 80x25 pane in a fresh directory and runs the program
+# there; when it ends the shell prints the exit mark and its status.
+journey_start() {
+  local binary=$1
+  [ -x "$binary" ] || fail "no program at '$binary'"
+  JOURNEY_PROGRAM=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+  JOURNEY_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/kithly-journey-XXXXXX") || fail "no temporary directory"
+  JOURNEY_DIR=$JOURNEY_ROOT/work
+  mkdir "$JOURNEY_DIR" || fail "no working directory"
+  local conf="$JOURNEY_ROOT/tmux.conf"
+  cat >"$conf" <<EOF
+set -g status off
+set -g default-terminal "$(journey_term)"
+set -g remain-on-exit on
+EOF
+  # The pane's shell: no start-up files, no line editing (the terminal mode it
+  # sees is the one the program left), job control on, a plain prompt.
+  tm -f "$conf" new-session -d -s journey -x 80 -y 25 -c "$JOURNEY_DIR" \
+    env -u LC_ALL -u LANGUAGE -u KITHLY_PRINTER LANG=C.UTF-8 HOME="$JOURNEY_ROOT" PS1='journey$ ' \
+    bash --norc --noprofile --noediting -i ||
+    fail "tmux could not start"
+  wait_for_text 'journey$' || fail "no shell prompt"
+  # One job for the shell: Ctrl-Z stops all of it, and the mark comes only
+  # when the program has really ended.
+  type_text "( '$JOURNEY_PROGRAM'; echo \"$JOURNEY_EXIT_MARK\$?\" )"
+  press Enter
+}
+
+# ---- keys ----
+
+press() { tm send-keys -t "$JOURNEY_TARGET" "$@" || fail "send-keys $*"; }
+type_text() { tm send-keys -t "$JOURNEY_TARGET" -l -- "$1" || fail "send-keys -l $1"; }
+press_enter() { press Enter; }
+press_esc() { press Escape; }
+press_down() { press Down; }
+press_up() { press Up; }
+press_f2() { press F2; }
+press_ctrl_home() { press C-Home; }
+press_ctrl_end() { press C-End; }
+press_shift_tab() { press BTab; }
+
+# ---- waiting ----
+
+# Waits until the screen shows TEXT (fixed text); false on timeout.
+wait_for_text() {
+  local text=$1 secs=${2:-$JOURNEY_TIMEOUT}
+  local deadline=$((SECONDS + secs))
+  while :; do
+    screen | grep -qF -- "$text" && return 0
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
+# Waits until TEXT is no longer on the screen; false on timeout.
+wait_for_gone() {
+  local text=$1 secs=${2:-$JOURNEY_TIMEOUT}
+  local deadline=$((SECONDS + secs))
+  while screen | grep -qF -- "$text"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then return 1; fi
+    sleep 0.1
+  done
+  return 0
+}
+
+# Waits until the screen has not changed for a while (default 0.5 s).
+wait_for_quiet() {
+  local quiet=${1:-5} same=0 last now
+  local deadline=$((SECONDS + JOURNEY_TIMEOUT))
+  last=$(screen)
+  while [ "$same" -lt "$quiet" ]; do
+    sleep 0.1
+    now=$(screen)
+    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; last=$now; fi
+    if [ "$SECONDS" -ge "$deadline" ]; then return 1; fi
+  done
+  return 0
+}
+
+expect_text() { wait_for_text "$1" "${2:-$JOURNEY_TIMEOUT}" || fail "timed out waiting for: $1"; }
+
+# Waits for the program to end; its exit status is then in JOURNEY_STATUS.
+JOURNEY_STATUS=""
+wait_for_exit() {
+  local secs=${1:-$JOURNEY_TIMEOUT}
+  wait_for_text "$JOURNEY_EXIT_MARK" "$secs" || fail "the program did not end"
+  JOURNEY_STATUS=$(screen | grep -oE -- "${JOURNEY_EXIT_MARK}[0-9]+" | tail -1 | cut -d: -f2)
+}
+
+# ---- looking ----
+
+# Row N (1-25) of the screen, padded to 80 columns.
+screen_row() { screen | sed -n "${1}p" | awk '{ printf "%-80s", $0 }'; }
+
+# Characters of row ROW from column COL (1-based), LEN of them.
+screen_at() { local row; row=$(screen_row "$1"); printf '%s' "${row:$(($2 - 1)):$3}"; }
+
+# A tmux pane variable: alternate_on, cursor_flag, keypad_flag, ...
+pane_flag() { tm display-message -p -t "$JOURNEY_TARGET" "#{$1}"; }
+
+journey_file() { printf '%s/%s' "$JOURNEY_DIR" "$1"; }
+
+# ---- checks ----
+
+assert_eq() { [ "$1" = "$2" ] || fail "${3:-values differ}: expected '$2', got '$1'"; }
+assert_screen_has() { screen | grep -qF -- "$1" || fail "screen lacks: $1"; }
+assert_screen_lacks() { ! screen | grep -qF -- "$1" || fail "screen shows: $1"; }
+assert_at() { assert_eq "$(screen_at "$1" "$2" "${#3}")" "$3" "row $1 column $2"; }
+assert_file() { [ -f "$(journey_file "$1")" ] || fail "missing file $1"; }
+# The file holds exactly these bytes (given as printf text).
+assert_file_bytes() {
+  local expected
+  expected=$(printf "$2" | od -An -c)
+  assert_eq "$(od -An -c <"$(journey_file "$1")")" "$expected" "bytes of $1"
+}

@@ -1,0 +1,152 @@
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/program.h"
+#include "platform/errors.h"
+#include "tests/support/test_program.h"
+
+namespace kithly {
+namespace {
+
+using test::TempDir;
+
+TEST(EnvPrinter, AppendsToAFileAcrossJobs) {
+  TempDir dir;
+  dir.Write("out.prn", "old\n");
+  EnvPrinter p(dir.File("out.prn"));
+  EXPECT_EQ(p.Send("abc"), 0);
+  EXPECT_EQ(p.Send("def\r\n"), 0);
+  p.EndJob();
+  EXPECT_EQ(p.Send("\x1b" "Eg\f"), 0);
+  p.EndJob();
+  EXPECT_EQ(dir.Read("out.prn"), "old\nabcdef\r\n\x1b" "Eg\f");
+}
+
+TEST(EnvPrinter, TargetComesFromTheEnvironmentOrDefaultsToKithlyPrn) {
+  TempDir dir;
+  ::setenv("KITHLY_PRINTER", dir.File("env.prn").c_str(), 1);
+  {
+    EnvPrinter p;
+    EXPECT_EQ(p.Send("to env"), 0);
+  }
+  EXPECT_EQ(dir.Read("env.prn"), "to env");
+
+  ::unsetenv("KITHLY_PRINTER");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  {
+    EnvPrinter p;
+    EXPECT_EQ(p.Send("to default"), 0);
+  }
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(dir.Read("KITHLY.PRN"), "to default");
+}
+
+TEST(EnvPrinter, AFullDiskIsReportedEveryTime) {
+  EnvPrinter p("/dev/full");
+  EXPECT_EQ(p.Send("X\r\n"), ENOSPC);
+  EXPECT_EQ(p.Send("X\r\n"), ENOSPC);
+  EXPECT_EQ(ErrorCodeFor(ENOSPC), err::DiskFull);
+}
+
+TEST(EnvPrinter, PipesToACommandRunDirectly) {
+  TempDir dir;
+  dir.Write("piped", "before|");
+  ::setenv("KITHLY_TEST_WORD", "expanded", 1);
+  // Blanks split the words (several count as one); nothing is expanded, as
+  // no shell is involved: "$KITHLY_TEST_WORD" names a file of that name.
+  EnvPrinter p("|tee   -a  " + dir.File("piped") + " " + dir.File("$KITHLY_TEST_WORD"));
+  EXPECT_EQ(p.Send("line 1\r\n"), 0);
+  EXPECT_EQ(p.Send("line 2\r\n"), 0);
+  p.EndJob();
+  EXPECT_EQ(dir.Read("piped"), "before|line 1\r\nline 2\r\n");
+  EXPECT_TRUE(dir.Exists("$KITHLY_TEST_WORD"));
+  EXPECT_FALSE(dir.Exists("expanded"));
+}
+
+TEST(EnvPrinter, AMissingOrVanishingCommandIsAnOfflinePrinter) {
+  EnvPrinter missing("|kithly-no-such-printer-command");
+  EXPECT_EQ(ErrorCodeFor(missing.Send("x")), err::DeviceFault);
+
+  // "true" reads nothing and ends: the write breaks the pipe, and the
+  // program lives on to report it.
+  EnvPrinter gone("|true");
+  EXPECT_EQ(gone.Send(std::string(1 << 20, 'x')), EPIPE);
+  EXPECT_EQ(ErrorCodeFor(EPIPE), err::DeviceFault);
+}
+
+TEST(ErrorCodeFor, TheFiveRecoverableConditions) {
+  struct Case {
+    int errnoValue;
+    int code;
+  };
+  const Case cases[] = {
+      {ENOSPC, 61}, {EIO, 57}, {EPIPE, 25}, {ENXIO, 25}, {ENOMEDIUM, 71},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorCodeFor(c.errnoValue), c.code) << c.errnoValue;
+}
+
+// A program whose printer is given by the test.
+struct ProgramWithPrinter {
+  explicit ProgramWithPrinter(Printer& printer)
+      : posix(dir.Path()), prog(Platform{screen, keys, clock, posix, printer, terminator}) {}
+  TempDir dir;
+  MemoryScreen screen;
+  ScriptedKeyboard keys;
+  FixedClock clock{"12-20-2026", "10:30:00"};
+  PosixFileSystem posix;
+  TestTerminator terminator;
+  Program prog;
+};
+
+// Fails the first send as a full disk would, then prints to a file.
+class FullOnceThenFile : public Printer {
+ public:
+  explicit FullOnceThenFile(std::string path) : file_(std::move(path)) {}
+  int Send(std::string_view bytes) override { return sends_++ == 0 ? full_.Send(bytes) : file_.Send(bytes); }
+  void EndJob() override { file_.EndJob(); }
+  int Sends() const { return sends_; }
+
+ private:
+  EnvPrinter full_{"/dev/full"};
+  EnvPrinter file_;
+  int sends_ = 0;
+};
+
+const std::string kDiskFullLine = "Disk full - press any key to continue";
+
+TEST(PrintingThroughTheProgram, AFullDiskAsksForAKeyAndRetriesForAsLongAsItFails) {
+  EnvPrinter full("/dev/full");
+  ProgramWithPrinter t(full);
+  t.keys.Press('x');
+  // The key is taken, the line is tried again, fails again and waits again.
+  EXPECT_THROW(PrintBytes(t.prog, "X\r\n"), KeysExhausted);
+  EXPECT_EQ(t.keys.Pending(), 0u);
+  EXPECT_EQ(t.screen.RowText(22).substr(2, kDiskFullLine.size()), kDiskFullLine);
+  EXPECT_EQ(t.prog.errors.LastCode(), err::DiskFull);
+}
+
+TEST(PrintingThroughTheProgram, AfterTheKeyTheFailedLineIsPrinted) {
+  TempDir out;
+  FullOnceThenFile printer(out.File("printed"));
+  ProgramWithPrinter t(printer);
+  t.keys.Press('x');
+  PrintBytes(t.prog, "X\r\n");
+  printer.EndJob();
+  EXPECT_EQ(printer.Sends(), 2);
+  EXPECT_EQ(out.Read("printed"), "X\r\n");
+  EXPECT_EQ(t.keys.Pending(), 0u);
+  EXPECT_EQ(t.prog.errors.LastKey(), 'x');
+  EXPECT_EQ(t.screen.RowText(22).substr(1, 77), std::string(77, ' '));
+  EXPECT_EQ(t.screen.RowText(23).substr(1, 77), std::string(77, ' '));
+  EXPECT_EQ(t.screen.Foreground(), 14);
+}
+
+}  // namespace
+}  // namespace kithly
