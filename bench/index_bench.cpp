@@ -65,6 +65,18 @@ void BM_BuildBothIndexes(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildBothIndexes)->Unit(benchmark::kMillisecond);
 
+void BM_BuildPersonIndex(benchmark::State& state) {
+  BigFamily& f = Family();
+  for (auto _ : state) BuildPersonIndex(f.s);
+}
+BENCHMARK(BM_BuildPersonIndex)->Unit(benchmark::kMillisecond);
+
+void BM_BuildChildIndex(benchmark::State& state) {
+  BigFamily& f = Family();
+  for (auto _ : state) BuildChildIndex(f.s);
+}
+BENCHMARK(BM_BuildChildIndex)->Unit(benchmark::kMillisecond);
+
 // The least a build has to do: read the persons, marriages and divorces and
 // write two files of the indexes' sizes, in the same bulk transfers.
 void BM_BuildBaselineIo(benchmark::State& state) {

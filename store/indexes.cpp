@@ -1,8 +1,8 @@
 #include "store/indexes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace kithly {
@@ -13,99 +13,14 @@ namespace {
 constexpr int kMaxChildEntries = 65535;
 // Records read at a time while an index entry moves through the file.
 constexpr int kChunk = 1024;
+// Parts of a sort this small are finished by insertion.
+constexpr size_t kInsertionLimit = 16;
 
-using ChildBytes = std::array<uint8_t, ChildIndexEntry::Length>;
-using PersonBytes = std::array<uint8_t, PersonRecord::Length>;
-using MarriageBytes = std::array<uint8_t, MarriageRecord::Length>;
-using DivorceBytes = std::array<uint8_t, DivorceRecord::Length>;
 static_assert(sizeof(PersonKey) == PersonIndexEntry::Length, "keys are stored back to back");
-static_assert(sizeof(ChildBytes) == ChildIndexEntry::Length, "entries are stored back to back");
 
-int CompareKeys(const PersonKey& a, const PersonKey& b) {
-  return std::memcmp(a.data(), b.data(), a.size());
-}
+int CompareKeys(const PersonKey& a, const PersonKey& b) { return std::memcmp(a.data(), b.data(), a.size()); }
 
-template <class Bytes>
-void WriteAll(RecordFile& f, int first, const std::vector<Bytes>& v) {
-  if (!v.empty()) f.WriteRange(first, static_cast<int>(v.size()), v.front().data());
-}
-
-// Drops the index file and opens it again, empty.
-void Recreate(RecordFile& f) {
-  f.Remove();
-  f.Open();
-}
-
-// Places e at record pos, then moves it towards record 1 past every entry
-// greater than it: it ends right after the nearest entry before pos that is
-// not greater. Only the records that change are read and written.
-void PlaceTowardStart(RecordFile& f, int pos, const PersonKey& e) {
-  std::vector<PersonKey> greater;  // the entries e passes, nearest first
-  std::vector<PersonKey> chunk;
-  int stop = 0;  // e goes right after this record
-  for (int hi = pos - 1; hi >= 1 && stop == 0;) {
-    int lo = std::max(1, hi - kChunk + 1);
-    chunk.resize(static_cast<size_t>(hi - lo + 1));
-    f.ReadRange(lo, hi - lo + 1, chunk.front().data());
-    for (int j = hi; j >= lo; --j) {
-      const PersonKey& r = chunk[static_cast<size_t>(j - lo)];
-      if (CompareKeys(r, e) <= 0) {
-        stop = j;
-        break;
-      }
-      greater.push_back(r);
-    }
-    hi = lo - 1;
-  }
-  std::vector<PersonKey> out;
-  out.reserve(greater.size() + 1);
-  out.push_back(e);
-  out.insert(out.end(), greater.rbegin(), greater.rend());
-  WriteAll(f, stop + 1, out);
-}
-
-// Places e at record pos, then moves it towards record last past every
-// entry less than it: it ends right before the nearest entry after pos that
-// is not less.
-void PlaceTowardEnd(RecordFile& f, int pos, int last, const PersonKey& e) {
-  std::vector<PersonKey> out;  // the entries e passes, then e
-  std::vector<PersonKey> chunk;
-  bool stopped = false;
-  for (int lo = pos + 1; lo <= last && !stopped;) {
-    int hi = std::min(last, lo + kChunk - 1);
-    chunk.resize(static_cast<size_t>(hi - lo + 1));
-    f.ReadRange(lo, hi - lo + 1, chunk.front().data());
-    for (const PersonKey& r : chunk) {
-      if (CompareKeys(e, r) <= 0) {
-        stopped = true;
-        break;
-      }
-      out.push_back(r);
-    }
-    lo = hi + 1;
-  }
-  out.push_back(e);
-  WriteAll(f, pos, out);
-}
-
-// Record number of key in the persons index (records 1..count), or 0. A
-// plain halving search: it ends after at most 16 probes whatever the file
-// holds.
-int FindKey(RecordFile& f, int count, const PersonKey& key) {
-  int lo = 1, hi = count;
-  PersonKey r;
-  while (lo <= hi) {
-    int mid = lo + (hi - lo) / 2;
-    f.Read(mid, r.data());
-    int c = CompareKeys(r, key);
-    if (c == 0) return mid;
-    if (c < 0)
-      lo = mid + 1;
-    else
-      hi = mid - 1;
-  }
-  return 0;
-}
+// ---------------------------------------------------------------- field offsets
 
 // Where a field lies in its record, found by walking the record's layout, so
 // the byte-level code below follows records.h.
@@ -175,6 +90,7 @@ int16_t Get(const uint8_t* rec, FieldAt f) {
   return v;
 }
 void Put(uint8_t* rec, FieldAt f, int16_t v) { ByteEncoder(rec).Int(f.offset, v); }
+
 void Copy(uint8_t* to, FieldAt toField, const uint8_t* from, FieldAt fromField) {
   uint8_t* t = to + toField.offset;
   const uint8_t* f = from + fromField.offset;
@@ -188,114 +104,273 @@ void Copy(uint8_t* to, FieldAt toField, const uint8_t* from, FieldAt fromField) 
 }
 
 // The index entry of a person record, straight from its bytes.
-PersonKey KeyOfRecord(const uint8_t* rec) {
+void KeyOfRecord(const uint8_t* rec, uint8_t* key) {
   const Offsets& o = At();
-  PersonKey k;
-  Copy(k.data(), o.keySurname, rec, o.surname);
-  Copy(k.data(), o.keyGiven, rec, o.given);
-  Copy(k.data(), o.keyYear, rec, o.year);
-  Copy(k.data(), o.keyMonth, rec, o.month);
-  Copy(k.data(), o.keyDay, rec, o.day);
-  Copy(k.data(), o.keyId, rec, o.id);
-  return k;
+  Copy(key, o.keySurname, rec, o.surname);
+  Copy(key, o.keyGiven, rec, o.given);
+  Copy(key, o.keyYear, rec, o.year);
+  Copy(key, o.keyMonth, rec, o.month);
+  Copy(key, o.keyDay, rec, o.day);
+  Copy(key, o.keyId, rec, o.id);
 }
 
-// Records held back to back, left unset until read or filled.
-template <class Bytes>
-class Records {
+// ---------------------------------------------------------------- bulk transfer
+
+template <class T>
+T* Room(std::vector<T>& v, size_t n) {
+  if (v.size() < n) v.resize(n);
+  return v.data();
+}
+
+// Records 1..count of a file into buf.
+uint8_t* ReadAll(RecordFile& f, int count, std::vector<uint8_t>& buf) {
+  size_t n = static_cast<size_t>(std::max(count, 0));
+  uint8_t* p = Room(buf, n * static_cast<size_t>(f.RecordLength()));
+  if (n > 0) f.ReadRange(1, count, p);
+  return p;
+}
+
+void WriteAll(RecordFile& f, int first, int count, const uint8_t* p) {
+  if (count > 0) f.WriteRange(first, count, p);
+}
+
+// Drops the index file and opens it again, empty.
+void Recreate(RecordFile& f) {
+  f.Remove();
+  f.Open();
+}
+
+uint64_t BigEndianWord(const uint8_t* p, int available) {
+  uint8_t b[8] = {};
+  std::memcpy(b, p, static_cast<size_t>(std::clamp(available, 0, 8)));
+  uint64_t v;
+  std::memcpy(&v, b, 8);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  return v;
+}
+
+// ---------------------------------------------------------------- persons index sort
+
+// Sorts keys by their 38 bytes taken as unsigned values, keeping keys with
+// equal bytes in their order. A radix sort from the first byte over
+// (8 key bytes, key number) items: bytes that all keys of a part share are
+// skipped 8 at a time, and small parts are finished by insertion.
+class KeySorter {
  public:
-  explicit Records(size_t capacity) : data_(new Bytes[capacity]), capacity_(capacity) {}
-  Bytes* begin() { return data_.get(); }
-  Bytes* end() { return data_.get() + size_; }
-  Bytes& operator[](size_t i) { return data_[i]; }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  Bytes& back() { return data_[size_ - 1]; }
-  // A new record at the end, its bytes unset.
-  uint8_t* Add() { return data_[size_++].data(); }
-  void Resize(size_t n) { size_ = std::min(n, capacity_); }
+  struct Item {
+    uint64_t word;  // key bytes depth..depth+7, first byte highest
+    uint32_t key;
+  };
+
+  KeySorter(const uint8_t* keys, Item* spare) : keys_(keys), spare_(spare) {}
+
+  void Load(Item& it, int depth) const { it.word = BigEndianWord(Key(it.key) + depth, kLength - depth); }
+
+  void Sort(Item* a, size_t n, int depth) {
+    Item* spare = spare_;
+    for (;;) {
+      if (n < 2 || depth >= kLength) return;
+      if (n <= kInsertionLimit) {
+        Insert(a, n, depth);
+        return;
+      }
+      uint64_t differ = 0;
+      for (size_t i = 1; i < n; ++i) differ |= a[i].word ^ a[0].word;
+      if (differ != 0) {
+        Split(a, spare, n, depth, 56 - 8 * (std::countl_zero(differ) / 8));
+        return;
+      }
+      depth += 8;
+      if (depth >= kLength) return;
+      for (size_t i = 0; i < n; ++i) Load(a[i], depth);
+    }
+  }
 
  private:
-  std::unique_ptr<Bytes[]> data_;
-  size_t capacity_;
-  size_t size_ = 0;
+  static constexpr int kLength = PersonIndexEntry::Length;
+
+  const uint8_t* Key(uint32_t k) const { return keys_ + static_cast<size_t>(k) * kLength; }
+
+  bool Greater(const Item& x, const Item& y, int depth) const {
+    if (x.word != y.word) return x.word > y.word;
+    int from = depth + 8;
+    return from < kLength && std::memcmp(Key(x.key) + from, Key(y.key) + from, static_cast<size_t>(kLength - from)) > 0;
+  }
+
+  void Insert(Item* a, size_t n, int depth) const {
+    for (size_t i = 1; i < n; ++i) {
+      Item v = a[i];
+      size_t j = i;
+      while (j > 0 && Greater(a[j - 1], v, depth)) {
+        a[j] = a[j - 1];
+        --j;
+      }
+      a[j] = v;
+    }
+  }
+
+  // Distributes by the byte of the word at shift, then sorts each part.
+  void Split(Item* a, Item* spare, size_t n, int depth, int shift) {
+    unsigned low = 255, high = 0;
+    for (size_t i = 0; i < n; ++i) {
+      unsigned b = static_cast<unsigned>(a[i].word >> shift) & 0xFF;
+      low = std::min(low, b);
+      high = std::max(high, b);
+    }
+    size_t count[256];
+    std::fill(count + low, count + high + 1, size_t{0});
+    for (size_t i = 0; i < n; ++i) ++count[(a[i].word >> shift) & 0xFF];
+    size_t next[256];
+    size_t at = 0;
+    for (unsigned b = low; b <= high; ++b) {
+      next[b] = at;
+      at += count[b];
+    }
+    for (size_t i = 0; i < n; ++i) spare[next[(a[i].word >> shift) & 0xFF]++] = a[i];
+    std::copy(spare, spare + n, a);
+    at = 0;
+    for (unsigned b = low; b <= high; ++b) {
+      if (count[b] > 1) {
+        spare_ = spare + at;
+        Sort(a + at, count[b], depth);
+      }
+      at += count[b];
+    }
+    spare_ = spare;
+  }
+
+  const uint8_t* keys_;
+  Item* spare_;
 };
 
-// All records 1..count of a file.
-template <class Bytes>
-Records<Bytes> ReadAll(RecordFile& f, int count) {
-  Records<Bytes> r(static_cast<size_t>(std::max(count, 0)));
-  r.Resize(static_cast<size_t>(std::max(count, 0)));
-  if (!r.empty()) f.ReadRange(1, count, r.begin()->data());
-  return r;
-}
+// ---------------------------------------------------------------- children index sort
 
-template <class Bytes>
-void WriteAll(RecordFile& f, Records<Bytes>& r) {
-  if (!r.empty()) f.WriteRange(1, static_cast<int>(r.size()), r.begin()->data());
-}
+// An entry while the children index is sorted: its first 8 bytes (PId1 and
+// the date) as one number that compares as the bytes do, and the rest.
+struct ChildItem {
+  uint64_t order;
+  uint8_t rest[ChildIndexEntry::Length - 8];
+};
 
-// Sorting records by their first keyLength bytes, taken as unsigned values;
-// records with equal key bytes keep their order. A byte-at-a-time radix sort
-// from the first byte: bytes shared by all records of a part are skipped,
-// and small parts are finished by insertion.
-constexpr size_t kInsertionLimit = 16;
+// The group of a PId1: its two bytes as stored, low byte first.
+size_t GroupOf(uint64_t order) { return static_cast<size_t>(order >> 48); }
 
-template <class Bytes>
-void InsertionSort(Bytes* a, size_t n, int depth, int keyLength) {
-  const size_t len = static_cast<size_t>(keyLength - depth);
-  for (size_t i = 1; i < n; ++i) {
-    Bytes v = a[i];
-    size_t j = i;
-    while (j > 0 && std::memcmp(a[j - 1].data() + depth, v.data() + depth, len) > 0) {
-      a[j] = a[j - 1];
-      --j;
-    }
-    a[j] = v;
-  }
-}
-
-template <class Bytes>
-void RadixSort(Bytes* a, Bytes* spare, size_t n, int depth, int keyLength) {
-  for (;;) {
-    if (n < 2 || depth >= keyLength) return;
-    if (n <= kInsertionLimit) {
-      InsertionSort(a, n, depth, keyLength);
-      return;
-    }
-    int common = keyLength - depth;
-    const uint8_t* first = a[0].data() + depth;
-    for (size_t i = 1; i < n && common > 0; ++i) {
-      const uint8_t* other = a[i].data() + depth;
-      int m = 0;
-      while (m < common && first[m] == other[m]) ++m;
-      common = m;
-    }
-    if (common == 0) break;
-    depth += common;
-  }
-  size_t count[256] = {};
-  for (size_t i = 0; i < n; ++i) ++count[a[i][static_cast<size_t>(depth)]];
+// One stable counting pass by the byte of order at shift; count holds how
+// many items have each byte value. The result ends in a, spare is used.
+void DistributeByByte(ChildItem* a, ChildItem* spare, size_t n, const size_t* count, int shift) {
+  if (n < 2 || std::find(count, count + 256, n) != count + 256) return;  // one value only
   size_t next[256];
   size_t at = 0;
   for (int b = 0; b < 256; ++b) {
     next[b] = at;
     at += count[b];
   }
-  for (size_t i = 0; i < n; ++i) spare[next[a[i][static_cast<size_t>(depth)]]++] = a[i];
+  for (size_t i = 0; i < n; ++i) spare[next[(a[i].order >> shift) & 0xFF]++] = a[i];
   std::copy(spare, spare + n, a);
-  at = 0;
-  for (int b = 0; b < 256; ++b) {
-    if (count[b] > 1) RadixSort(a + at, spare + at, count[b], depth + 1, keyLength);
-    at += count[b];
+}
+
+void SortGroup(ChildItem* a, size_t n) {
+  auto before = [](const ChildItem& x, const ChildItem& y) { return x.order < y.order; };
+  if (n <= kInsertionLimit) {
+    for (size_t i = 1; i < n; ++i) {
+      ChildItem v = a[i];
+      size_t j = i;
+      while (j > 0 && before(v, a[j - 1])) {
+        a[j] = a[j - 1];
+        --j;
+      }
+      a[j] = v;
+    }
+  } else {
+    std::stable_sort(a, a + n, before);
   }
 }
 
-template <class Bytes>
-void StableSortBytes(Records<Bytes>& r, int keyLength) {
-  if (r.size() < 2) return;
-  Records<Bytes> spare(r.size());
-  RadixSort(r.begin(), spare.begin(), r.size(), 0, keyLength);
+// Working memory of the builds, kept from one build to the next: a family's
+// files are read whole, and fresh memory is slow to touch.
+struct Scratch {
+  std::vector<uint8_t> persons, marriages, divorces, keys, out;
+  std::vector<KeySorter::Item> items, spareItems;
+  std::vector<ChildItem> made, sorted;
+  std::vector<uint32_t> firstEntry;
+};
+
+Scratch& Work() {
+  static Scratch scratch;
+  return scratch;
+}
+
+// ---------------------------------------------------------------- moving one persons index entry
+
+// Places e at record pos, then moves it towards record 1 past every entry
+// greater than it: it ends right after the nearest entry before pos that is
+// not greater. Only the records that change are read and written.
+void PlaceTowardStart(RecordFile& f, int pos, const PersonKey& e) {
+  std::vector<PersonKey> greater;  // the entries e passes, nearest first
+  std::vector<PersonKey> chunk;
+  int stop = 0;  // e goes right after this record
+  for (int hi = pos - 1; hi >= 1 && stop == 0;) {
+    int lo = std::max(1, hi - kChunk + 1);
+    chunk.resize(static_cast<size_t>(hi - lo + 1));
+    f.ReadRange(lo, hi - lo + 1, chunk.front().data());
+    for (int j = hi; j >= lo; --j) {
+      const PersonKey& r = chunk[static_cast<size_t>(j - lo)];
+      if (CompareKeys(r, e) <= 0) {
+        stop = j;
+        break;
+      }
+      greater.push_back(r);
+    }
+    hi = lo - 1;
+  }
+  std::vector<PersonKey> out;
+  out.reserve(greater.size() + 1);
+  out.push_back(e);
+  out.insert(out.end(), greater.rbegin(), greater.rend());
+  WriteAll(f, stop + 1, static_cast<int>(out.size()), out.front().data());
+}
+
+// Places e at record pos, then moves it towards record last past every
+// entry less than it: it ends right before the nearest entry after pos that
+// is not less.
+void PlaceTowardEnd(RecordFile& f, int pos, int last, const PersonKey& e) {
+  std::vector<PersonKey> out;  // the entries e passes, then e
+  std::vector<PersonKey> chunk;
+  bool stopped = false;
+  for (int lo = pos + 1; lo <= last && !stopped;) {
+    int hi = std::min(last, lo + kChunk - 1);
+    chunk.resize(static_cast<size_t>(hi - lo + 1));
+    f.ReadRange(lo, hi - lo + 1, chunk.front().data());
+    for (const PersonKey& r : chunk) {
+      if (CompareKeys(e, r) <= 0) {
+        stopped = true;
+        break;
+      }
+      out.push_back(r);
+    }
+    lo = hi + 1;
+  }
+  out.push_back(e);
+  WriteAll(f, pos, static_cast<int>(out.size()), out.front().data());
+}
+
+// Record number of key in the persons index (records 1..count), or 0. A
+// plain halving search: it ends after at most 16 probes whatever the file
+// holds.
+int FindKey(RecordFile& f, int count, const PersonKey& key) {
+  int lo = 1, hi = count;
+  PersonKey r;
+  while (lo <= hi) {
+    int mid = lo + (hi - lo) / 2;
+    f.Read(mid, r.data());
+    int c = CompareKeys(r, key);
+    if (c == 0) return mid;
+    if (c < 0)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -305,33 +380,30 @@ PersonKey PersonKeyOf(const PersonRecord& p) {
 }
 
 void BuildPersonIndex(Store& s) {
+  constexpr size_t kLength = PersonIndexEntry::Length;
   RecordFile& ixp = s.files->IXP;
   Recreate(ixp);
   ReadCounts(s);
-  int count = std::max<int>(0, s.Counts.PersonCount);
-  auto persons = ReadAll<PersonBytes>(s.files->PER, count);
-  Records<PersonKey> keys(persons.size());
-  for (auto& rec : persons) *reinterpret_cast<PersonKey*>(keys.Add()) = KeyOfRecord(rec.data());
-  StableSortBytes(keys, PersonIndexEntry::Length);
-  WriteAll(ixp, keys);
+  const int count = std::max<int>(0, s.Counts.PersonCount);
+  const size_t n = static_cast<size_t>(count);
+  Scratch& w = Work();
+  const uint8_t* persons = ReadAll(s.files->PER, count, w.persons);
+  uint8_t* keys = Room(w.keys, n * kLength);
+  for (size_t i = 0; i < n; ++i) KeyOfRecord(persons + i * PersonRecord::Length, keys + i * kLength);
+
+  // Sorted as (8 key bytes, key number) items; the keys are then written in
+  // that order.
+  KeySorter sorter(keys, Room(w.spareItems, n));
+  KeySorter::Item* a = Room(w.items, n);
+  for (size_t i = 0; i < n; ++i) {
+    a[i].key = static_cast<uint32_t>(i);
+    sorter.Load(a[i], 0);
+  }
+  sorter.Sort(a, n, 0);
+  uint8_t* out = Room(w.out, n * kLength);
+  for (size_t i = 0; i < n; ++i) std::memcpy(out + i * kLength, keys + a[i].key * kLength, kLength);
+  WriteAll(ixp, 1, count, out);
 }
-
-namespace {
-
-void AddChildEntry(Records<ChildBytes>& entries, int16_t pid1, int16_t year, int16_t month, int16_t day, int16_t kind,
-                   int16_t number, int16_t pid2) {
-  const Offsets& o = At();
-  uint8_t* e = entries.Add();
-  Put(e, o.pid1, pid1);
-  Put(e, o.entryYear, year);
-  Put(e, o.entryMonth, month);
-  Put(e, o.entryDay, day);
-  Put(e, o.entryKind, kind);
-  Put(e, o.entryNumber, number);
-  Put(e, o.entryPid2, pid2);
-}
-
-}  // namespace
 
 void BuildChildIndex(Store& s) {
   FamilyFiles& files = *s.files;
@@ -340,83 +412,131 @@ void BuildChildIndex(Store& s) {
   const int personCount = std::max<int>(0, s.Counts.PersonCount);
   const int marriageCount = std::max<int>(0, s.Counts.MarriageCount);
   const int divorceCount = std::max<int>(0, s.Counts.DivorceCount);
-  Records<ChildBytes> entries(2 * (static_cast<size_t>(personCount) + static_cast<size_t>(marriageCount) +
-                                   static_cast<size_t>(divorceCount)));
+  Scratch& w = Work();
+
+  // Entries are made in the order of the description (persons, marriages,
+  // divorces) and counted per group as they are made.
+  const size_t most = 2 * (static_cast<size_t>(personCount) + static_cast<size_t>(marriageCount) +
+                           static_cast<size_t>(divorceCount));
+  ChildItem* made = Room(w.made, most);
+  size_t total = 0;
+  size_t byPidHigh[256] = {}, byPidLow[256] = {};
+  uint8_t entry[ChildIndexEntry::Length];
+  auto add = [&](int16_t pid1, int16_t year, int16_t month, int16_t day, int16_t kind, int16_t number, int16_t pid2) {
+    Put(entry, o.pid1, pid1);
+    Put(entry, o.entryYear, year);
+    Put(entry, o.entryMonth, month);
+    Put(entry, o.entryDay, day);
+    Put(entry, o.entryKind, kind);
+    Put(entry, o.entryNumber, number);
+    Put(entry, o.entryPid2, pid2);
+    ChildItem& it = made[total++];
+    it.order = BigEndianWord(entry, 8);
+    std::memcpy(it.rest, entry + 8, sizeof it.rest);
+    ++byPidHigh[(it.order >> 48) & 0xFF];
+    ++byPidLow[it.order >> 56];
+  };
 
   // Persons: clear FirstChildEntry, drop parents beyond the last person, and
   // file the child under each known parent (the father's entry first).
   // Negative parent Ids are left as they are and make no entry.
-  auto persons = ReadAll<PersonBytes>(files.PER, personCount);
-  for (auto& rec : persons) {
-    uint8_t* r = rec.data();
+  uint8_t* persons = ReadAll(files.PER, personCount, w.persons);
+  for (int i = 0; i < personCount; ++i) {
+    uint8_t* r = persons + static_cast<size_t>(i) * PersonRecord::Length;
     Put(r, o.firstChild, 0);
     int16_t father = Get(r, o.father), mother = Get(r, o.mother);
     if (father > personCount) Put(r, o.father, father = 0);
     if (mother > personCount) Put(r, o.mother, mother = 0);
     if (father <= 0 && mother <= 0) continue;
     int16_t year = Get(r, o.year), month = Get(r, o.month), day = Get(r, o.day), id = Get(r, o.id);
-    if (father > 0) AddChildEntry(entries, father, year, month, day, 2, id, mother);
-    if (mother > 0) AddChildEntry(entries, mother, year, month, day, 2, id, father);
+    if (father > 0) add(father, year, month, day, 2, id, mother);
+    if (mother > 0) add(mother, year, month, day, 2, id, father);
   }
-  int currentPerson = personCount;  // the record the current-person buffer ends with
 
   // Marriages: drop spouses beyond the last person; a marriage of two known
   // spouses is filed under both (the husband's entry first).
-  auto marriages = ReadAll<MarriageBytes>(files.MAR, marriageCount);
-  for (auto& rec : marriages) {
-    uint8_t* r = rec.data();
+  uint8_t* marriages = ReadAll(files.MAR, marriageCount, w.marriages);
+  for (int i = 0; i < marriageCount; ++i) {
+    uint8_t* r = marriages + static_cast<size_t>(i) * MarriageRecord::Length;
     int16_t husband = Get(r, o.marHusband), wife = Get(r, o.marWife);
     if (husband > personCount) Put(r, o.marHusband, husband = 0);
     if (wife > personCount) Put(r, o.marWife, wife = 0);
     if (husband > 0 && wife > 0) {
       int16_t year = Get(r, o.marYear), month = Get(r, o.marMonth), day = Get(r, o.marDay), n = Get(r, o.marNumber);
-      AddChildEntry(entries, husband, year, month, day, 1, n, wife);
-      AddChildEntry(entries, wife, year, month, day, 1, n, husband);
+      add(husband, year, month, day, 1, n, wife);
+      add(wife, year, month, day, 1, n, husband);
     }
   }
-  if (!marriages.empty()) s.Marriage = Decode<MarriageRecord>(marriages.back().data());
+  if (marriageCount > 0)
+    s.Marriage = Decode<MarriageRecord>(marriages + static_cast<size_t>(marriageCount - 1) * MarriageRecord::Length);
 
   // Divorces are filed the same way but not repaired.
-  auto divorces = ReadAll<DivorceBytes>(files.DIV, divorceCount);
-  for (auto& rec : divorces) {
-    const uint8_t* r = rec.data();
+  const uint8_t* divorces = ReadAll(files.DIV, divorceCount, w.divorces);
+  for (int i = 0; i < divorceCount; ++i) {
+    const uint8_t* r = divorces + static_cast<size_t>(i) * DivorceRecord::Length;
     int16_t husband = Get(r, o.divHusband), wife = Get(r, o.divWife);
     if (husband > 0 && wife > 0) {
       int16_t year = Get(r, o.divYear), month = Get(r, o.divMonth), day = Get(r, o.divDay), n = Get(r, o.divNumber);
-      AddChildEntry(entries, husband, year, month, day, 3, n, wife);
-      AddChildEntry(entries, wife, year, month, day, 3, n, husband);
+      add(husband, year, month, day, 3, n, wife);
+      add(wife, year, month, day, 3, n, husband);
     }
   }
-  if (!divorces.empty()) s.Divorce = Decode<DivorceRecord>(divorces.back().data());
+  if (divorceCount > 0)
+    s.Divorce = Decode<DivorceRecord>(divorces + static_cast<size_t>(divorceCount - 1) * DivorceRecord::Length);
 
-  // Ordered by PId1 and date, the first 8 bytes.
-  StableSortBytes(entries, 8);
-  s.ChildIndexCut = entries.size() > static_cast<size_t>(kMaxChildEntries);
-  if (s.ChildIndexCut) entries.Resize(kMaxChildEntries);
-  const int n = static_cast<int>(entries.size());
+  // Order by the first 8 bytes, equal ones as made: by the two bytes of
+  // PId1 (high byte, then low byte, each pass keeping the order of the one
+  // before), then each group by date.
+  ChildItem* sorted = Room(w.sorted, total);
+  DistributeByByte(made, sorted, total, byPidHigh, 48);
+  DistributeByByte(made, sorted, total, byPidLow, 56);
+  for (size_t lo = 0; lo < total;) {
+    size_t hi = lo + 1;
+    while (hi < total && GroupOf(made[hi].order) == GroupOf(made[lo].order)) ++hi;
+    if (hi - lo > 1) SortGroup(made + lo, hi - lo);
+    lo = hi;
+  }
+
+  s.ChildIndexCut = total > static_cast<size_t>(kMaxChildEntries);
+  const int n = static_cast<int>(std::min(total, static_cast<size_t>(kMaxChildEntries)));
 
   ReadCounts(s);
   s.Counts.SetChildEntries(n);
   WriteCounts(s);
-  WriteAll(files.IXC, entries);
+  uint8_t* out = Room(w.out, static_cast<size_t>(n) * ChildIndexEntry::Length);
+  for (int k = 0; k < n; ++k) {
+    uint8_t* e = out + static_cast<size_t>(k) * ChildIndexEntry::Length;
+    uint64_t order = made[k].order;
+    for (int b = 0; b < 8; ++b) e[b] = static_cast<uint8_t>(order >> (56 - 8 * b));
+    std::memcpy(e + 8, made[k].rest, sizeof made[k].rest);
+  }
+  WriteAll(files.IXC, 1, n, out);
 
-  // Each group's first entry goes into its person's FirstChildEntry. A
-  // group of an Id beyond the last person (an unrepaired divorce) has no
-  // person record to point from.
+  // Each person with a group points at the group's first entry, if the
+  // group starts within the entries kept. The current-person buffer ends
+  // with the person whose group comes last, as when the persons are
+  // written in the order of the index; without any, with the last person.
+  uint32_t* firstEntry = Room(w.firstEntry, static_cast<size_t>(personCount) + 1);
+  std::fill(firstEntry, firstEntry + personCount + 1, 0u);
+  int current = personCount;
   int16_t last = 0;
-  for (int k = 1; k <= n; ++k) {
-    int16_t pid = Get(entries[static_cast<size_t>(k - 1)].data(), o.pid1);
+  for (int k = 0; k < n; ++k) {
+    int16_t pid = Get(out + static_cast<size_t>(k) * ChildIndexEntry::Length, o.pid1);
     if (pid == last) continue;
     last = pid;
     if (pid < 1 || pid > personCount) continue;
-    Put(persons[static_cast<size_t>(pid - 1)].data(), o.firstChild, static_cast<int16_t>(static_cast<uint16_t>(k)));
-    currentPerson = pid;
+    firstEntry[pid] = static_cast<uint32_t>(k + 1);
+    current = pid;
   }
-  if (currentPerson > 0) s.Person = Decode<PersonRecord>(persons[static_cast<size_t>(currentPerson - 1)].data());
-  if (n > 0) s.ChildEntry = Decode<ChildIndexEntry>(entries.back().data());
+  for (int id = 1; id <= personCount; ++id)
+    if (firstEntry[id] != 0)
+      Put(persons + static_cast<size_t>(id - 1) * PersonRecord::Length, o.firstChild,
+          static_cast<int16_t>(static_cast<uint16_t>(firstEntry[id])));
+  if (current > 0) s.Person = Decode<PersonRecord>(persons + static_cast<size_t>(current - 1) * PersonRecord::Length);
+  if (n > 0) s.ChildEntry = Decode<ChildIndexEntry>(out + static_cast<size_t>(n - 1) * ChildIndexEntry::Length);
 
-  WriteAll(files.PER, persons);
-  WriteAll(files.MAR, marriages);
+  WriteAll(files.PER, 1, personCount, persons);
+  WriteAll(files.MAR, 1, marriageCount, marriages);
 }
 
 void MakeOldPersonKey(Store& s) { s.OldKey = PersonKeyOf(s.Person); }

@@ -11,6 +11,11 @@
 #                                   and ends the journey with status 1
 #   journey_pass                    reports success
 #
+# JOURNEY_PRINTER, when set, becomes the program's KITHLY_PRINTER (else
+# printing goes to KITHLY.PRN in the working directory, journey_file
+# KITHLY.PRN). pane_flag NAME reads a tmux pane variable (cursor_x,
+# cursor_y, alternate_on, ...).
+#
 # Every journey has a private tmux server (its own socket), so journeys never
 # meet each other or a user's tmux. The server and the directory go away on
 # every way out.
@@ -35,6 +40,7 @@ fi
 tm() { tmux -L "$JOURNEY_SOCKET" "$@"; }
 
 journey_cleanup() {
+  kill "$JOURNEY_WATCHDOG" 2>/dev/null
   local socket
   socket=$(tm display-message -p '#{socket_path}' 2>/dev/null)
   tm kill-server >/dev/null 2>&1 || true
@@ -51,6 +57,19 @@ journey_cleanup() {
 }
 trap journey_cleanup EXIT
 trap 'fail "interrupted"' INT TERM HUP
+unset TMUX  # a journey started from inside tmux still gets its own server
+
+# A journey that overruns ends as a failure of its own, with a screen dump,
+# well before the test runner would kill it without clean-up.
+JOURNEY_LIMIT=${JOURNEY_LIMIT:-150}
+trap 'fail "the journey took longer than $JOURNEY_LIMIT s"' USR1
+(
+  sleep "$JOURNEY_LIMIT" &
+  sleeper=$!
+  trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+  wait "$sleeper" && kill -USR1 $$ 2>/dev/null
+) &
+JOURNEY_WATCHDOG=$!
 
 # ---- reporting ----
 
@@ -94,11 +113,12 @@ set -g status off
 set -g default-terminal "$(journey_term)"
 set -g remain-on-exit on
 EOF
+  local env_args=(env -u LC_ALL -u LANGUAGE -u KITHLY_PRINTER LANG=C.UTF-8 HOME="$JOURNEY_ROOT" PS1='journey$ ')
+  if [ -n "${JOURNEY_PRINTER:-}" ]; then env_args+=(KITHLY_PRINTER="$JOURNEY_PRINTER"); fi
   # The pane's shell: no start-up files, no line editing (the terminal mode it
   # sees is the one the program left), job control on, a plain prompt.
   tm -f "$conf" new-session -d -s journey -x 80 -y 25 -c "$JOURNEY_DIR" \
-    env -u LC_ALL -u LANGUAGE -u KITHLY_PRINTER LANG=C.UTF-8 HOME="$JOURNEY_ROOT" PS1='journey$ ' \
-    bash --norc --noprofile --noediting -i ||
+    "${env_args[@]}" bash --norc --noprofile --noediting -i ||
     fail "tmux could not start"
   wait_for_text 'journey$' || fail "no shell prompt"
   # One job for the shell: Ctrl-Z stops all of it, and the mark comes only
@@ -193,4 +213,17 @@ assert_file_bytes() {
   local expected
   expected=$(printf "$2" | od -An -c)
   assert_eq "$(od -An -c <"$(journey_file "$1")")" "$expected" "bytes of $1"
+}
+
+# ---- common steps ----
+
+# From the title screen through the picker to the main menu of a family.
+journey_open_family() {
+  expect_text "Press any key to continue."
+  press x
+  expect_text "FAMILY:"
+  type_text "$1"
+  press Enter
+  expect_text "Press option wanted - ESC = Quit"
+  wait_for_quiet || fail "the menu does not settle"
 }
