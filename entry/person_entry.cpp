@@ -347,11 +347,12 @@ int EditPersonField(Program& prog, int field) {
   return NextField(kFields[field], prog.ui.NavCode);
 }
 
-void ShowNotice(Program& prog, const std::string& text) {
+// A message at row 10 that the user acknowledges at a line prompt at row 18.
+void ShowNotice(Program& prog, const std::string& text, const std::string& prompt) {
   Ui& ui = prog.ui;
   Put(ui, 10, 15, kWarningColour, text);
   ui.screen.SetForeground(kLabelColour);
-  LinePrompt(ui, 18, 15, PressEscToContinue);
+  LinePrompt(ui, 18, 15, prompt);
 }
 
 // Loads the person named by ui.EditValue (appending one for "A") and gives it
@@ -384,7 +385,7 @@ bool LoadPerson(Program& prog) {
   if (s.Person.DeathRecordNumber == 0) {
     ReadCounts(s);
     if (s.Counts.DeathCount >= HighestRecordNumber) {
-      ShowNotice(prog, kDeathsFull);
+      ShowNotice(prog, kDeathsFull, PressEscToContinue);
       DrawOptionHeader(ui);
     } else {
       BlankDeathRecord(s);
@@ -470,10 +471,7 @@ PromptResult CommandPrompt(Program& prog) {
 }  // namespace
 
 void ShowMaximumRecords(Program& prog, const std::string& prompt) {
-  Ui& ui = prog.ui;
-  Put(ui, 10, 15, kWarningColour, kMaximumRecords + PlainNumber(MaxRecordsPerFile));
-  ui.screen.SetForeground(kLabelColour);
-  LinePrompt(ui, 18, 15, prompt);
+  ShowNotice(prog, kMaximumRecords + PlainNumber(MaxRecordsPerFile), prompt);
 }
 
 void PersonEntryScreen(Program& prog) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -134,19 +135,58 @@ void WriteAll(RecordFile& f, int first, int count, const uint8_t* p) {
   if (count > 0) f.WriteRange(first, count, p);
 }
 
+// The span of records 1..count of a file that differ from the disk: the
+// ones marked, and every one the file does not hold whole.
+class ChangedRecords {
+ public:
+  ChangedRecords(RecordFile& f, int count) : file_(f) {
+    int64_t whole = count > 0 ? f.Records() : 0;
+    if (whole < count) {
+      first_ = static_cast<int>(whole);
+      last_ = count - 1;
+    }
+  }
+  void Mark(int i) {
+    first_ = std::min(first_, i);
+    last_ = std::max(last_, i);
+  }
+  // Writes the span from records (all of records 1..count, back to back).
+  void Write(const uint8_t* records) {
+    if (last_ < first_) return;
+    WriteAll(file_, first_ + 1, last_ - first_ + 1, records + static_cast<size_t>(first_) * file_.RecordLength());
+  }
+
+ private:
+  RecordFile& file_;
+  int first_ = INT_MAX;
+  int last_ = -1;
+};
+
 // Drops the index file and opens it again, empty.
 void Recreate(RecordFile& f) {
   f.Remove();
   f.Open();
 }
 
-uint64_t BigEndianWord(const uint8_t* p, int available) {
-  uint8_t b[8] = {};
-  std::memcpy(b, p, static_cast<size_t>(std::clamp(available, 0, 8)));
+// 8 bytes as one number that compares as the bytes do (first byte highest).
+uint64_t BigEndian8(const uint8_t* p) {
   uint64_t v;
-  std::memcpy(&v, b, 8);
+  std::memcpy(&v, p, 8);
   if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
   return v;
+}
+
+void StoreBigEndian8(uint8_t* p, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, 8);
+}
+
+// The same for the bytes that are there, zeros after them.
+uint64_t BigEndianWord(const uint8_t* p, int available) {
+  if (available >= 8) return BigEndian8(p);
+  uint8_t b[8] = {};
+  std::memcpy(b, p, static_cast<size_t>(std::max(available, 0)));
+  return BigEndian8(b);
 }
 
 // ---------------------------------------------------------------- persons index sort
@@ -255,6 +295,35 @@ struct ChildItem {
 // The group of a PId1: its two bytes as stored, low byte first.
 size_t GroupOf(uint64_t order) { return static_cast<size_t>(order >> 48); }
 
+// Makes the entries, in the order they are made, and counts the values of
+// the two PId1 bytes. PId1, Year, Month and Day are an entry's first 8 bytes.
+struct ChildMaker {
+  explicit ChildMaker(ChildItem* items) : made(items) {}
+
+  // A field of the entry's last bytes, within ChildItem::rest.
+  static FieldAt InRest(FieldAt f) { return FieldAt{f.offset - 8, f.width}; }
+
+  static uint64_t AsStored(int16_t v) {  // the two bytes, low byte first, as one number
+    uint16_t u = static_cast<uint16_t>(v);
+    return static_cast<uint64_t>(((u & 0xFFu) << 8) | (u >> 8));
+  }
+
+  void Add(int16_t pid1, int16_t year, int16_t month, int16_t day, int16_t kind, int16_t number, int16_t pid2) {
+    const Offsets& o = At();
+    ChildItem& it = made[total++];
+    it.order = AsStored(pid1) << 48 | AsStored(year) << 32 | AsStored(month) << 16 | AsStored(day);
+    Put(it.rest, InRest(o.entryKind), kind);
+    Put(it.rest, InRest(o.entryNumber), number);
+    Put(it.rest, InRest(o.entryPid2), pid2);
+    ++byPidHigh[(it.order >> 48) & 0xFF];
+    ++byPidLow[it.order >> 56];
+  }
+
+  ChildItem* made;
+  size_t total = 0;
+  size_t byPidHigh[256] = {}, byPidLow[256] = {};
+};
+
 // One stable counting pass by the byte of order at shift; count holds how
 // many items have each byte value. The result ends in a, spare is used.
 void DistributeByByte(ChildItem* a, ChildItem* spare, size_t n, const size_t* count, int shift) {
@@ -293,6 +362,7 @@ struct Scratch {
   std::vector<KeySorter::Item> items, spareItems;
   std::vector<ChildItem> made, sorted;
   std::vector<uint32_t> firstEntry;
+  std::vector<int16_t> oldFirstChild;
 };
 
 Scratch& Work() {
@@ -418,35 +488,29 @@ void BuildChildIndex(Store& s) {
   // divorces) and counted per group as they are made.
   const size_t most = 2 * (static_cast<size_t>(personCount) + static_cast<size_t>(marriageCount) +
                            static_cast<size_t>(divorceCount));
-  ChildItem* made = Room(w.made, most);
-  size_t total = 0;
-  size_t byPidHigh[256] = {}, byPidLow[256] = {};
-  uint8_t entry[ChildIndexEntry::Length];
-  auto add = [&](int16_t pid1, int16_t year, int16_t month, int16_t day, int16_t kind, int16_t number, int16_t pid2) {
-    Put(entry, o.pid1, pid1);
-    Put(entry, o.entryYear, year);
-    Put(entry, o.entryMonth, month);
-    Put(entry, o.entryDay, day);
-    Put(entry, o.entryKind, kind);
-    Put(entry, o.entryNumber, number);
-    Put(entry, o.entryPid2, pid2);
-    ChildItem& it = made[total++];
-    it.order = BigEndianWord(entry, 8);
-    std::memcpy(it.rest, entry + 8, sizeof it.rest);
-    ++byPidHigh[(it.order >> 48) & 0xFF];
-    ++byPidLow[it.order >> 56];
-  };
+  ChildMaker maker(Room(w.made, most));
+  auto add = [&maker](int16_t pid1, int16_t year, int16_t month, int16_t day, int16_t kind, int16_t number,
+                      int16_t pid2) { maker.Add(pid1, year, month, day, kind, number, pid2); };
 
   // Persons: clear FirstChildEntry, drop parents beyond the last person, and
   // file the child under each known parent (the father's entry first).
   // Negative parent Ids are left as they are and make no entry.
   uint8_t* persons = ReadAll(files.PER, personCount, w.persons);
+  ChangedRecords changedPersons(files.PER, personCount);
+  int16_t* oldFirstChild = Room(w.oldFirstChild, static_cast<size_t>(personCount));
   for (int i = 0; i < personCount; ++i) {
     uint8_t* r = persons + static_cast<size_t>(i) * PersonRecord::Length;
+    oldFirstChild[i] = Get(r, o.firstChild);
     Put(r, o.firstChild, 0);
     int16_t father = Get(r, o.father), mother = Get(r, o.mother);
-    if (father > personCount) Put(r, o.father, father = 0);
-    if (mother > personCount) Put(r, o.mother, mother = 0);
+    if (father > personCount) {
+      Put(r, o.father, father = 0);
+      changedPersons.Mark(i);
+    }
+    if (mother > personCount) {
+      Put(r, o.mother, mother = 0);
+      changedPersons.Mark(i);
+    }
     if (father <= 0 && mother <= 0) continue;
     int16_t year = Get(r, o.year), month = Get(r, o.month), day = Get(r, o.day), id = Get(r, o.id);
     if (father > 0) add(father, year, month, day, 2, id, mother);
@@ -456,11 +520,18 @@ void BuildChildIndex(Store& s) {
   // Marriages: drop spouses beyond the last person; a marriage of two known
   // spouses is filed under both (the husband's entry first).
   uint8_t* marriages = ReadAll(files.MAR, marriageCount, w.marriages);
+  ChangedRecords changedMarriages(files.MAR, marriageCount);
   for (int i = 0; i < marriageCount; ++i) {
     uint8_t* r = marriages + static_cast<size_t>(i) * MarriageRecord::Length;
     int16_t husband = Get(r, o.marHusband), wife = Get(r, o.marWife);
-    if (husband > personCount) Put(r, o.marHusband, husband = 0);
-    if (wife > personCount) Put(r, o.marWife, wife = 0);
+    if (husband > personCount) {
+      Put(r, o.marHusband, husband = 0);
+      changedMarriages.Mark(i);
+    }
+    if (wife > personCount) {
+      Put(r, o.marWife, wife = 0);
+      changedMarriages.Mark(i);
+    }
     if (husband > 0 && wife > 0) {
       int16_t year = Get(r, o.marYear), month = Get(r, o.marMonth), day = Get(r, o.marDay), n = Get(r, o.marNumber);
       add(husband, year, month, day, 1, n, wife);
@@ -487,9 +558,11 @@ void BuildChildIndex(Store& s) {
   // Order by the first 8 bytes, equal ones as made: by the two bytes of
   // PId1 (high byte, then low byte, each pass keeping the order of the one
   // before), then each group by date.
+  ChildItem* made = maker.made;
+  const size_t total = maker.total;
   ChildItem* sorted = Room(w.sorted, total);
-  DistributeByByte(made, sorted, total, byPidHigh, 48);
-  DistributeByByte(made, sorted, total, byPidLow, 56);
+  DistributeByByte(made, sorted, total, maker.byPidHigh, 48);
+  DistributeByByte(made, sorted, total, maker.byPidLow, 56);
   for (size_t lo = 0; lo < total;) {
     size_t hi = lo + 1;
     while (hi < total && GroupOf(made[hi].order) == GroupOf(made[lo].order)) ++hi;
@@ -506,8 +579,7 @@ void BuildChildIndex(Store& s) {
   uint8_t* out = Room(w.out, static_cast<size_t>(n) * ChildIndexEntry::Length);
   for (int k = 0; k < n; ++k) {
     uint8_t* e = out + static_cast<size_t>(k) * ChildIndexEntry::Length;
-    uint64_t order = made[k].order;
-    for (int b = 0; b < 8; ++b) e[b] = static_cast<uint8_t>(order >> (56 - 8 * b));
+    StoreBigEndian8(e, made[k].order);
     std::memcpy(e + 8, made[k].rest, sizeof made[k].rest);
   }
   WriteAll(files.IXC, 1, n, out);
@@ -528,15 +600,18 @@ void BuildChildIndex(Store& s) {
     firstEntry[pid] = static_cast<uint32_t>(k + 1);
     current = pid;
   }
-  for (int id = 1; id <= personCount; ++id)
-    if (firstEntry[id] != 0)
-      Put(persons + static_cast<size_t>(id - 1) * PersonRecord::Length, o.firstChild,
-          static_cast<int16_t>(static_cast<uint16_t>(firstEntry[id])));
+  for (int id = 1; id <= personCount; ++id) {
+    int16_t first = static_cast<int16_t>(static_cast<uint16_t>(firstEntry[id]));
+    if (first != 0) Put(persons + static_cast<size_t>(id - 1) * PersonRecord::Length, o.firstChild, first);
+    if (first != oldFirstChild[id - 1]) changedPersons.Mark(id - 1);
+  }
   if (current > 0) s.Person = Decode<PersonRecord>(persons + static_cast<size_t>(current - 1) * PersonRecord::Length);
   if (n > 0) s.ChildEntry = Decode<ChildIndexEntry>(out + static_cast<size_t>(n - 1) * ChildIndexEntry::Length);
 
-  WriteAll(files.PER, 1, personCount, persons);
-  WriteAll(files.MAR, 1, marriageCount, marriages);
+  // Every person and marriage is written back; the records whose bytes did
+  // not change are already on disk as they are.
+  changedPersons.Write(persons);
+  changedMarriages.Write(marriages);
 }
 
 void MakeOldPersonKey(Store& s) { s.OldKey = PersonKeyOf(s.Person); }

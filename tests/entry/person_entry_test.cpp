@@ -208,7 +208,7 @@ TEST_F(PersonEntry, BlankSexCannotBeLeftWhateverTheKey) {
 
 // Person 1 with two note lines, a death record, a marriage to person 2 and a
 // divorce from her.
-struct Deletion : PersonEntry {
+struct PersonDeletion : PersonEntry {
   void SetUp() override {
     PersonEntry::SetUp();
     Add({"MILLER", "MAX", "M", 3, 5, 1900});
@@ -252,7 +252,7 @@ struct Deletion : PersonEntry {
   }
 };
 
-TEST_F(Deletion, StatusDAsksBeforeSaving) {
+TEST_F(PersonDeletion, StatusDAsksBeforeSaving) {
   Tabs(4);
   t.keys.Type("D");
   EXPECT_THROW(Run("1"), KeysExhausted);
@@ -262,7 +262,7 @@ TEST_F(Deletion, StatusDAsksBeforeSaving) {
   EXPECT_EQ(t.Row(23).substr(24, 25), "SAVE this record (Y/N) ? ");
 }
 
-TEST_F(Deletion, YesDeletesThePersonAndEveryLinkToIt) {
+TEST_F(PersonDeletion, YesDeletesThePersonAndEveryLinkToIt) {
   MarkAndAnswer("y");
 
   PersonRecord p = PersonAt(1);
@@ -305,7 +305,7 @@ TEST_F(Deletion, YesDeletesThePersonAndEveryLinkToIt) {
   EXPECT_EQ(CountsOnDisk().DeathCount, 3);
 }
 
-TEST_F(Deletion, NoKeepsThePersonWithStatusD) {
+TEST_F(PersonDeletion, NoKeepsThePersonWithStatusD) {
   MarkAndAnswer("N");
 
   PersonRecord p = PersonAt(1);
@@ -319,7 +319,7 @@ TEST_F(Deletion, NoKeepsThePersonWithStatusD) {
   EXPECT_EQ(SortBytes(), std::string("\1\0\1\0\1\0\1\0", 8));
 }
 
-TEST_F(Deletion, NoteWalkStopsOnALoopAndAtTheEndOfTheFile) {
+TEST_F(PersonDeletion, NoteWalkStopsOnALoopAndAtTheEndOfTheFile) {
   // Line 2 points back at line 1; person 3's chain leaves the file.
   NoteRecord second{1, 2, Fit("line", 73), 1, 1};
   WriteNote(s, 2, second);
@@ -425,7 +425,7 @@ TEST_F(PersonEntry, ChangingTheFatherRedrawsItsPanel) {
 
 // --- What reaches SortRecord ------------------------------------------------
 
-struct SortWrites : PersonEntry {
+struct PersonSortWrites : PersonEntry {
   void SetUp() override {
     PersonEntry::SetUp();
     Add({"SMITH", "JOHN", "M", 3, 5, 1900});
@@ -444,7 +444,7 @@ struct SortWrites : PersonEntry {
   }
 };
 
-TEST_F(SortWrites, CodeAloneNeverWritesSortRecord) {
+TEST_F(PersonSortWrites, CodeAloneNeverWritesSortRecord) {
   Tabs(3);
   t.keys.Type("X");  // one key ends the one-character field
   t.keys.Press(key::Esc);
@@ -454,7 +454,7 @@ TEST_F(SortWrites, CodeAloneNeverWritesSortRecord) {
   EXPECT_EQ(SortBytes(), std::string("\1\0\0\0\1\0\0\0", 8));
 }
 
-TEST_F(SortWrites, GivenNamesChangeClearsPersonIndexCurrent) {
+TEST_F(PersonSortWrites, GivenNamesChangeClearsPersonIndexCurrent) {
   EditThenFinish(1, "JACK");
   std::string srt = SortBytes();
   EXPECT_EQ(Int16At(srt, 0), 1);
@@ -463,7 +463,7 @@ TEST_F(SortWrites, GivenNamesChangeClearsPersonIndexCurrent) {
   EXPECT_EQ(IndexAt(1).GivenNames, Fit("JACK", 15));
 }
 
-TEST_F(SortWrites, UnchangedGivenNamesLeaveSortRecordAlone) {
+TEST_F(PersonSortWrites, UnchangedGivenNamesLeaveSortRecordAlone) {
   Tabs(1);
   t.keys.Press(key::Tab);
   t.keys.Press(key::Esc);
@@ -472,7 +472,7 @@ TEST_F(SortWrites, UnchangedGivenNamesLeaveSortRecordAlone) {
   EXPECT_EQ(SortBytes(), std::string("\1\0\0\0\1\0\0\0", 8));
 }
 
-TEST_F(SortWrites, BirthDateChangeClearsChildIndexCurrent) {
+TEST_F(PersonSortWrites, BirthDateChangeClearsChildIndexCurrent) {
   EditThenFinish(7, "12/25/1989");
   PersonRecord p = PersonAt(1);
   EXPECT_EQ(p.BirthMonth, 12);
@@ -484,13 +484,13 @@ TEST_F(SortWrites, BirthDateChangeClearsChildIndexCurrent) {
   EXPECT_EQ(t.Row(6).substr(56, 10), "12/25/1989");
 }
 
-TEST_F(SortWrites, DeathDateChangeLeavesSortRecordAlone) {
+TEST_F(PersonSortWrites, DeathDateChangeLeavesSortRecordAlone) {
   EditThenFinish(11, "11/02/1970");
   EXPECT_EQ(DeathAt(1).DeathYear, 1970);
   EXPECT_EQ(SortBytes(), std::string("\1\0\0\0\1\0\0\0", 8));
 }
 
-TEST_F(SortWrites, InvalidDateBeepsAndIsEditedAgain) {
+TEST_F(PersonSortWrites, InvalidDateBeepsAndIsEditedAgain) {
   Tabs(7);
   t.keys.Type("13/01/1990");
   t.keys.Press(key::Enter);
