@@ -8,6 +8,7 @@
 #include "ui/cp437_case.h"
 #include "ui/field_editor.h"
 #include "ui/heading.h"
+#include "ui/legends.h"
 #include "ui/numbers.h"
 #include "ui/screen_primitives.h"
 
@@ -17,8 +18,7 @@ namespace {
 constexpr int kLabelColour = 14;
 constexpr int kValueColour = 2;
 
-// Numeric field picture of both screens and the size picture of option B.
-constexpr const char* kCountPicture = "######";
+// The size picture of option B.
 constexpr const char* kSizePicture = "#,###,###,###";
 
 // Record counts screen.
@@ -29,14 +29,12 @@ constexpr const char* kTimes = "   X";
 constexpr const char* kEquals = "   =";
 constexpr const char* kTotalRule = "-------------";
 constexpr const char* kMaximumRecords = "Maximum number of records per file is ";
-constexpr long kMaximumRecordsPerFile = 32765;
 constexpr const char* kPageBreakHelp1 = "To print PAGE Breaks enter number of lines for break";
 constexpr const char* kPageBreakHelp2 = "0 = NO page break   56 = standard 11\"";
 
 // Record status update.
 constexpr const char* kStatusHeading1 = "File             Records";
 constexpr const char* kStatusHeading2 = "                  Record";
-constexpr const char* kSavePrompt = "SAVE this record (Y/N) ";
 
 constexpr const char* kFileNameTail = "    ";
 constexpr const char* kDeaths = "    Deaths";
@@ -62,7 +60,7 @@ std::optional<int16_t> EditSmallNumber(Ui& ui, int row, int col, int16_t current
   for (;;) {
     ui.EditColours = {0, 15};
     ui.ExitColours = {2, 0};
-    EditFieldAt(ui, row, col, SignedText(current), "N", kCountPicture);
+    EditFieldAt(ui, row, col, SignedText(current), "N", SixPlacePicture);
     ui.FieldPicture.clear();
     if (ui.EditValue.empty()) return std::nullopt;
     long value = RoundedLeadingNumber(ui.EditValue);
@@ -112,7 +110,7 @@ void RecordCountsScreen(Program& prog) {
 
   Put(ui, 20, 2, kLabelColour, kMaximumRecords);
   Put(ui, 20, 2 + static_cast<int>(std::string(kMaximumRecords).size()), kValueColour,
-      PlainNumber(kMaximumRecordsPerFile));
+      PlainNumber(MaxRecordsPerFile));
   Put(ui, 22, 10, kLabelColour, kPageBreakHelp1);
   Put(ui, 23, 15, kLabelColour, kPageBreakHelp2);
 
@@ -148,7 +146,7 @@ void RecordStatusUpdate(Program& prog) {
   constexpr int kFields = 5;
   for (const CountLine& line : lines) {
     Put(ui, line.row, 20, kValueColour, FileLabel(prog, line.extension));
-    Put(ui, line.row, 38, kValueColour, Picture(kCountPicture, line.count) + line.text);
+    Put(ui, line.row, 38, kValueColour, Picture(SixPlacePicture, line.count) + line.text);
   }
 
   // Every key goes on to the next count (Esc too); Ctrl-Home goes back to the
@@ -158,13 +156,13 @@ void RecordStatusUpdate(Program& prog) {
     CountLine& line = lines[i];
     if (std::optional<int16_t> typed = EditSmallNumber(ui, line.row, 38, line.count)) line.count = *typed;
     ui.screen.SetColours(ui.ExitColours.fg, ui.ExitColours.bg);
-    ui.screen.Write(line.row, 38, Picture(kCountPicture, line.count));
-    i = ui.NavCode == "D10" ? 0 : i + 1;
+    ui.screen.Write(line.row, 38, Picture(SixPlacePicture, line.count));
+    i = ui.NavCode == nav::CtrlHome ? 0 : i + 1;
   }
 
   ui.screen.SetColours(kLabelColour, 0);
   ClearCells(ui, 23, 2, 77);
-  if (UpperCp437(LinePrompt(ui, 23, 25, kSavePrompt)) == "Y") {
+  if (UpperCp437(LinePrompt(ui, 23, 25, SaveThisRecordText)) == "Y") {
     WriteCounts(s);
   } else {
     // Not saved: memory goes back to what the file holds, so that every

@@ -8,7 +8,7 @@ namespace kithly {
 namespace {
 
 constexpr const char* kContinue = "press any key to continue";
-constexpr const char* kUnanticipated = "Unanticipated ERROR ";
+const std::string kUnanticipated = "Unanticipated ERROR ";
 constexpr const char* kTerminating = " ** Program Terminating **";
 constexpr const char* kReport = "Please record ERROR code and call Brackenhill (555) 010-4477 ";
 
@@ -54,13 +54,15 @@ void ErrorHandler::HandleRuntimeError(int code) {
   s.SetForeground(2);
   s.Write(22, 3, kUnanticipated);
   s.SetForeground(14);
-  s.Write(22, 3 + static_cast<int>(std::string(kUnanticipated).size()), number);
+  s.Write(22, 3 + static_cast<int>(kUnanticipated.size()), number);
   s.SetForeground(2);
-  s.Write(22, 3 + static_cast<int>(std::string(kUnanticipated).size() + number.size()), kTerminating);
+  s.Write(22, 3 + static_cast<int>(kUnanticipated.size() + number.size()), kTerminating);
   s.SetForeground(15);
   s.Write(23, 3, kReport);
   s.Present();
-  terminator_.Terminate(1, "KITHLY: unanticipated error " + std::to_string(code) + ", program terminated");
+  // The terminal is put back at once, so the two rows are repeated where the
+  // user still sees them.
+  terminator_.Terminate(1, kUnanticipated + number + kTerminating + "\n" + kReport);
 }
 
 }  // namespace kithly

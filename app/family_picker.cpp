@@ -5,6 +5,7 @@
 #include "platform/record_file.h"
 #include "store/records.h"
 #include "ui/field_editor.h"
+#include "ui/legends.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {
@@ -21,8 +22,6 @@ constexpr int kRowsBelow = 12;
 constexpr std::string_view kFamilyLabel = "FAMILY:";
 constexpr std::string_view kEnterKey = "ENTER";
 constexpr std::string_view kEnterLegend = ", Direction keys or Type a new Family Name";
-constexpr std::string_view kEscKey = "ESC";
-constexpr std::string_view kQuitLegend = " = Quit";
 
 std::string ReadName(RecordFile& list, int n) {
   FamilyNameRecord r;
@@ -38,9 +37,7 @@ void WriteName(RecordFile& list, int n, const std::string& name) {
 
 void DrawPickerScreen(Ui& ui) {
   Screen& s = ui.screen;
-  s.SetBackground(0);
-  s.Clear();
-  DrawDoubleFrameAt(ui, 1, 24, 1, 79);
+  ClearScreenFramed(ui, 0);
   DrawDoubleFrameAt(ui, 5, 7, 22, 51);
   DrawDoubleFrameAt(ui, 5, 20, 33, 51);
   // Join the label box to the list box.
@@ -56,8 +53,7 @@ void DrawLegend(Ui& ui) {
   s.SetColours(15, 0);
   s.Write(22, 15, kEnterKey);
   Put(ui, 22, 15 + static_cast<int>(kEnterKey.size()), 14, kEnterLegend);
-  Put(ui, 23, 3, 15, kEscKey);
-  Put(ui, 23, 3 + static_cast<int>(kEscKey.size()), 14, kQuitLegend);
+  ShowQuitKey(ui);
 }
 
 // Shows name listTop in the edit row and up to 12 names after it below; the
@@ -149,12 +145,12 @@ void PickFamily(Program& prog) {
     EditField(ui);
     editing = Fit(ui.EditValue, kNameWidth);
 
-    const std::string& nav = ui.NavCode;
-    if (nav == "D00") {
+    const std::string& code = ui.NavCode;
+    if (code == nav::Esc) {
       list.Close();
       return;
     }
-    if (nav == "D0") {
+    if (code == nav::Enter) {
       std::string familyName = FamilyNameOf(editing);
       // A name that would put family files outside this directory, or give
       // them names the file system cannot hold, is typed again.
@@ -168,13 +164,13 @@ void PickFamily(Program& prog) {
       list.Close();
       return;
     }
-    if (nav == "D2") {
+    if (code == nav::Down) {
       ++listTop;
-    } else if (nav == "D3") {
+    } else if (code == nav::Up) {
       --listTop;
-    } else if (nav == "D10") {
+    } else if (code == nav::CtrlHome) {
       listTop = 1;
-    } else if (nav == "D9") {
+    } else if (code == nav::CtrlEnd) {
       listTop = count - kRowsBelow;
     } else {
       ui.screen.Beep();

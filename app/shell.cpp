@@ -7,6 +7,7 @@
 #include "entry/marriage_entry.h"
 #include "entry/person_entry.h"
 #include "store/indexes.h"
+#include "ui/field_editor.h"
 #include "ui/menus.h"
 #include "ui/screen_primitives.h"
 
@@ -19,7 +20,7 @@ const std::string kMenuPrompt = "Press option wanted - ESC = Quit";
 // the user left the picker; the exit screen has then been shown.
 bool PickAndOpenFamily(Program& prog) {
   PickFamily(prog);
-  if (prog.ui.NavCode == "D00" || prog.store.FamilyName.empty()) {
+  if (prog.ui.NavCode == nav::Esc || prog.store.FamilyName.empty()) {
     ExitScreen(prog);
     return false;
   }

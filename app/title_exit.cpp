@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "app/shell.h"
+#include "ui/legends.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {
@@ -59,9 +60,7 @@ void TitleScreen(Program& prog) {
   Ui& ui = prog.ui;
   Screen& s = ui.screen;
   s.HideCursor();
-  s.SetBackground(0);
-  s.Clear();
-  DrawDoubleFrameAt(ui, 1, 24, 1, 79);
+  ClearScreenFramed(ui, 0);
 
   DrawDoubleFrameAt(ui, 3, 6, 19, 62);
   PutCentred(ui, 4, 15, kTitleLine);
@@ -85,25 +84,15 @@ void ExitScreen(Program& prog) {
   Ui& ui = prog.ui;
   Screen& s = ui.screen;
   s.HideCursor();
-  s.SetBackground(0);
-  s.Clear();
-  DrawDoubleFrameAt(ui, 1, 24, 1, 79);
+  ClearScreenFramed(ui, 0);
 
-  Put(ui, 5, 20, 14, kProgramName);
-  Put(ui, 5, 20 + static_cast<int>(kProgramName.size()), 3, kEnded);
-
-  Put(ui, 8, 5, 3, kSuggestions);
-  int col = 5 + static_cast<int>(kSuggestions.size());
-  Put(ui, 8, col, 14, kProgramName);
-  Put(ui, 8, col + static_cast<int>(kProgramName.size()), 3, kPleaseInform);
+  PutRuns(ui, 5, 20, {{14, kProgramName}, {3, kEnded}});
+  PutRuns(ui, 8, 5, {{3, kSuggestions}, {14, kProgramName}, {3, kPleaseInform}});
 
   Put(ui, 10, 5, 3, kIdeas);
   Put(ui, 12, 5, 3, kListing);
 
-  Put(ui, 15, 25, 3, kThanks);
-  col = 25 + static_cast<int>(kThanks.size());
-  Put(ui, 15, col, 14, kProgramName);
-  Put(ui, 15, col + static_cast<int>(kProgramName.size()), 3, kBangs);
+  PutRuns(ui, 15, 25, {{3, kThanks}, {14, kProgramName}, {3, kBangs}});
 
   for (const PlacedLine& line : kContactLines) Put(ui, line.row, line.col, 14, line.text);
   Put(ui, 25, 20, 14, PressAnyKeyText);

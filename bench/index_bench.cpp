@@ -77,6 +77,30 @@ void BM_BuildChildIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildChildIndex)->Unit(benchmark::kMillisecond);
 
+// The children index built after every FirstChildEntry was cleared, so that
+// the whole persons file has to be written back (a rebuild after a
+// relationship change rewrites the persons from the change on).
+void BM_BuildChildIndexRewritingPersons(benchmark::State& state) {
+  BigFamily& f = Family();
+  RecordFile& per = f.s.files->PER;
+  std::vector<uint8_t> built(static_cast<size_t>(f.persons) * PersonRecord::Length);
+  per.ReadRange(1, f.persons, built.data());
+  std::vector<uint8_t> cleared = built;
+  for (int i = 0; i < f.persons; ++i) {
+    PersonRecord p = Decode<PersonRecord>(cleared.data() + static_cast<size_t>(i) * PersonRecord::Length);
+    p.SetFirstChild(0);
+    auto b = Encode(p);
+    std::copy(b.begin(), b.end(), cleared.begin() + static_cast<std::ptrdiff_t>(i) * PersonRecord::Length);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    per.WriteRange(1, f.persons, cleared.data());
+    state.ResumeTiming();
+    BuildChildIndex(f.s);
+  }
+}
+BENCHMARK(BM_BuildChildIndexRewritingPersons)->Unit(benchmark::kMillisecond);
+
 // The least a build has to do: read the persons, marriages and divorces and
 // write two files of the indexes' sizes, in the same bulk transfers.
 void BM_BuildBaselineIo(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "entry/notes.h"
 #include "entry/person_entry.h"
 #include "ui/heading.h"
+#include "ui/numbers.h"
 
 namespace kithly {
 
@@ -17,15 +18,6 @@ constexpr int16_t kUpdateMarriages = 8;  // H
 constexpr int16_t kUpdateNotes = 9;      // I
 constexpr int16_t kFirstDisplay = 11;    // K; L, M and N follow
 constexpr int16_t kLastDisplay = 14;
-
-// The highest number a list may hand to a screen.
-constexpr long kHighestNumber = 32765;
-
-int16_t ToInt16(long n) {
-  if (n > INT16_MAX) return INT16_MAX;
-  if (n < INT16_MIN) return INT16_MIN;
-  return static_cast<int16_t>(n);
-}
 
 void RunOptionScreen(Program& prog, int16_t option) {
   switch (option) {
@@ -63,10 +55,11 @@ void RunDisplayOption(Program& prog) {
       PersonList(prog);
     }
     if (ui.EditValue.empty()) return;
-    long n = DisplayNumber(ui.EditValue);
+    long n = RoundedLeadingNumber(ui.EditValue);
     if (n == 0) return;
-    if (n > kHighestNumber) continue;
-    ui.HomePerson = ToInt16(n);
+    // No record number lies beyond the file limit.
+    if (n > MaxRecordsPerFile) continue;
+    ui.HomePerson = ClampToInt16(n);
     RunOptionScreen(prog, option);
   }
 }

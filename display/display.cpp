@@ -1,9 +1,8 @@
 #include "display/display.h"
 
-#include <cmath>
 #include <vector>
 
-#include "store/record_codec.h"
+#include "store/store.h"
 #include "ui/menus.h"
 #include "ui/numbers.h"
 #include "ui/screen_primitives.h"
@@ -14,13 +13,7 @@ namespace {
 
 constexpr char kOpenTag[] = "(";
 constexpr char kCloseTag[] = ") ";
-constexpr char kNameSeparator[] = ", ";
 constexpr size_t kNameField = 40;
-
-std::string TrimRight(const std::string& s) {
-  size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
 
 // Where the DISPLAY DATA box stands.
 constexpr ScreenWindowRect kDisplayDataBox{8, 14, 25, 55};
@@ -34,19 +27,11 @@ void FinishJump(Program& prog) { prog.ui.EditValue = BareNumber(prog.display.Ret
 
 }  // namespace
 
-long DisplayNumber(const std::string& text) {
-  double v = LeadingNumber(text);
-  if (v > 1e9) v = 1e9;
-  if (v < -1e9) v = -1e9;
-  return std::lround(v);
-}
-
 std::string OpenIdTag(long id) { return kOpenTag + BareNumber(id); }
 std::string IdTag(long id) { return OpenIdTag(id) + kCloseTag; }
 
 std::string NameText(const PersonRecord& p, size_t width) {
-  std::string field = Fit(TrimRight(p.Surname) + kNameSeparator + TrimRight(p.GivenNames), kNameField);
-  return field.substr(0, width);
+  return Fit(PersonNameText(p), kNameField).substr(0, width);
 }
 
 DisplayScreen DisplayScreenFor(char target) {

@@ -51,15 +51,12 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how);
 
 // --- Shared pieces of the display screens ---------------------------------
 
-// The number in a text such as ui.EditValue: leading blanks skipped, 0 when
-// the text does not begin with a number, rounded, kept within +-1e9.
-long DisplayNumber(const std::string& text);
 // "(" Id ") ": how the display screens tag a person or record number;
 // OpenIdTag is its first part, "(" and the number.
 std::string IdTag(long id);
 std::string OpenIdTag(long id);
-// The trimmed surname, ", " and the trimmed given names, put into a
-// 40-character field and cut to width.
+// The person's name text (PersonNameText) put into a 40-character field and
+// cut to width.
 std::string NameText(const PersonRecord& p, size_t width);
 
 }  // namespace kithly

@@ -8,6 +8,7 @@
 #include "store/store.h"
 #include "ui/dates.h"
 #include "ui/field_editor.h"
+#include "ui/legends.h"
 #include "ui/numbers.h"
 #include "ui/screen_primitives.h"
 
@@ -26,11 +27,7 @@ constexpr char kNeedMother[] = "M";
 
 constexpr char kMarriageHeading[] = "NUMBER       Surname                            Spouse";
 constexpr char kMarriageKeys[] = "HOME    Record Number";
-constexpr char kMarriageEsc[] = "ESC";
-constexpr char kMarriageQuit[] = " = Quit";
 constexpr char kMarriagePgDn[] = "PGDN";
-
-constexpr char kNumberPicture[] = "######";
 
 // The list area: rows 6 to 20 (the marriage list fills rows 6 to 19), each
 // row blanked from column 2 over 77 columns.
@@ -81,7 +78,7 @@ void DrawListHeading(Ui& ui, const char* heading) {
 
 void DrawPersonRow(Ui& ui, const PersonRecord& p, const DeathRecord& d, int row) {
   BlankRow(ui, row);
-  Put(ui, row, 2, 15, Picture(kNumberPicture, p.Id));
+  Put(ui, row, 2, 15, Picture(SixPlacePicture, p.Id));
   const bool dead = d.DeathYear > 0;
   const int colour = dead ? 12 : 14;
   Put(ui, row, 8, colour, " " + p.Surname + p.GivenNames + " ");
@@ -140,7 +137,7 @@ int SearchInitial(Store& s, unsigned char letter) {
 
 void DrawMarriageRow(Ui& ui, int16_t marriage, const PersonRecord& p, const PersonRecord& spouse, int row) {
   BlankRow(ui, row);
-  Put(ui, row, 2, 15, Picture(kNumberPicture, marriage));
+  Put(ui, row, 2, 15, Picture(SixPlacePicture, marriage));
   Put(ui, row, 9, 15, IdTag(p.Id));
   Put(ui, row, 16, 14, p.Surname + p.GivenNames.substr(0, 12));
   Put(ui, row, 44, 15, IdTag(spouse.Id));
@@ -178,8 +175,7 @@ void ListMarriages(Program& prog, int& top, int& lastRowPerson) {
   }
   BlankRowsFrom(ui, row);
   Put(ui, 22, 20, 15, kMarriageKeys);
-  Put(ui, 23, 3, 15, kMarriageEsc);
-  Put(ui, 23, 6, 14, kMarriageQuit);
+  ShowQuitKey(ui);
   Put(ui, 23, 20, 15, kMarriagePgDn);
   ui.screen.SetForeground(14);
 }

@@ -59,8 +59,6 @@ struct Panel {
   int16_t owner = 0;
 };
 
-std::string DateOf(int month, int day, int year) { return DateTextOf(month, day, year); }
-
 // Writes text from col in fg, dropping what would pass the panel's right edge.
 int PutInPanel(Ui& ui, int row, int col, int fg, const std::string& text) {
   int room = kPanelRight - col + 1;
@@ -103,9 +101,9 @@ void DrawParent(Program& prog, int base, int16_t id) {
   const PersonRecord& p = s.Person2;
   Put(ui, base + 2, 16, kValue, p.Surname);
   Put(ui, base + 3, 16, kValue, p.GivenNames);
-  Put(ui, base + 4, 10, kValue, DateOf(p.BirthMonth, p.BirthDay, p.BirthYear));
+  Put(ui, base + 4, 10, kValue, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
   const DeathRecord& d = s.Death2;
-  if (d.DeathYear > 0) Put(ui, base + 4, 23, kDeath, DateOf(d.DeathMonth, d.DeathDay, d.DeathYear));
+  if (d.DeathYear > 0) Put(ui, base + 4, 23, kDeath, DateTextOf(d.DeathMonth, d.DeathDay, d.DeathYear));
 }
 
 // The page of the person in the current slot.
@@ -125,13 +123,13 @@ void DrawPersonPage(Program& prog) {
   Put(ui, 8, 8, kValue, p.Sex);
   Put(ui, 8, 19, kValue, p.Code);
   Put(ui, 8, 32, kValue, p.Status);
-  Put(ui, 5, 46, kValue, DateOf(p.BirthMonth, p.BirthDay, p.BirthYear));
+  Put(ui, 5, 46, kValue, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
   Put(ui, 6, 46, kValue, p.BirthCity);
   Put(ui, 7, 46, kValue, p.BirthCounty);
   Put(ui, 8, 46, kValue, p.BirthState);
   const DeathRecord& d = s.Death;
   if (d.DeathYear != 0) {
-    Put(ui, 5, 60, kDeath, DateOf(d.DeathMonth, d.DeathDay, d.DeathYear));
+    Put(ui, 5, 60, kDeath, DateTextOf(d.DeathMonth, d.DeathDay, d.DeathYear));
     Put(ui, 6, 60, kDeath, d.DeathCity);
     Put(ui, 7, 60, kDeath, d.DeathCounty);
     Put(ui, 8, 60, kDeath, d.DeathState);
@@ -167,7 +165,7 @@ int DrawUnion(Program& prog, const ChildIndexEntry& entry, int row, int colour, 
   ui.screen.SetForeground(colour);
   ClearPanelRow(ui, row);
   PutInPanel(ui, row, kPanelLeft, colour,
-             OpenIdTag(entry.RecordNumber) + word + DateOf(entry.Month, entry.Day, entry.Year));
+             OpenIdTag(entry.RecordNumber) + word + DateTextOf(entry.Month, entry.Day, entry.Year));
   ++row;
   if (entry.PId2 > 0) {
     ReadPersonWithDeath(s, entry.PId2, s.Person2, s.Death2);
@@ -184,7 +182,7 @@ void DrawChild(Program& prog, const ChildIndexEntry& entry, int row) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
   ClearPanelRow(ui, row);
-  const std::string date = DateOf(entry.Month, entry.Day, entry.Year);
+  const std::string date = DateTextOf(entry.Month, entry.Day, entry.Year);
   if (entry.RecordNumber < 1) {
     PutInPanel(ui, row, 69, kLabel, date);
     return;
@@ -257,8 +255,7 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
   if (how == ScreenEntry::Start) {
-    long home = DisplayNumber(ui.EditValue);
-    ui.HomePerson = static_cast<int16_t>(std::clamp<long>(home, INT16_MIN, INT16_MAX));
+    ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
   }
   Panel panel;
   for (;;) {
@@ -266,7 +263,7 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
     DrawOptionHeader(ui);
     if (ui.EditValue.empty()) return {};
     ReadCounts(s);
-    long n = DisplayNumber(ui.EditValue);
+    long n = RoundedLeadingNumber(ui.EditValue);
     int row = kPanelTop;
     if (n > s.Counts.PersonCount) {
       // No page and no panel; the keys act on the person loaded last. The

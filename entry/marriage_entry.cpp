@@ -2,11 +2,12 @@
 
 #include <cctype>
 
-#include "entry/notes.h"
+#include "entry/entry_common.h"
 #include "store/store.h"
 #include "ui/dates.h"
 #include "ui/field_editor.h"
 #include "ui/heading.h"
+#include "ui/legends.h"
 #include "ui/numbers.h"
 #include "ui/screen_primitives.h"
 
@@ -27,19 +28,12 @@ const std::string kCityLabel = "City:";
 const std::string kCountyLabel = "County:";
 const std::string kStateLabel = "State/Country:";
 const std::string kCreateDivorce = "Create Divorce record (Y/N)";
-const std::string kPressEscToContinue = "Press ESC to continue";
-const std::string kWillFinishEdit = " = Will Finish Edit of this screen";
-const std::string kAddKey = "A";
-const std::string kAddText = "DD a NEW record, ";
 const std::string kRecordNumber = "Record Number";
-const std::string kComma = ", ";
 const std::string kPlusKey = "+";
 const std::string kMinusKey = "-";
-const std::string kIdPicture = "######";
 
 constexpr int kFinish = 0;
 constexpr int kDivorceStep = -1;
-constexpr int kMaximumDivorces = 32767;
 
 // Screen places of the fields: row and column of fields 1 to 10.
 struct Place {
@@ -56,7 +50,7 @@ class MarriageScreen {
     for (;;) {
       if (Load()) {
         DrawLabels();
-        ShowFinishEditKeys(prog_);
+        ShowFinishEditKeys(ui_);
         DrawValues();
         ui_.ExitColours = {2, 0};
         ui_.EditColours = {0, 15};
@@ -76,10 +70,10 @@ class MarriageScreen {
     DrawOptionHeader(ui_);
     marriageAdded_ = divorceAdded_ = false;
     MarriageRecord& m = s_.Marriage;
-    if (ui_.EditValue == kAddKey) {
+    if (ui_.EditValue == AddKeyText) {
       ReadCounts(s_);
-      if (s_.Counts.MarriageCount >= MaximumRecords) {
-        ShowMaximumRecords(ui_, kPressEscToContinue);
+      if (s_.Counts.MarriageCount >= MaxRecordsPerFile) {
+        ShowMaximumRecords(ui_, PressEscToContinueLower);
         return false;
       }
       marriageAdded_ = true;
@@ -89,7 +83,7 @@ class MarriageScreen {
       return true;
     }
     if (!ui_.EditValue.empty() && static_cast<unsigned char>(ui_.EditValue[0]) > '9') return false;
-    long n = NumberOfText(ui_.EditValue);
+    long n = RoundedLeadingNumber(ui_.EditValue);
     number_ = n;
     if (n > s_.Counts.MarriageCount || (n < 1 && s_.Counts.MarriageCount < 1)) {
       // Beyond the end, or an empty file that has no marriage 1 to fall
@@ -156,14 +150,14 @@ class MarriageScreen {
     const int row = kFieldPlace[field].row;
     const int id = SpouseId(field);
     ui_.screen.SetBackground(0);
-    Put(ui_, row, 28, 2, Picture(kIdPicture, id));
+    Put(ui_, row, 28, 2, Picture(SixPlacePicture, id));
     const int panelRow = row + 1;
     ui_.screen.SetForeground(2);
     ClearCells(ui_, panelRow, 19, 60);
     if (id != 0) {
       PersonRecord& p = s_.Person;
       ReadPerson(s_, id, p);
-      Put(ui_, panelRow, 19, 14, TrimRight(p.Surname) + ", " + TrimRight(p.GivenNames));
+      Put(ui_, panelRow, 19, 14, PersonNameText(p));
       Put(ui_, panelRow, 52, 14, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
       if (p.DeathRecordNumber > 0) {
         ReadDeath(s_, p.DeathRecordNumber, s_.Death2);
@@ -207,68 +201,35 @@ class MarriageScreen {
     Put(ui_, kFieldPlace[field].row, kFieldPlace[field].col, field >= 7 ? 12 : 2, FieldText(field));
   }
 
-  void MarkChildIndexOutOfDate() {
-    s_.Sort.ChildIndexCurrent = 0;
-    WriteSort(s_);
-  }
-
   // Edits one field until its value is accepted; returns the NavCode.
   std::string EditOne(int field) {
     const Place at = kFieldPlace[field];
-    for (;;) {
-      if (field <= 2) {
-        EditFieldAt(ui_, at.row, at.col, BareNumber(SpouseId(field)), "", kIdPicture);
-        if (!ui_.EditValue.empty()) {
-          long id = NumberOfText(ui_.EditValue);
-          if (id < 0 || id > s_.Counts.PersonCount) {
-            ui_.screen.Beep();
-            continue;
-          }
-          if (id != SpouseId(field)) {
-            SpouseId(field) = static_cast<int16_t>(id);
-            MarkChildIndexOutOfDate();
-          }
-        }
-        ShowSpouse(field);
-      } else if (field == 3 || field == 7) {
-        EditFieldAt(ui_, at.row, at.col, FieldText(field), "N");
-        if (!ui_.EditValue.empty()) {
-          CheckDate(ui_);
-          if (ui_.EditValue == InvalidDateText) {
-            ui_.screen.Beep();
-            continue;
-          }
-          int16_t* mdy[3];
-          if (field == 3) {
-            mdy[0] = &s_.Marriage.MarriageMonth, mdy[1] = &s_.Marriage.MarriageDay, mdy[2] = &s_.Marriage.MarriageYear;
-          } else {
-            mdy[0] = &s_.Divorce.DivorceMonth, mdy[1] = &s_.Divorce.DivorceDay, mdy[2] = &s_.Divorce.DivorceYear;
-          }
-          if (*mdy[0] != ui_.DateMonth || *mdy[1] != ui_.DateDay || *mdy[2] != ui_.DateYear) {
-            *mdy[0] = ui_.DateMonth;
-            *mdy[1] = ui_.DateDay;
-            *mdy[2] = ui_.DateYear;
-            MarkChildIndexOutOfDate();
-          }
-        }
-        ShowField(field);
-      } else {
-        EditFieldAt(ui_, at.row, at.col, FieldText(field), "N");
-        *PlaceText(field) = Fit(ui_.EditValue, 10);
-        ShowField(field);
-      }
-      return ui_.NavCode;
+    if (field <= 2) {
+      EditPersonId(ui_, s_, at.row, at.col, SpouseId(field));
+      ShowSpouse(field);
+    } else if (field == 3 || field == 7) {
+      const bool changed = field == 3 ? EditDateAt(ui_, at.row, at.col, s_.Marriage.MarriageMonth,
+                                                   s_.Marriage.MarriageDay, s_.Marriage.MarriageYear)
+                                      : EditDateAt(ui_, at.row, at.col, s_.Divorce.DivorceMonth,
+                                                   s_.Divorce.DivorceDay, s_.Divorce.DivorceYear);
+      if (changed) MarkChildIndexOutOfDate(s_);
+      ShowField(field);
+    } else {
+      EditFieldAt(ui_, at.row, at.col, FieldText(field), "N");
+      *PlaceText(field) = Fit(ui_.EditValue, 10);
+      ShowField(field);
     }
+    return ui_.NavCode;
   }
 
   // The field that follows `field` after the key that ended its edit. While
   // the marriage has no divorce the divorce fields are never entered: what
   // was typed there could not be kept.
-  int NextField(int field, const std::string& nav) {
-    if (nav == "D00") return kFinish;
-    if (nav == "D10") return field == 1 ? 2 : 1;
-    if (nav == "D8" || nav == "D3") return field == 1 ? 2 : field - 1;
-    if (nav == "D9") {
+  int NextField(int field, const std::string& code) {
+    if (code == nav::Esc) return kFinish;
+    if (code == nav::CtrlHome) return field == 1 ? 2 : 1;
+    if (code == nav::ShiftTab || code == nav::Up) return field == 1 ? 2 : field - 1;
+    if (code == nav::CtrlEnd) {
       if (field == 10) return kFinish;
       return HasDivorce() ? 10 : kDivorceStep;
     }
@@ -280,10 +241,8 @@ class MarriageScreen {
   int DivorceStep() {
     if (HasDivorce()) return 7;
     ui_.screen.SetColours(15, 0);
-    std::string answer = LinePrompt(ui_, 15, 42, kCreateDivorce);
-    for (char& c : answer) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (answer != "Y") return kFinish;
-    if (s_.Counts.DivorceCount >= kMaximumDivorces) {
+    if (!AskYes(ui_, 15, 42, kCreateDivorce)) return kFinish;
+    if (s_.Counts.DivorceCount >= HighestRecordNumber) {
       ui_.screen.Beep();
       return kFinish;
     }
@@ -335,7 +294,7 @@ class MarriageScreen {
     ClearCells(ui_, 22, 2, 76);
     ClearCells(ui_, 23, 2, 76);
     PutRuns(ui_, 22, 3,
-            {{15, kAddKey}, {14, kAddText}, {15, kRecordNumber}, {14, kComma}, {15, kPlusKey}, {14, kComma},
+            {{15, AddKeyText}, {14, AddRecordText}, {15, kRecordNumber}, {14, CommaText}, {15, kPlusKey}, {14, CommaText},
              {15, kMinusKey}});
     ShowQuitKey(ui_);
     for (;;) {
@@ -349,7 +308,7 @@ class MarriageScreen {
       } else if (k >= '0' && k <= '9') {
         ui_.EditValue = ReadNumberLine(ui_, 23, 26, std::string(1, static_cast<char>(k)));
       } else if (k == 'A') {
-        ui_.EditValue = kAddKey;
+        ui_.EditValue = AddKeyText;
       } else {
         ui_.screen.Beep();
         continue;
@@ -367,16 +326,6 @@ class MarriageScreen {
 };
 
 }  // namespace
-
-void ShowFinishEditKeys(Program& prog) {
-  Ui& ui = prog.ui;
-  ui.screen.SetColours(14, 0);
-  ClearCells(ui, 22, 2, 77);
-  ClearCells(ui, 23, 2, 77);
-  ui.ExitColours = {2, 0};
-  ui.EditColours = {0, 15};
-  PutRuns(ui, 23, 20, {{15, EscKeyText}, {14, kWillFinishEdit}});
-}
 
 void MarriageEntryScreen(Program& prog) { MarriageScreen(prog).Run(); }
 

@@ -6,6 +6,5 @@ namespace kithly {
 // The marriage and divorce entry screen: ui.EditValue is "A" to add a
 // marriage or a marriage number as text.
 void MarriageEntryScreen(Program& prog);
-void ShowFinishEditKeys(Program& prog);
 
 }  // namespace kithly

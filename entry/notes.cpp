@@ -1,12 +1,14 @@
 #include "entry/notes.h"
 
 #include <algorithm>
-#include <cmath>
+#include <vector>
 
+#include "entry/entry_common.h"
 #include "store/store.h"
 #include "ui/dates.h"
 #include "ui/field_editor.h"
 #include "ui/heading.h"
+#include "ui/legends.h"
 #include "ui/numbers.h"
 #include "ui/screen_primitives.h"
 
@@ -14,9 +16,6 @@ namespace kithly {
 
 namespace {
 
-const std::string kMaximumRecordsText = "You have reached the maximum records of ";
-const std::string kQuitText = " = Quit";
-const std::string kPressEscToContinue = "Press ESC to Continue";
 const std::string kNotesHeading = "   Id  Surname         Given Names         Sex     Birth         Death";
 const std::string kCtlHome = "CTL HOME";
 const std::string kStartOfNotes = " = START of NOTES    ";
@@ -92,7 +91,7 @@ void ShowPersonHeading(Program& prog) {
   DrawRowDividerAt(ui, 6, 1, 79);
   ui.screen.SetBackground(0);
   Put(ui, 4, 3, 14, kNotesHeading);
-  Put(ui, 5, 2, 15, Picture("######", p.Id));
+  Put(ui, 5, 2, 15, Picture(SixPlacePicture, p.Id));
   Put(ui, 5, 10, 2, Fit(p.Surname, 15) + " " + Fit(p.GivenNames, 15) + std::string(6, ' ') + Fit(p.Sex, 1));
   Put(ui, 5, 52, 2, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
   const DeathRecord& d = prog.store.Death;
@@ -165,40 +164,11 @@ void EditPersonNotes(Program& prog) {
 
 }  // namespace
 
-const std::string EscKeyText = "ESC";
-
 std::string NoteLineLabel(int lineNumber) {
   std::string digits = std::to_string(lineNumber);
   if (digits.size() <= 2) return std::string(2 - digits.size(), ' ') + digits + kNumberClose;
   if (digits.size() == 3) return digits + kNumberClose.substr(0, 1);
   return digits.substr(digits.size() - 4);
-}
-
-void ShowMaximumRecords(Ui& ui, const std::string& continuePrompt) {
-  ui.screen.SetBackground(0);
-  Put(ui, 10, 15, 31, kMaximumRecordsText + PlainNumber(MaximumRecords));
-  ui.screen.SetForeground(14);
-  LinePrompt(ui, 18, 15, continuePrompt);
-}
-
-void PutRuns(Ui& ui, int row, int col, const std::vector<std::pair<int, std::string_view>>& runs) {
-  for (const auto& [fg, text] : runs) {
-    Put(ui, row, col, fg, text);
-    col += static_cast<int>(text.size());
-  }
-}
-
-void ShowQuitKey(Ui& ui) { PutRuns(ui, 23, 3, {{15, EscKeyText}, {14, kQuitText}}); }
-
-long NumberOfText(const std::string& text) {
-  double v = LeadingNumber(text);
-  v = std::clamp(v, -1e9, 1e9);
-  return std::lround(v);
-}
-
-std::string TrimRight(const std::string& text) {
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 int ShowNoteLines(Program& prog, NotesState& st) {
@@ -226,8 +196,8 @@ int ShowNoteLines(Program& prog, NotesState& st) {
 bool AppendNoteLine(Program& prog, NotesState& st) {
   Store& s = prog.store;
   ReadCounts(s);
-  if (s.Counts.NoteCount >= MaximumRecords) {
-    ShowMaximumRecords(prog.ui, kPressEscToContinue);
+  if (s.Counts.NoteCount >= MaxRecordsPerFile) {
+    ShowMaximumRecords(prog.ui, PressEscToContinue);
     return false;
   }
   ++s.Counts.NoteCount;
@@ -264,33 +234,33 @@ void EditNoteLines(Program& prog, NotesState& st) {
     if (ui.EditValue != s.Note.NoteText) s.Note.NoteText = Fit(ui.EditValue, kTextWidth);
     ui.screen.SetBackground(0);
     Put(ui, st.Row, kTextColumn, 2, s.Note.NoteText);
-    const std::string nav = ui.NavCode;
+    const std::string code = ui.NavCode;
     WriteNote(s, st.CurrentLine, s.Note);
-    if (nav == "D00") return;
-    if (nav == "D10") {
+    if (code == nav::Esc) return;
+    if (code == nav::CtrlHome) {
       st.CurrentLine = st.FirstLine;
       st.Row = kFirstRow - 1;
       Scroll(prog, st);
-    } else if (nav == "D8" || nav == "D3") {
+    } else if (code == nav::ShiftTab || code == nav::Up) {
       // At the first line the list is shown again from it, on row 7.
       if (!StepBack(prog, st)) st.Row = kFirstRow;
       --st.Row;
       if (st.Row == kFirstRow + 1) st.SecondLine = st.CurrentLine;
       Scroll(prog, st);
       ShowLineNumber(prog, st);
-    } else if (nav == "D11") {
+    } else if (code == nav::PgUp) {
       for (int i = 0; i < kPageLines && StepBack(prog, st); ++i) {
       }
       st.Row = kFirstRow - 1;
       Scroll(prog, st);
       ShowLineNumber(prog, st);
-    } else if (nav == "D12") {
+    } else if (code == nav::PgDn) {
       for (int i = 0; i < kPageLines && StepForward(prog, st); ++i) {
       }
       st.Row = kFirstRow - 1;
       Scroll(prog, st);
       ShowLineNumber(prog, st);
-    } else if (nav == "D9") {
+    } else if (code == nav::CtrlEnd) {
       st.CurrentLine = st.LastLine;
       st.Row = kFirstRow - 1;
       Scroll(prog, st);
@@ -311,11 +281,11 @@ void NotesScreen(Program& prog) {
   Store& s = prog.store;
   bool setHome = true;
   for (;;) {
-    if (setHome) ui.HomePerson = static_cast<int16_t>(std::clamp<long>(NumberOfText(ui.EditValue), INT16_MIN, INT16_MAX));
+    if (setHome) ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
     DrawOptionHeader(ui);
     if (ui.EditValue.empty()) return;
     int fatherId = 0, motherId = 0;
-    if (LoadPerson(prog, NumberOfText(ui.EditValue))) {
+    if (LoadPerson(prog, RoundedLeadingNumber(ui.EditValue))) {
       EditPersonNotes(prog);
       CloseFamilyFiles(s);
       OpenFamilyFiles(s);

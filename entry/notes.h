@@ -1,8 +1,5 @@
 #pragma once
 #include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
 #include "app/program.h"
 
@@ -38,24 +35,5 @@ bool AppendNoteLine(Program& prog, NotesState& state);
 // right-aligned in two columns and ") "; a longer number takes the place of
 // the blanks and then of the ")" (the last four digits at most).
 std::string NoteLineLabel(int lineNumber);
-
-// Shared by the entry screens.
-
-// The highest number of records the entry screens let a file grow to.
-constexpr int MaximumRecords = 32765;
-// The full-file message at row 10 and the line prompt under it.
-void ShowMaximumRecords(Ui& ui, const std::string& continuePrompt);
-// Writes runs of text one after another from (row, col), each in its own
-// foreground colour.
-void PutRuns(Ui& ui, int row, int col, const std::vector<std::pair<int, std::string_view>>& runs);
-// The Esc key's name in the legends.
-extern const std::string EscKeyText;
-// "ESC = Quit" at row 23, column 3.
-void ShowQuitKey(Ui& ui);
-// The numeric value of a typed text (a text that does not begin with a
-// number gives 0), held to a range that the record numbers cannot leave.
-long NumberOfText(const std::string& text);
-// A text without its trailing blanks.
-std::string TrimRight(const std::string& text);
 
 }  // namespace kithly

@@ -4,17 +4,16 @@
 #include <cctype>
 #include <vector>
 
-#include "entry/marriage_entry.h"
+#include "entry/entry_common.h"
 #include "store/indexes.h"
 #include "ui/dates.h"
 #include "ui/field_editor.h"
 #include "ui/heading.h"
+#include "ui/legends.h"
 #include "ui/numbers.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {
-
-const char* const PressEscToContinue = "Press ESC to Continue";
 
 namespace {
 
@@ -25,22 +24,10 @@ constexpr int kNumberColour = 15;
 constexpr int kDeathColour = 12;
 constexpr int kWarningColour = 31;  // blinking white
 
-// EditValue that asks the screen for a new person.
-const std::string kAddPerson = "A";
-const char* const kMaximumRecords = "You have reached the maximum records of ";
 const char* const kDeathsFull = "No room for a death record: the deaths file is full";
 const char* const kWillBe = "This record will be ";
 const char* const kDeleted = "DELETED";
-const char* const kSaveThisRecord = "SAVE this record (Y/N) ";
 const char* const kPlaceLabels[3] = {"         City:", "       County:", "State/Country:"};
-const char* const kParentPicture = "######";
-
-// The codes of the keys that end a field, as the field editor reports them.
-const char* const kNavCtrlHome = "D10";
-const char* const kNavShiftTab = "D8";
-const char* const kNavUp = "D3";
-const char* const kNavCtrlEnd = "D9";
-const char* const kNavEsc = "D00";
 
 struct Label {
   int row, col, colour;
@@ -65,16 +52,7 @@ constexpr Label kDateLabels[] = {
     {16, 42, kDeathColour, "  Burial Date:"},
 };
 
-// The command prompt's legend: key names in white, the rest in yellow.
-struct LegendPiece {
-  int colour;
-  const char* text;
-};
-constexpr LegendPiece kPromptLegend[] = {
-    {15, "A"}, {14, "DD a NEW record, "}, {15, "Id Number"}, {14, ", "}, {15, "F"},
-    {14, "ather, "}, {15, "M"}, {14, "other, "}, {15, "HOME"}, {14, " = First person"},
-};
-constexpr LegendPiece kQuitLegend[] = {{15, "ESC"}, {14, " = Quit"}};
+const std::string kFirstPerson = " = First person";
 
 enum class FieldType { Text, Sex, Status, Parent, Date };
 
@@ -140,36 +118,7 @@ DateRef DateOf(Store& s, int field) {
 
 int16_t& ParentOf(Store& s, int field) { return field == kFatherField ? s.Person.FatherId : s.Person.MotherId; }
 
-std::string TrimRight(const std::string& t) {
-  size_t end = t.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : t.substr(0, end + 1);
-}
-
 bool MarkedForDeletion(const PersonRecord& p) { return p.Status == "D" || p.Status == "d"; }
-
-std::string DateText(Ui& ui, int16_t month, int16_t day, int16_t year) {
-  ui.FormatMonth = month;
-  ui.FormatDay = day;
-  ui.FormatYear = year;
-  FormatDate(ui);
-  return ui.DateText;
-}
-
-// A typed number as a person number: the text's leading number, kept within
-// 16 bits so that it never wraps.
-int16_t PersonNumberOf(const std::string& text) {
-  long n = RoundedLeadingNumber(text);
-  if (n > HighestRecordNumber) return HighestRecordNumber;
-  if (n < -HighestRecordNumber - 1) return -HighestRecordNumber - 1;
-  return static_cast<int16_t>(n);
-}
-
-void PutLegend(Ui& ui, int row, int col, const LegendPiece* pieces, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    Put(ui, row, col, pieces[i].colour, pieces[i].text);
-    col += static_cast<int>(std::string_view(pieces[i].text).size());
-  }
-}
 
 void PutLabel(Ui& ui, const Label& l) { Put(ui, l.row, l.col, l.colour, l.text); }
 
@@ -184,13 +133,12 @@ void DrawParentPanel(Program& prog, int field) {
   if (id != 0) {
     ReadPerson(s, id, s.Person2);
     const PersonRecord& p = s.Person2;
-    std::string name = TrimRight(p.Surname) + ", " + TrimRight(p.GivenNames);
-    Put(ui, row, 9, kLabelColour, name.substr(0, 29));
-    Put(ui, row + 1, 11, kLabelColour, DateText(ui, p.BirthMonth, p.BirthDay, p.BirthYear));
+    Put(ui, row, 9, kLabelColour, PersonNameText(p).substr(0, 29));
+    Put(ui, row + 1, 11, kLabelColour, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
     if (p.DeathRecordNumber > 0) {
       ReadDeath(s, p.DeathRecordNumber, s.Death2);
       const DeathRecord& d = s.Death2;
-      if (d.DeathYear > 0) Put(ui, row + 1, 28, kDeathColour, DateText(ui, d.DeathMonth, d.DeathDay, d.DeathYear));
+      if (d.DeathYear > 0) Put(ui, row + 1, 28, kDeathColour, DateTextOf(d.DeathMonth, d.DeathDay, d.DeathYear));
     }
   }
   ui.screen.SetForeground(kValueColour);
@@ -203,11 +151,11 @@ void DrawValue(Program& prog, int field) {
   const FieldSpec& f = kFields[field];
   switch (f.type) {
     case FieldType::Parent:
-      Put(ui, f.row, f.col, kValueColour, Picture(kParentPicture, ParentOf(s, field)));
+      Put(ui, f.row, f.col, kValueColour, Picture(SixPlacePicture, ParentOf(s, field)));
       break;
     case FieldType::Date: {
       DateRef d = DateOf(s, field);
-      Put(ui, f.row, f.col, kValueColour, Fit(DateText(ui, d.month, d.day, d.year), f.width));
+      Put(ui, f.row, f.col, kValueColour, Fit(DateTextOf(d.month, d.day, d.year), f.width));
       break;
     }
     default:
@@ -229,7 +177,7 @@ void DrawPerson(Program& prog) {
     PutLabel(ui, l);
     for (int i = 0; i < 3; ++i) Put(ui, l.row + 1 + i, l.col, l.colour, kPlaceLabels[i]);
   }
-  ShowFinishEditKeys(prog);
+  ShowFinishEditKeys(ui);
 
   Put(ui, 6, 18, kNumberColour, PlainNumber(s.Person.Id));
   for (int field = 1; field < static_cast<int>(kFields.size()); ++field) DrawValue(prog, field);
@@ -240,12 +188,12 @@ void DrawPerson(Program& prog) {
 }
 
 // Where the key that ended the edit of `field` leads.
-int NextField(const FieldSpec& f, const std::string& nav) {
-  if (nav == kNavCtrlHome) return f.ctrlHome;
-  if (nav == kNavShiftTab) return f.shiftTab;
-  if (nav == kNavUp) return f.up;
-  if (nav == kNavCtrlEnd) return f.ctrlEnd;
-  if (nav == kNavEsc) return kFinish;
+int NextField(const FieldSpec& f, const std::string& code) {
+  if (code == nav::CtrlHome) return f.ctrlHome;
+  if (code == nav::ShiftTab) return f.shiftTab;
+  if (code == nav::Up) return f.up;
+  if (code == nav::CtrlEnd) return f.ctrlEnd;
+  if (code == nav::Esc) return kFinish;
   return f.next;
 }
 
@@ -285,22 +233,7 @@ void EditParent(Program& prog, int field) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
   const FieldSpec& f = kFields[field];
-  int16_t& id = ParentOf(s, field);
-  for (;;) {
-    EditFieldAt(ui, f.row, f.col, BareNumber(id), f.kind, kParentPicture);
-    if (ui.EditValue.empty()) break;
-    long typed = RoundedLeadingNumber(ui.EditValue);
-    if (typed < 0 || typed > s.Counts.PersonCount) {
-      ui.screen.Beep();
-      continue;
-    }
-    if (typed != id) {
-      id = static_cast<int16_t>(typed);
-      s.Sort.ChildIndexCurrent = 0;
-      WriteSort(s);
-    }
-    break;
-  }
+  EditPersonId(ui, s, f.row, f.col, ParentOf(s, field));
   DrawValue(prog, field);
   DrawParentPanel(prog, field);
 }
@@ -310,25 +243,9 @@ void EditDate(Program& prog, int field) {
   Store& s = prog.store;
   const FieldSpec& f = kFields[field];
   DateRef date = DateOf(s, field);
-  for (;;) {
-    EditFieldAt(ui, f.row, f.col, Fit(DateText(ui, date.month, date.day, date.year), f.width), f.kind);
-    if (ui.EditValue.empty()) break;
-    CheckDate(ui);
-    if (ui.EditValue == InvalidDateText) {
-      ui.screen.Beep();
-      continue;
-    }
-    if (ui.DateMonth != date.month || ui.DateDay != date.day || ui.DateYear != date.year) {
-      date.month = ui.DateMonth;
-      date.day = ui.DateDay;
-      date.year = ui.DateYear;
-      if (field == kBirthDateField) {
-        s.Sort.ChildIndexCurrent = 0;
-        WriteSort(s);
-      }
-    }
-    break;
-  }
+  // Only the birth date takes part in the children index.
+  if (EditDateAt(ui, f.row, f.col, date.month, date.day, date.year) && field == kBirthDateField)
+    MarkChildIndexOutOfDate(s);
   DrawValue(prog, field);
 }
 
@@ -347,21 +264,13 @@ int EditPersonField(Program& prog, int field) {
   return NextField(kFields[field], prog.ui.NavCode);
 }
 
-// A message at row 10 that the user acknowledges at a line prompt at row 18.
-void ShowNotice(Program& prog, const std::string& text, const std::string& prompt) {
-  Ui& ui = prog.ui;
-  Put(ui, 10, 15, kWarningColour, text);
-  ui.screen.SetForeground(kLabelColour);
-  LinePrompt(ui, 18, 15, prompt);
-}
-
 // Loads the person named by ui.EditValue (appending one for "A") and gives it
 // a death record when it has none. False when no person is current.
 bool LoadPerson(Program& prog) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
   int16_t id = 0;
-  if (ui.EditValue == kAddPerson) {
+  if (ui.EditValue == AddKeyText) {
     AppendPerson(prog);
     if (s.Person.Id <= 0) return false;
     id = s.Person.Id;
@@ -385,7 +294,7 @@ bool LoadPerson(Program& prog) {
   if (s.Person.DeathRecordNumber == 0) {
     ReadCounts(s);
     if (s.Counts.DeathCount >= HighestRecordNumber) {
-      ShowNotice(prog, kDeathsFull, PressEscToContinue);
+      ShowNotice(ui, kDeathsFull, PressEscToContinue);
       DrawOptionHeader(ui);
     } else {
       BlankDeathRecord(s);
@@ -411,14 +320,13 @@ void FinishPerson(Program& prog) {
   Store& s = prog.store;
   ClearCells(ui, 22, 2, 77);
   bool marked = MarkedForDeletion(s.Person);
-  std::string answer;
+  bool confirmed = false;
   if (marked) {
     Put(ui, 22, 20, kNumberColour, kWillBe);
     Put(ui, 22, 20 + static_cast<int>(std::string_view(kWillBe).size()), kWarningColour, kDeleted);
     ui.screen.SetForeground(kLabelColour);
     ClearCells(ui, 23, 2, 77);
-    answer = LinePrompt(ui, 23, 25, kSaveThisRecord);
-    for (char& c : answer) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    confirmed = AskYes(ui, 23, 25, SaveThisRecordText);
   }
   if (s.Counts.PersonCount > prog.shell.IndexedPersonCount) {
     prog.shell.IndexedPersonCount = s.Counts.PersonCount;
@@ -427,7 +335,7 @@ void FinishPerson(Program& prog) {
     AppendPersonIndexEntry(s);
   }
   WritePerson(s, s.Person);
-  if (marked && answer == "Y") DeletePerson(prog);
+  if (confirmed) DeletePerson(prog);
   MakeNewPersonKey(s);
   if (s.NewKey != s.OldKey) RepositionPersonIndexEntry(s);
   if (s.Person.DeathRecordNumber > 0) WriteDeath(s, s.Person.DeathRecordNumber, s.Death);
@@ -442,8 +350,10 @@ PromptResult CommandPrompt(Program& prog) {
   Store& s = prog.store;
   ClearCells(ui, 22, 2, 77);
   ClearCells(ui, 23, 2, 77);
-  PutLegend(ui, 22, 3, kPromptLegend, std::size(kPromptLegend));
-  PutLegend(ui, 23, 3, kQuitLegend, std::size(kQuitLegend));
+  PutRuns(ui, 22, 3,
+          {{15, AddKeyText}, {14, AddRecordText}, {15, IdNumberText}, {14, CommaText}, {15, FatherKeyText},
+           {14, FatherRestText}, {15, MotherKeyText}, {14, MotherRestText}, {15, HomeKeyText}, {14, kFirstPerson}});
+  ShowQuitKey(ui);
   for (;;) {
     KeyCode k = WaitKey(ui);
     if (!IsExtended(k)) k = std::toupper(k);
@@ -458,7 +368,7 @@ PromptResult CommandPrompt(Program& prog) {
       ui.EditValue = ReadNumberLine(ui, 23, 26, std::string(1, static_cast<char>(k)));
       return PromptResult::Start;
     } else if (k == 'A') {
-      ui.EditValue = kAddPerson;
+      ui.EditValue = AddKeyText;
       return PromptResult::StartKeepHome;
     } else if (k == key::Home) {
       ui.EditValue = BareNumber(ui.HomePerson);
@@ -470,15 +380,11 @@ PromptResult CommandPrompt(Program& prog) {
 
 }  // namespace
 
-void ShowMaximumRecords(Program& prog, const std::string& prompt) {
-  ShowNotice(prog, kMaximumRecords + PlainNumber(MaxRecordsPerFile), prompt);
-}
-
 void PersonEntryScreen(Program& prog) {
   Ui& ui = prog.ui;
   bool setHome = true;
   for (;;) {
-    if (setHome) ui.HomePerson = PersonNumberOf(ui.EditValue);
+    if (setHome) ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
     DrawOptionHeader(ui);
     if (LoadPerson(prog)) {
       DrawPerson(prog);
@@ -499,7 +405,7 @@ void AppendPerson(Program& prog) {
   ReadCounts(s);
   prog.shell.IndexedPersonCount = s.Counts.PersonCount;
   if (s.Counts.PersonCount >= MaxRecordsPerFile) {
-    ShowMaximumRecords(prog, PressEscToContinue);
+    ShowMaximumRecords(prog.ui, PressEscToContinue);
     s.Person = PersonRecord{};
     return;
   }

@@ -54,7 +54,7 @@ void RecordFile::ReadRange(int first, int count, uint8_t* buf) {
   size_t total = static_cast<size_t>(count) * static_cast<size_t>(length_);
   // Records numbered below 1 read as zeros.
   if (first < 1) {
-    size_t skip = std::min(total, static_cast<size_t>(1 - first) * static_cast<size_t>(length_));
+    size_t skip = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(total), (1 - static_cast<int64_t>(first)) * length_));
     std::memset(buf, 0, skip);
     buf += skip;
     total -= skip;

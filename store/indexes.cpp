@@ -484,7 +484,7 @@ void BuildChildIndex(Store& s) {
   const int divorceCount = std::max<int>(0, s.Counts.DivorceCount);
   Scratch& w = Work();
 
-  // Entries are made in the order of the description (persons, marriages,
+  // Entries are made in a fixed order (persons, marriages,
   // divorces) and counted per group as they are made.
   const size_t most = 2 * (static_cast<size_t>(personCount) + static_cast<size_t>(marriageCount) +
                            static_cast<size_t>(divorceCount));
@@ -557,21 +557,35 @@ void BuildChildIndex(Store& s) {
 
   // Order by the first 8 bytes, equal ones as made: by the two bytes of
   // PId1 (high byte, then low byte, each pass keeping the order of the one
-  // before), then each group by date.
+  // before), then each group by date (below).
   ChildItem* made = maker.made;
   const size_t total = maker.total;
   ChildItem* sorted = Room(w.sorted, total);
   DistributeByByte(made, sorted, total, maker.byPidHigh, 48);
   DistributeByByte(made, sorted, total, maker.byPidLow, 56);
-  for (size_t lo = 0; lo < total;) {
-    size_t hi = lo + 1;
-    while (hi < total && GroupOf(made[hi].order) == GroupOf(made[lo].order)) ++hi;
-    if (hi - lo > 1) SortGroup(made + lo, hi - lo);
-    lo = hi;
-  }
-
   s.ChildIndexCut = total > static_cast<size_t>(kMaxChildEntries);
   const int n = static_cast<int>(std::min(total, static_cast<size_t>(kMaxChildEntries)));
+
+  // Each group is put in date order, and each person with a group will
+  // point at the group's first entry if the group starts within the entries
+  // kept. The current-person buffer ends with the person whose group comes
+  // last, as when the persons are written in the order of the index;
+  // without any group, with the last person.
+  uint32_t* firstEntry = Room(w.firstEntry, static_cast<size_t>(personCount) + 1);
+  std::fill(firstEntry, firstEntry + personCount + 1, 0u);
+  int current = personCount;
+  for (size_t lo = 0; lo < total;) {
+    const size_t group = GroupOf(made[lo].order);
+    size_t hi = lo + 1;
+    while (hi < total && GroupOf(made[hi].order) == group) ++hi;
+    if (hi - lo > 1) SortGroup(made + lo, hi - lo);
+    int pid = static_cast<int16_t>(static_cast<uint16_t>((group >> 8) | (group & 0xFF) << 8));
+    if (lo < static_cast<size_t>(n) && pid >= 1 && pid <= personCount) {
+      firstEntry[pid] = static_cast<uint32_t>(lo + 1);
+      current = pid;
+    }
+    lo = hi;
+  }
 
   ReadCounts(s);
   s.Counts.SetChildEntries(n);
@@ -584,22 +598,6 @@ void BuildChildIndex(Store& s) {
   }
   WriteAll(files.IXC, 1, n, out);
 
-  // Each person with a group points at the group's first entry, if the
-  // group starts within the entries kept. The current-person buffer ends
-  // with the person whose group comes last, as when the persons are
-  // written in the order of the index; without any, with the last person.
-  uint32_t* firstEntry = Room(w.firstEntry, static_cast<size_t>(personCount) + 1);
-  std::fill(firstEntry, firstEntry + personCount + 1, 0u);
-  int current = personCount;
-  int16_t last = 0;
-  for (int k = 0; k < n; ++k) {
-    int16_t pid = Get(out + static_cast<size_t>(k) * ChildIndexEntry::Length, o.pid1);
-    if (pid == last) continue;
-    last = pid;
-    if (pid < 1 || pid > personCount) continue;
-    firstEntry[pid] = static_cast<uint32_t>(k + 1);
-    current = pid;
-  }
   for (int id = 1; id <= personCount; ++id) {
     int16_t first = static_cast<int16_t>(static_cast<uint16_t>(firstEntry[id]));
     if (first != 0) Put(persons + static_cast<size_t>(id - 1) * PersonRecord::Length, o.firstChild, first);

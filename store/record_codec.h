@@ -13,6 +13,12 @@ inline std::string Fit(const std::string& s, size_t width) {
   return r;
 }
 
+// A text without its trailing blanks.
+inline std::string TrimRight(const std::string& s) {
+  size_t end = s.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
 // A record layout is written once, as a Layout(self, visitor) function that
 // names each field with its offset; these two visitors read and write bytes.
 class ByteDecoder {

@@ -48,6 +48,12 @@ struct CountsRecord {  // FAMILY.CNT, record 1
   void SetChildEntries(int n) { ChildIndexCount = static_cast<int16_t>(static_cast<uint16_t>(n)); }
 };
 
+// The program refuses to append a person, a marriage or a note line once its
+// file holds this many records.
+constexpr int16_t MaxRecordsPerFile = 32765;
+// The highest record number a 16-bit count or link can name.
+constexpr int16_t HighestRecordNumber = 32767;
+
 struct PersonRecord {  // FAMILY.PER
   static constexpr int Length = 93;
   int16_t Id = 0;

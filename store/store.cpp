@@ -33,6 +33,8 @@ void BlankPersonRecord(PersonRecord& p) {
   p.Id = id;
 }
 
+std::string PersonNameText(const PersonRecord& p) { return TrimRight(p.Surname) + ", " + TrimRight(p.GivenNames); }
+
 void BlankDeathRecord(DeathRecord& d) {
   int16_t id = d.PersonId;
   d = DeathRecord{};

@@ -55,6 +55,8 @@ void BlankDeathRecord(DeathRecord& d);
 inline void BlankPersonRecord(Store& s) { BlankPersonRecord(s.Person); }
 inline void BlankDeathRecord(Store& s) { BlankDeathRecord(s.Death); }
 inline void BlankSecondDeathRecord(Store& s) { BlankDeathRecord(s.Death2); }
+// The trimmed surname, ", " and the trimmed given names.
+std::string PersonNameText(const PersonRecord& p);
 
 // Whole-record reads and writes by record number.
 template <class R>

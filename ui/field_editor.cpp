@@ -26,27 +26,27 @@ char ApplyKind(const std::string& kind, KeyCode k) {
 }
 
 // The keys that end an edit in both kinds of field.
-const char* CommonEndCode(KeyCode k) {
+std::string_view CommonEndCode(KeyCode k) {
   switch (k) {
-    case key::Enter: return "D0";
-    case key::Tab: return "D1";
-    case key::Down: return "D2";
-    case key::Up: return "D3";
-    case key::ShiftTab: return "D8";
-    case key::CtrlEnd: return "D9";
-    case key::CtrlHome: return "D10";
-    case key::Esc: return "D00";
-    default: return nullptr;
+    case key::Enter: return nav::Enter;
+    case key::Tab: return nav::Tab;
+    case key::Down: return nav::Down;
+    case key::Up: return nav::Up;
+    case key::ShiftTab: return nav::ShiftTab;
+    case key::CtrlEnd: return nav::CtrlEnd;
+    case key::CtrlHome: return nav::CtrlHome;
+    case key::Esc: return nav::Esc;
+    default: return {};
   }
 }
 
 // The keys that end only a text field.
-const char* TextOnlyEndCode(KeyCode k) {
+std::string_view TextOnlyEndCode(KeyCode k) {
   switch (k) {
-    case key::CtrlO: return "D8";
-    case key::PgUp: return "D11";
-    case key::PgDn: return "D12";
-    default: return nullptr;
+    case key::CtrlO: return nav::ShiftTab;
+    case key::PgUp: return nav::PgUp;
+    case key::PgDn: return nav::PgDn;
+    default: return {};
   }
 }
 
@@ -74,11 +74,11 @@ void EditTextField(Ui& ui) {
   ui.screen.ShowCursor(row, left);
   for (;;) {
     const KeyCode k = WaitKey(ui);
-    if (const char* code = CommonEndCode(k)) {
+    if (std::string_view code = CommonEndCode(k); !code.empty()) {
       ui.NavCode = code;
       break;
     }
-    if (const char* code = TextOnlyEndCode(k)) {
+    if (std::string_view code = TextOnlyEndCode(k); !code.empty()) {
       ui.NavCode = code;
       break;
     }
@@ -111,16 +111,16 @@ void EditTextField(Ui& ui) {
       work = entry;
       p = 0;
     } else if (k == key::Right) {
-      ui.NavCode = "D4";
+      ui.NavCode = nav::Right;
       ++p;
     } else if (k == key::Left) {
-      ui.NavCode = "D5";
+      ui.NavCode = nav::Left;
       if (p > 0) --p;
     } else if (k == key::Home) {
-      ui.NavCode = "D6";
+      ui.NavCode = nav::Home;
       p = 0;
     } else if (k == key::End) {
-      ui.NavCode = "D7";
+      ui.NavCode = nav::End;
       p = L;
       while (p > 0 && work[p - 1] == ' ') --p;
     } else if (k == key::Ins) {
@@ -155,7 +155,7 @@ void EditNumericField(Ui& ui) {
 
   for (;;) {
     const KeyCode k = WaitKey(ui);
-    if (const char* code = CommonEndCode(k)) {
+    if (std::string_view code = CommonEndCode(k); !code.empty()) {
       ui.NavCode = code;
       break;
     }
@@ -226,6 +226,8 @@ std::string LinePrompt(Ui& ui, int row, int col, const std::string& prompt) {
   ui.screen.Write(row, col, shown);
   return ReadEchoedLine(ui, row, col + static_cast<int>(shown.size()));
 }
+
+bool AskYes(Ui& ui, int row, int col, const std::string& prompt) { return UpperCp437(LinePrompt(ui, row, col, prompt)) == "Y"; }
 
 std::string ReadNumberLine(Ui& ui, int row, int col, const std::string& first) {
   ui.screen.Write(row, col, first);

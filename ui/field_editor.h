@@ -1,7 +1,27 @@
 #pragma once
+#include <string_view>
+
 #include "ui/ui.h"
 
 namespace kithly {
+
+// The NavCode values: which key ended an edit.
+namespace nav {
+inline constexpr std::string_view Enter = "D0";
+inline constexpr std::string_view Tab = "D1";
+inline constexpr std::string_view Down = "D2";
+inline constexpr std::string_view Up = "D3";
+inline constexpr std::string_view Right = "D4";
+inline constexpr std::string_view Left = "D5";
+inline constexpr std::string_view Home = "D6";
+inline constexpr std::string_view End = "D7";
+inline constexpr std::string_view ShiftTab = "D8";  // also Ctrl-O in a text field
+inline constexpr std::string_view CtrlEnd = "D9";
+inline constexpr std::string_view CtrlHome = "D10";
+inline constexpr std::string_view PgUp = "D11";
+inline constexpr std::string_view PgDn = "D12";
+inline constexpr std::string_view Esc = "D00";
+}  // namespace nav
 
 // The one-line field editor: reads ui.EditValue, FieldKind, FieldPicture,
 // ScreenWindow.Top/Left, EditColours, ExitColours, InsertMode; sets EditValue
@@ -16,6 +36,8 @@ void EditFieldAt(Ui& ui, int row, int col, const std::string& value, const std::
 // A line prompt: writes prompt, then "? ", echoes the typed line; Enter ends
 // it and the cursor moves to the start of the next row. Returns the line.
 std::string LinePrompt(Ui& ui, int row, int col, const std::string& prompt);
+// A line prompt for a yes/no question: true when the typed line is "Y" or "y".
+bool AskYes(Ui& ui, int row, int col, const std::string& prompt);
 // The display screens' number entry: `first` is echoed at (row, col) and the
 // rest of the line read after it, with no prompt. Returns first + the line.
 std::string ReadNumberLine(Ui& ui, int row, int col, const std::string& first);

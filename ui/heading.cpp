@@ -1,9 +1,8 @@
 #include "ui/heading.h"
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 
+#include "ui/legends.h"
 #include "ui/menus.h"
 #include "ui/numbers.h"
 #include "ui/screen_primitives.h"
@@ -12,17 +11,6 @@ namespace kithly {
 namespace {
 
 constexpr int kLabel = 14, kValue = 2, kKey = 15, kBlinkingWhite = 31;
-
-using Run = std::pair<int, const char*>;  // foreground, text
-
-// Writes the runs one after another from (row, col), each in its foreground.
-void PutRuns(Ui& ui, int row, int col, std::initializer_list<Run> runs) {
-  for (const auto& [fg, text] : runs) {
-    const std::string_view t(text);
-    Put(ui, row, col, fg, t);
-    col += static_cast<int>(t.size());
-  }
-}
 
 // The colour of the main-menu box that holds the option.
 int OptionBarBackground(int menuMode) {
@@ -36,9 +24,7 @@ int OptionBarBackground(int menuMode) {
 
 void DrawOptionHeader(Ui& ui) {
   Screen& s = ui.screen;
-  s.SetBackground(0);
-  s.Clear();
-  DrawDoubleFrameAt(ui, 1, 24, 1, 79);
+  ClearScreenFramed(ui, 0);
   DrawRowDividerAt(ui, 3, 1, 79);
   DrawRowDividerAt(ui, 21, 1, 79);
   Put(ui, 2, 3, kLabel, "Family: ");
@@ -63,9 +49,9 @@ void ShowDisplayKeys(Ui& ui) {
   ui.ScreenWindow.Left = 40;
   PutRuns(ui, 22, 63, {{kKey, "(F2)"}, {kLabel, " = Display"}});
   PutRuns(ui, 22, 15,
-          {{kKey, "HOME"}, {kLabel, ", "}, {kKey, "F"}, {kLabel, "ather, "}, {kKey, "M"}, {kLabel, "other, "},
-           {kKey, "Id Number"}});
-  PutRuns(ui, 23, 3, {{kKey, "ESC"}, {kLabel, " = Quit"}});
+          {{kKey, HomeKeyText}, {kLabel, CommaText}, {kKey, FatherKeyText}, {kLabel, FatherRestText},
+           {kKey, MotherKeyText}, {kLabel, MotherRestText}, {kKey, IdNumberText}});
+  ShowQuitKey(ui);
 }
 
 void ShowPrintKeys(Ui& ui) {

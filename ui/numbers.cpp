@@ -1,5 +1,6 @@
 #include "ui/numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -50,6 +51,11 @@ double LeadingNumber(const std::string& text) {
   return std::strtod(text.substr(start, i - start).c_str(), nullptr);
 }
 
-long RoundedLeadingNumber(const std::string& text) { return std::lround(LeadingNumber(text)); }
+long RoundedLeadingNumber(const std::string& text) {
+  constexpr double kLimit = 1e9;
+  return std::lround(std::clamp(LeadingNumber(text), -kLimit, kLimit));
+}
+
+int16_t ClampToInt16(long n) { return static_cast<int16_t>(std::clamp<long>(n, INT16_MIN, INT16_MAX)); }
 
 }  // namespace kithly

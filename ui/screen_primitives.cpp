@@ -86,9 +86,9 @@ void DrawColumnDivider(Ui& ui) {
   s.SetForeground(kNormalColour);
 }
 
-void ClearScreenFramed(Ui& ui) {
+void ClearScreenFramed(Ui& ui, int background) {
   // There is no function-key line on this terminal to hide.
-  ui.screen.SetBackground(15);
+  ui.screen.SetBackground(background);
   ui.screen.Clear();
   ui.ScreenWindow = {1, 24, 1, 79};
   DrawDoubleFrame(ui);

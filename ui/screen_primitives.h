@@ -22,7 +22,8 @@ void DrawDoubleFrameLines(Ui& ui);
 void ClearWindow(Ui& ui);
 void DrawRowDivider(Ui& ui);
 void DrawColumnDivider(Ui& ui);
-void ClearScreenFramed(Ui& ui);
+// Clears the whole screen in `background` (grey unless told) and frames it.
+void ClearScreenFramed(Ui& ui, int background = 15);
 void SaveWindow(Ui& ui);
 void RestoreWindow(Ui& ui);
 

@@ -136,6 +136,27 @@ TEST(PersonIndex, OrderIsThatOfTheEntryBytes) {
   EXPECT_EQ(second.substr(30), std::string("\x08\x07\x00\x00\x00\x00\x03\x00", 8));
 }
 
+// Names with code page 437 letters: bytes from 128 up sort after every
+// ASCII letter, in a few entries and in many.
+TEST(PersonIndex, HighBytesSortAfterAscii) {
+  for (int copies : {1, 12}) {
+    SCOPED_TRACE(copies);
+    Family f;
+    std::vector<std::string> surnames = {"\x99STERN", "ZANE", "zorro", "\x8E" "BERG", "ADAMS"};
+    std::vector<PersonRecord> ps;
+    for (int c = 0; c < copies; ++c)
+      for (const auto& name : surnames) ps.push_back(MakePerson(static_cast<int>(ps.size()) + 1, name, "A"));
+    f.Persons(ps);
+    f.Counts(static_cast<int>(ps.size()));
+    BuildPersonIndex(f.s);
+    std::string b = f.File(".IXP");
+    std::string firstBytes;
+    for (size_t off = 0; off < b.size(); off += 38 * static_cast<size_t>(copies)) firstBytes += b[off];
+    EXPECT_EQ(firstBytes, "AZz\x8E\x99");
+    for (size_t off = 38; off < b.size(); off += 38) EXPECT_LE(b.compare(off - 38, 38, b, off, 38), 0);
+  }
+}
+
 TEST(PersonIndex, RebuildReadsTheCountsAndLeavesTheCurrentPerson) {
   Family f;
   f.Persons({MakePerson(1, "B", "X"), MakePerson(2, "A", "X"), MakePerson(3, "C", "X")});
@@ -214,11 +235,11 @@ TEST(PersonIndex, MissingOldKeyRebuildsTheIndex) {
   struct Case {
     const char* what;
     int persons;
-    std::string ixp;  // index file contents before the edit ("" = as built)
+    std::string index;  // how the index file is put out of step
   };
   std::vector<Case> cases = {
-      {"person added without an index entry", 4, ""},
-      {"one person, empty index", 1, std::string()},
+      {"person added without an index entry", 4, "without last"},
+      {"one person, empty index", 1, "empty"},
       {"index in reverse order", 4, "reverse"},
       {"index shorter than the count, cut mid-record", 4, "short"},
   };
@@ -232,16 +253,16 @@ TEST(PersonIndex, MissingOldKeyRebuildsTheIndex) {
     f.Counts(c.persons);
     BuildPersonIndex(f.s);
     std::string built = f.File(".IXP");
-    if (c.persons == 4 && c.ixp.empty()) {
-      f.Counts(3);
-      BuildPersonIndex(f.s);  // person 4 missing from the index
-      f.Counts(4);
-      f.s.Counts.PersonCount = 4;
-    } else if (c.ixp == "reverse") {
+    if (c.index == "without last") {
+      f.Counts(c.persons - 1);
+      BuildPersonIndex(f.s);
+      f.Counts(c.persons);
+      f.s.Counts.PersonCount = static_cast<int16_t>(c.persons);
+    } else if (c.index == "reverse") {
       std::string r;
       for (size_t off = built.size(); off >= 38; off -= 38) r += built.substr(off - 38, 38);
       f.t.dir.Write("TEST.IXP", r);
-    } else if (c.ixp == "short") {
+    } else if (c.index == "short") {
       f.t.dir.Write("TEST.IXP", built.substr(0, 38 + 20));
     } else {
       f.t.dir.Write("TEST.IXP", "");
@@ -355,11 +376,14 @@ TEST(ChildIndex, LinksBeyondTheLastPersonAreRepaired) {
   ps[6].MotherId = 2;
   ps[7].FatherId = -3;  // negative: no entry, left as it is
   ps[7].MotherId = 300;
+  ps[8].FatherId = 301;
+  ps[8].MotherId = 301;
   f.Persons(ps);
   WriteMarriage(f.s, 1, MakeMarriage(1, 301, 3));
   WriteMarriage(f.s, 2, MakeMarriage(2, 4, -5));
+  WriteMarriage(f.s, 3, MakeMarriage(3, 300, 301));
   WriteDivorce(f.s, 1, MakeDivorce(1, 400, 5));
-  f.Counts(300, 2, 1);
+  f.Counts(300, 3, 1);
   std::string perBefore = f.File(".PER");
   BuildChildIndex(f.s);
 
@@ -368,6 +392,9 @@ TEST(ChildIndex, LinksBeyondTheLastPersonAreRepaired) {
   EXPECT_EQ(Int16At(per, 6 * 93 + 73), 0);
   EXPECT_EQ(Int16At(per, 6 * 93 + 71), 2);
   EXPECT_EQ(Int16At(per, 7 * 93 + 73), -3);
+  EXPECT_EQ(Int16At(per, 7 * 93 + 71), 300);
+  EXPECT_EQ(Int16At(per, 8 * 93 + 71), 0);
+  EXPECT_EQ(Int16At(per, 8 * 93 + 73), 0);
   // Apart from the repair and FirstChildEntry, person 7 is as it was.
   EXPECT_EQ(per.substr(6 * 93, 73), perBefore.substr(6 * 93, 73));
   EXPECT_EQ(per.substr(6 * 93 + 77, 16), perBefore.substr(6 * 93 + 77, 16));
@@ -375,6 +402,8 @@ TEST(ChildIndex, LinksBeyondTheLastPersonAreRepaired) {
   EXPECT_EQ(Int16At(mar, 2), 0);
   EXPECT_EQ(Int16At(mar, 4), 3);
   EXPECT_EQ(Int16At(mar, 46 + 4), -5);
+  EXPECT_EQ(Int16At(mar, 2 * 46 + 2), 300);
+  EXPECT_EQ(Int16At(mar, 2 * 46 + 4), 0);
   EXPECT_EQ(Int16At(f.File(".DIV"), 2), 400);  // divorces are not repaired
 
   // Entries: mother 2 of person 7, mother 300 of person 8, the divorce
@@ -464,6 +493,11 @@ TEST(BadFamilyFiles, ShortFilesAndLargeCounts) {
   BuildPersonIndex(f.s);
   BuildChildIndex(f.s);
   EXPECT_EQ(f.IndexIds().size(), 10u);
+  // Every counted record is written back, so the files now hold them whole.
+  EXPECT_EQ(f.File(".PER").size(), 10u * 93);
+  EXPECT_EQ(f.File(".PER").substr(2 * 93, 50), per.substr(2 * 93, 50));
+  EXPECT_EQ(f.File(".MAR").size(), 50u * 46);
+  EXPECT_EQ(f.File(".DIV").size(), 7u);  // divorces are only read
   // Person 2's father entry and the divorce of 1 and 2 read from its 7
   // bytes; the cut marriage has its husband only, person 3 lost its mother.
   std::vector<ChildIndexEntry> e = f.ChildEntries();
