@@ -78,7 +78,7 @@ class MarriageScreen {
       }
       marriageAdded_ = true;
       m = MarriageRecord{};
-      m.MarriageNumber = static_cast<int16_t>(s_.Counts.MarriageCount + 1);
+      m.MarriageNumber = NextRecordNumber(s_.Counts.MarriageCount);
       number_ = m.MarriageNumber;
       return true;
     }
@@ -249,7 +249,7 @@ class MarriageScreen {
     divorceAdded_ = true;
     DivorceRecord& d = s_.Divorce;
     d = DivorceRecord{};
-    d.DivorceNumber = static_cast<int16_t>(s_.Counts.DivorceCount + 1);
+    d.DivorceNumber = NextRecordNumber(s_.Counts.DivorceCount);
     d.HusbandId = s_.Marriage.HusbandId;
     d.WifeId = s_.Marriage.WifeId;
     ui_.screen.SetBackground(0);
@@ -271,13 +271,13 @@ class MarriageScreen {
     ui_.screen.SetColours(14, 0);
     ClearCells(ui_, 23, 2, 77);
     if (divorceAdded_) {
-      ++s_.Counts.DivorceCount;
+      RaiseCount(s_.Counts.DivorceCount);
       WriteCounts(s_);
       m.DivorceNumber = s_.Counts.DivorceCount;
       s_.Divorce.DivorceNumber = s_.Counts.DivorceCount;
     }
     if (marriageAdded_) {
-      ++s_.Counts.MarriageCount;
+      RaiseCount(s_.Counts.MarriageCount);
       WriteCounts(s_);
       m.MarriageNumber = s_.Counts.MarriageCount;
       number_ = m.MarriageNumber;

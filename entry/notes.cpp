@@ -200,9 +200,8 @@ bool AppendNoteLine(Program& prog, NotesState& st) {
     ShowMaximumRecords(prog.ui, PressEscToContinue);
     return false;
   }
-  ++s.Counts.NoteCount;
+  int added = RaiseCount(s.Counts.NoteCount);
   WriteCounts(s);
-  int added = s.Counts.NoteCount;
   int lineNumber = 1;
   int prev = 0;
   if (s.Person.FirstNote != 0) {

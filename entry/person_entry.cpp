@@ -298,8 +298,7 @@ bool LoadPerson(Program& prog) {
       DrawOptionHeader(ui);
     } else {
       BlankDeathRecord(s);
-      s.Counts.DeathCount++;
-      s.Person.DeathRecordNumber = s.Counts.DeathCount;
+      s.Person.DeathRecordNumber = RaiseCount(s.Counts.DeathCount);
       s.Death.PersonId = id;
       WriteCounts(s);
       WritePerson(s, s.Person);
@@ -410,15 +409,13 @@ void AppendPerson(Program& prog) {
     return;
   }
   BlankPersonRecord(s);
-  s.Counts.PersonCount++;
-  s.Person.Id = s.Counts.PersonCount;
+  s.Person.Id = RaiseCount(s.Counts.PersonCount);
   // With the deaths file full the person starts without a death record; the
   // screen says so when it opens the person.
   bool deathRoom = s.Counts.DeathCount < HighestRecordNumber;
   BlankDeathRecord(s);
   if (deathRoom) {
-    s.Counts.DeathCount++;
-    s.Person.DeathRecordNumber = s.Counts.DeathCount;
+    s.Person.DeathRecordNumber = RaiseCount(s.Counts.DeathCount);
     s.Death.PersonId = s.Person.Id;
   }
   WriteCounts(s);

@@ -35,6 +35,11 @@ void BlankPersonRecord(PersonRecord& p) {
 
 std::string PersonNameText(const PersonRecord& p) { return TrimRight(p.Surname) + ", " + TrimRight(p.GivenNames); }
 
+int16_t RaiseCount(int16_t& count) {
+  count = NextRecordNumber(count);
+  return count;
+}
+
 void BlankDeathRecord(DeathRecord& d) {
   int16_t id = d.PersonId;
   d = DeathRecord{};

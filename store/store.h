@@ -58,6 +58,13 @@ inline void BlankSecondDeathRecord(Store& s) { BlankDeathRecord(s.Death2); }
 // The trimmed surname, ", " and the trimmed given names.
 std::string PersonNameText(const PersonRecord& p);
 
+// Raises a count for a record about to be appended and returns the new
+// record's number. A damaged, negative count is taken as 0, so no record is
+// ever appended below record 1.
+int16_t RaiseCount(int16_t& count);
+// The number the next appended record would get.
+inline int16_t NextRecordNumber(int16_t count) { return static_cast<int16_t>((count < 0 ? 0 : count) + 1); }
+
 // Whole-record reads and writes by record number.
 template <class R>
 void ReadRecord(RecordFile& f, int n, R& r) {

@@ -194,3 +194,21 @@ TEST(FamilyFileSet, CloseFamilyFilesPutsEverythingOnDisk) {
 
 }  // namespace
 }  // namespace kithly
+
+namespace kithly {
+namespace {
+
+TEST(Counts, RaisingADamagedNegativeCountAppendsRecordOne) {
+  struct Case {
+    int16_t count, next;
+  } cases[] = {{0, 1}, {5, 6}, {-1, 1}, {-23896, 1}, {32766, 32767}};
+  for (const Case& c : cases) {
+    int16_t count = c.count;
+    EXPECT_EQ(NextRecordNumber(count), c.next) << c.count;
+    EXPECT_EQ(RaiseCount(count), c.next) << c.count;
+    EXPECT_EQ(count, c.next) << c.count;
+  }
+}
+
+}  // namespace
+}  // namespace kithly
