@@ -31,8 +31,10 @@ void ShowFinishEditKeys(Ui& ui) {
   ClearCells(ui, 23, 2, 77);
   ui.ExitColours = {2, 0};
   ui.EditColours = {0, 15};
-  PutRuns(ui, 23, 20, {{15, EscKeyText}, {14, kWillFinishEdit}});
+  ShowFinishEditLegend(ui);
 }
+
+void ShowFinishEditLegend(Ui& ui) { PutRuns(ui, 23, 20, {{15, EscKeyText}, {14, kWillFinishEdit}}); }
 
 void MarkChildIndexOutOfDate(Store& s) {
   s.Sort.ChildIndexCurrent = 0;

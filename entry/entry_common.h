@@ -18,6 +18,8 @@ void ShowMaximumRecords(Ui& ui, const std::string& prompt);
 // Clears the legend rows and shows "ESC = Will Finish Edit of this screen";
 // sets the editing colours.
 void ShowFinishEditKeys(Ui& ui);
+// Only the "ESC = Will Finish Edit of this screen" legend at row 23.
+void ShowFinishEditLegend(Ui& ui);
 
 // Marks the children index out of date, at once in the sort record.
 void MarkChildIndexOutOfDate(Store& s);

@@ -62,6 +62,8 @@ class MarriageScreen {
   }
 
  private:
+  // A divorce created earlier in this pass counts too: asking again on the
+  // way back through field 6 would blank what was typed for it.
   bool HasDivorce() const { return s_.Marriage.DivorceNumber > 0 || divorceAdded_; }
 
   // Start of a pass: a new marriage, or the marriage asked for. False when

@@ -177,7 +177,9 @@ void DrawPerson(Program& prog) {
     PutLabel(ui, l);
     for (int i = 0; i < 3; ++i) Put(ui, l.row + 1 + i, l.col, l.colour, kPlaceLabels[i]);
   }
-  ShowFinishEditKeys(ui);
+  ui.screen.SetColours(kNumberColour, 0);
+  ClearCells(ui, 22, 2, 77);
+  ShowFinishEditLegend(ui);
 
   Put(ui, 6, 18, kNumberColour, PlainNumber(s.Person.Id));
   for (int field = 1; field < static_cast<int>(kFields.size()); ++field) DrawValue(prog, field);

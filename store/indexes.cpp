@@ -1,9 +1,12 @@
 #include "store/indexes.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cassert>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace kithly {
@@ -123,20 +126,35 @@ T* Room(std::vector<T>& v, size_t n) {
   return v.data();
 }
 
-// Records 1..count of a file into buf.
-uint8_t* ReadAll(RecordFile& f, int count, std::vector<uint8_t>& buf) {
-  size_t n = static_cast<size_t>(std::max(count, 0));
-  uint8_t* p = Room(buf, n * static_cast<size_t>(f.RecordLength()));
-  if (n > 0) f.ReadRange(1, count, p);
-  return p;
+// Records read at a time when a whole file is gone through: few enough to
+// stay in the processor's cache while they are looked at.
+constexpr int kScanRecords = 512;
+
+// Calls visit(i, record) for records 1..count of a file in turn (i from 0),
+// reading them a block at a time into buf; visit may change the record's
+// bytes in the block.
+template <class Visit>
+void ForEachRecord(RecordFile& f, int count, std::vector<uint8_t>& buf, Visit visit) {
+  const size_t length = static_cast<size_t>(f.RecordLength());
+  uint8_t* block = Room(buf, static_cast<size_t>(kScanRecords) * length);
+  for (int first = 0; first < count; first += kScanRecords) {
+    const int n = std::min(kScanRecords, count - first);
+    f.ReadRange(first + 1, n, block);
+    for (int k = 0; k < n; ++k) visit(first + k, block + static_cast<size_t>(k) * length);
+  }
 }
+
+// Records written at a time: a file grows by few, large writes.
+constexpr int kWriteRecords = 4096;
 
 void WriteAll(RecordFile& f, int first, int count, const uint8_t* p) {
   if (count > 0) f.WriteRange(first, count, p);
 }
 
-// The span of records 1..count of a file that differ from the disk: the
-// ones marked, and every one the file does not hold whole.
+// Records 0..count-1 of a file (numbered from 0) that have to be written
+// back: the ones marked, and every one the file does not hold whole. The
+// span from the first to the last of them is read again, mended by the
+// caller and written.
 class ChangedRecords {
  public:
   ChangedRecords(RecordFile& f, int count) : file_(f) {
@@ -150,10 +168,22 @@ class ChangedRecords {
     first_ = std::min(first_, i);
     last_ = std::max(last_, i);
   }
-  // Writes the span from records (all of records 1..count, back to back).
-  void Write(const uint8_t* records) {
+  bool Contains(int i) const { return i >= first_ && i <= last_; }
+  // Reads the span into buf, calls mend(i, record) for each record of it
+  // and writes it back.
+  template <class Mend>
+  void Rewrite(std::vector<uint8_t>& buf, Mend mend) {
     if (last_ < first_) return;
-    WriteAll(file_, first_ + 1, last_ - first_ + 1, records + static_cast<size_t>(first_) * file_.RecordLength());
+    const size_t length = static_cast<size_t>(file_.RecordLength());
+    const int n = last_ - first_ + 1;
+    uint8_t* p = Room(buf, static_cast<size_t>(n) * length);
+    file_.ReadRange(first_ + 1, n, p);
+    for (int k = 0; k < n; ++k) mend(first_ + k, p + static_cast<size_t>(k) * length);
+    file_.WriteRange(first_ + 1, n, p);
+  }
+  // Record i as it was written (after Rewrite, and only if Contains(i)).
+  const uint8_t* Written(const std::vector<uint8_t>& buf, int i) const {
+    return buf.data() + static_cast<size_t>(i - first_) * static_cast<size_t>(file_.RecordLength());
   }
 
  private:
@@ -181,187 +211,136 @@ void StoreBigEndian8(uint8_t* p, uint64_t v) {
   std::memcpy(p, &v, 8);
 }
 
-// The same for the bytes that are there, zeros after them.
-uint64_t BigEndianWord(const uint8_t* p, int available) {
-  if (available >= 8) return BigEndian8(p);
-  uint8_t b[8] = {};
-  std::memcpy(b, p, static_cast<size_t>(std::max(available, 0)));
-  return BigEndian8(b);
-}
-
-// ---------------------------------------------------------------- persons index sort
-
-// Sorts keys by their 38 bytes taken as unsigned values, keeping keys with
-// equal bytes in their order. A radix sort from the first byte over
-// (8 key bytes, key number) items: bytes that all keys of a part share are
-// skipped 8 at a time, and small parts are finished by insertion.
-class KeySorter {
- public:
-  struct Item {
-    uint64_t word;  // key bytes depth..depth+7, first byte highest
-    uint32_t key;
-  };
-
-  KeySorter(const uint8_t* keys, Item* spare) : keys_(keys), spare_(spare) {}
-
-  void Load(Item& it, int depth) const { it.word = BigEndianWord(Key(it.key) + depth, kLength - depth); }
-
-  void Sort(Item* a, size_t n, int depth) {
-    Item* spare = spare_;
-    for (;;) {
-      if (n < 2 || depth >= kLength) return;
-      if (n <= kInsertionLimit) {
-        Insert(a, n, depth);
-        return;
-      }
-      uint64_t differ = 0;
-      for (size_t i = 1; i < n; ++i) differ |= a[i].word ^ a[0].word;
-      if (differ != 0) {
-        Split(a, spare, n, depth, 56 - 8 * (std::countl_zero(differ) / 8));
-        return;
-      }
-      depth += 8;
-      if (depth >= kLength) return;
-      for (size_t i = 0; i < n; ++i) Load(a[i], depth);
-    }
-  }
-
- private:
-  static constexpr int kLength = PersonIndexEntry::Length;
-
-  const uint8_t* Key(uint32_t k) const { return keys_ + static_cast<size_t>(k) * kLength; }
-
-  bool Greater(const Item& x, const Item& y, int depth) const {
-    if (x.word != y.word) return x.word > y.word;
-    int from = depth + 8;
-    return from < kLength && std::memcmp(Key(x.key) + from, Key(y.key) + from, static_cast<size_t>(kLength - from)) > 0;
-  }
-
-  void Insert(Item* a, size_t n, int depth) const {
-    for (size_t i = 1; i < n; ++i) {
-      Item v = a[i];
-      size_t j = i;
-      while (j > 0 && Greater(a[j - 1], v, depth)) {
-        a[j] = a[j - 1];
-        --j;
-      }
-      a[j] = v;
-    }
-  }
-
-  // Distributes by the byte of the word at shift, then sorts each part.
-  void Split(Item* a, Item* spare, size_t n, int depth, int shift) {
-    unsigned low = 255, high = 0;
-    for (size_t i = 0; i < n; ++i) {
-      unsigned b = static_cast<unsigned>(a[i].word >> shift) & 0xFF;
-      low = std::min(low, b);
-      high = std::max(high, b);
-    }
-    size_t count[256];
-    std::fill(count + low, count + high + 1, size_t{0});
-    for (size_t i = 0; i < n; ++i) ++count[(a[i].word >> shift) & 0xFF];
-    size_t next[256];
-    size_t at = 0;
-    for (unsigned b = low; b <= high; ++b) {
-      next[b] = at;
-      at += count[b];
-    }
-    for (size_t i = 0; i < n; ++i) spare[next[(a[i].word >> shift) & 0xFF]++] = a[i];
-    std::copy(spare, spare + n, a);
-    at = 0;
-    for (unsigned b = low; b <= high; ++b) {
-      if (count[b] > 1) {
-        spare_ = spare + at;
-        Sort(a + at, count[b], depth);
-      }
-      at += count[b];
-    }
-    spare_ = spare;
-  }
-
-  const uint8_t* keys_;
-  Item* spare_;
-};
-
-// ---------------------------------------------------------------- children index sort
-
-// An entry while the children index is sorted: its first 8 bytes (PId1 and
-// the date) as one number that compares as the bytes do, and the rest.
-struct ChildItem {
-  uint64_t order;
-  uint8_t rest[ChildIndexEntry::Length - 8];
-};
-
-// The group of a PId1: its two bytes as stored, low byte first.
-size_t GroupOf(uint64_t order) { return static_cast<size_t>(order >> 48); }
-
-// Makes the entries, in the order they are made, and counts the values of
-// the two PId1 bytes. PId1, Year, Month and Day are an entry's first 8 bytes.
-struct ChildMaker {
-  explicit ChildMaker(ChildItem* items) : made(items) {}
-
-  // A field of the entry's last bytes, within ChildItem::rest.
-  static FieldAt InRest(FieldAt f) { return FieldAt{f.offset - 8, f.width}; }
-
-  static uint64_t AsStored(int16_t v) {  // the two bytes, low byte first, as one number
-    uint16_t u = static_cast<uint16_t>(v);
-    return static_cast<uint64_t>(((u & 0xFFu) << 8) | (u >> 8));
-  }
-
-  void Add(int16_t pid1, int16_t year, int16_t month, int16_t day, int16_t kind, int16_t number, int16_t pid2) {
-    const Offsets& o = At();
-    ChildItem& it = made[total++];
-    it.order = AsStored(pid1) << 48 | AsStored(year) << 32 | AsStored(month) << 16 | AsStored(day);
-    Put(it.rest, InRest(o.entryKind), kind);
-    Put(it.rest, InRest(o.entryNumber), number);
-    Put(it.rest, InRest(o.entryPid2), pid2);
-    ++byPidHigh[(it.order >> 48) & 0xFF];
-    ++byPidLow[it.order >> 56];
-  }
-
-  ChildItem* made;
-  size_t total = 0;
-  size_t byPidHigh[256] = {}, byPidLow[256] = {};
-};
-
-// One stable counting pass by the byte of order at shift; count holds how
-// many items have each byte value. The result ends in a, spare is used.
-void DistributeByByte(ChildItem* a, ChildItem* spare, size_t n, const size_t* count, int shift) {
-  if (n < 2 || std::find(count, count + 256, n) != count + 256) return;  // one value only
-  size_t next[256];
-  size_t at = 0;
-  for (int b = 0; b < 256; ++b) {
-    next[b] = at;
-    at += count[b];
-  }
-  for (size_t i = 0; i < n; ++i) spare[next[(a[i].order >> shift) & 0xFF]++] = a[i];
-  std::copy(spare, spare + n, a);
-}
-
-void SortGroup(ChildItem* a, size_t n) {
-  auto before = [](const ChildItem& x, const ChildItem& y) { return x.order < y.order; };
+// Sorts a[0..n) ascending, keeping equal items in their order.
+template <class T, class Less>
+void SortSmallRun(T* a, size_t n, Less less) {
   if (n <= kInsertionLimit) {
     for (size_t i = 1; i < n; ++i) {
-      ChildItem v = a[i];
+      T v = a[i];
       size_t j = i;
-      while (j > 0 && before(v, a[j - 1])) {
+      while (j > 0 && less(v, a[j - 1])) {
         a[j] = a[j - 1];
         --j;
       }
       a[j] = v;
     }
   } else {
-    std::stable_sort(a, a + n, before);
+    std::stable_sort(a, a + n, less);
   }
 }
 
-// Working memory of the builds, kept from one build to the next: a family's
-// files are read whole, and fresh memory is slow to touch.
+// ---------------------------------------------------------------- persons index sort
+
+// An entry is its names (surname and given names, the first 30 bytes) and
+// its tail (birth date and Id, the last 8). Entries compare by their names
+// first, so the persons are sorted by the rank of their names among the
+// different names of the family, then by tail within a name.
+constexpr int kNameBytes = 30;
+constexpr int kTailBytes = PersonIndexEntry::Length - kNameBytes;
+static_assert(kTailBytes == 8, "the tail of an entry is one 64-bit number");
+
+// The different names met, each numbered in the order first met. The
+// table grows with the names, so a family with few names keeps it small.
+class NameTable {
+ public:
+  void Reset() {
+    Resize(kFirstSlots);
+    count_ = 0;
+  }
+
+  // The number of the name at p (kNameBytes bytes), added if new.
+  uint32_t Find(const uint8_t* p) {
+    const uint32_t hash = Hash(p);
+    size_t at = hash & mask_;
+    for (;;) {
+      const Slot held = slots_[at];
+      if (held.id == 0) break;
+      if (held.hash == hash && std::memcmp(Name(held.id - 1), p, kNameBytes) == 0) return held.id - 1;
+      at = (at + 1) & mask_;
+    }
+    const uint32_t id = count_++;
+    std::memcpy(Room(names_, static_cast<size_t>(count_) * kStride) + static_cast<size_t>(id) * kStride, p, kNameBytes);
+    slots_[at] = Slot{hash, id + 1};
+    if (2 * static_cast<size_t>(count_) > mask_) Grow();
+    return id;
+  }
+
+  uint32_t Count() const { return count_; }
+  const uint8_t* Name(uint32_t id) const { return names_.data() + static_cast<size_t>(id) * kStride; }
+
+ private:
+  struct Slot {
+    uint32_t hash;
+    uint32_t id;  // name number + 1; 0 for a free slot
+  };
+  static constexpr size_t kStride = 32;
+  static constexpr size_t kFirstSlots = 1024;
+
+  static uint32_t Hash(const uint8_t* p) {
+    uint64_t w[4];
+    std::memcpy(&w[0], p, 8);
+    std::memcpy(&w[1], p + 8, 8);
+    std::memcpy(&w[2], p + 16, 8);
+    std::memcpy(&w[3], p + kNameBytes - 8, 8);
+    uint64_t h = w[0] * 0x9E3779B97F4A7C15ULL;
+    h = (h ^ (h >> 29) ^ w[1]) * 0xBF58476D1CE4E5B9ULL;
+    h = (h ^ (h >> 31) ^ w[2]) * 0x94D049BB133111EBULL;
+    h = (h ^ (h >> 29) ^ w[3]) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<uint32_t>(h >> 32);
+  }
+
+  void Resize(size_t slots) {
+    mask_ = slots - 1;
+    Slot* table = Room(slots_, slots);
+    std::fill(table, table + slots, Slot{0, 0});
+  }
+
+  void Grow() {
+    Resize(2 * (mask_ + 1));
+    for (uint32_t id = 0; id < count_; ++id) {
+      const uint32_t hash = Hash(Name(id));
+      size_t at = hash & mask_;
+      while (slots_[at].id != 0) at = (at + 1) & mask_;
+      slots_[at] = Slot{hash, id + 1};
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<uint8_t> names_;
+  size_t mask_ = 0;
+  uint32_t count_ = 0;
+};
+
+// ---------------------------------------------------------------- children index sort
+
+// What the entries of one person, marriage or divorce are made from: a
+// link to each of two persons, a date and a record number. The entries
+// are filed under each link above 0 (the first link's entry first), with
+// the other link as PId2.
+struct EntrySource {
+  int16_t first, second, year, month, day, number;
+};
+
+// Groups are counted by PId1 in the order of its bytes as stored, low
+// byte first. PId1 is a positive 16-bit number, so its high byte is below
+// 128.
+constexpr size_t kGroupSlots = 256 * 128;
+size_t SlotOf(int16_t pid) {
+  const uint16_t u = static_cast<uint16_t>(pid);
+  return static_cast<size_t>((u & 0xFFu) << 7 | (u >> 8));
+}
+
+// Working memory of the builds, kept from one build to the next: fresh
+// memory is slow to touch.
 struct Scratch {
-  std::vector<uint8_t> persons, marriages, divorces, keys, out;
-  std::vector<KeySorter::Item> items, spareItems;
-  std::vector<ChildItem> made, sorted;
-  std::vector<uint32_t> firstEntry;
+  std::vector<uint8_t> block, rewrite, out;
+  // Persons index.
+  NameTable names;
+  std::vector<uint32_t> nameOf, rankOf, byRank, runEnd;
+  std::vector<uint64_t> tails, sortedTails, namePrefix;
+  // Children index.
+  std::vector<EntrySource> sources;
+  std::vector<uint32_t> groups;
   std::vector<int16_t> oldFirstChild;
 };
 
@@ -451,31 +430,77 @@ PersonKey PersonKeyOf(const PersonRecord& p) {
 
 void BuildPersonIndex(Store& s) {
   constexpr size_t kLength = PersonIndexEntry::Length;
+  assert(At().keyYear.offset == kNameBytes && At().keyId.offset + 2 == static_cast<int>(kLength));
   RecordFile& ixp = s.files->IXP;
   Recreate(ixp);
   ReadCounts(s);
   const int count = std::max<int>(0, s.Counts.PersonCount);
   const size_t n = static_cast<size_t>(count);
   Scratch& w = Work();
-  const uint8_t* persons = ReadAll(s.files->PER, count, w.persons);
-  uint8_t* keys = Room(w.keys, n * kLength);
-  for (size_t i = 0; i < n; ++i) KeyOfRecord(persons + i * PersonRecord::Length, keys + i * kLength);
 
-  // Sorted as (8 key bytes, key number) items; the keys are then written in
-  // that order.
-  KeySorter sorter(keys, Room(w.spareItems, n));
-  KeySorter::Item* a = Room(w.items, n);
-  for (size_t i = 0; i < n; ++i) {
-    a[i].key = static_cast<uint32_t>(i);
-    sorter.Load(a[i], 0);
+  // Each person's name number and tail.
+  NameTable& names = w.names;
+  names.Reset();
+  uint32_t* nameOf = Room(w.nameOf, n);
+  uint64_t* tails = Room(w.tails, n);
+  ForEachRecord(s.files->PER, count, w.block, [&](int i, const uint8_t* rec) {
+    uint8_t key[kLength];
+    KeyOfRecord(rec, key);
+    nameOf[i] = names.Find(key);
+    tails[i] = BigEndian8(key + kNameBytes);
+  });
+
+  // The different names in order.
+  const uint32_t different = names.Count();
+  uint32_t* byRank = Room(w.byRank, different);
+  uint64_t* prefix = Room(w.namePrefix, different);
+  for (uint32_t k = 0; k < different; ++k) {
+    byRank[k] = k;
+    prefix[k] = BigEndian8(names.Name(k));
   }
-  sorter.Sort(a, n, 0);
-  uint8_t* out = Room(w.out, n * kLength);
-  for (size_t i = 0; i < n; ++i) std::memcpy(out + i * kLength, keys + a[i].key * kLength, kLength);
-  WriteAll(ixp, 1, count, out);
+  std::sort(byRank, byRank + different, [&](uint32_t a, uint32_t b) {
+    if (prefix[a] != prefix[b]) return prefix[a] < prefix[b];
+    return std::memcmp(names.Name(a) + 8, names.Name(b) + 8, kNameBytes - 8) < 0;
+  });
+  uint32_t* rankOf = Room(w.rankOf, different);
+  for (uint32_t r = 0; r < different; ++r) rankOf[byRank[r]] = r;
+
+  // The tails gathered by name rank (a counting sort), each name's run then
+  // sorted. Entries with equal names and tails are equal as a whole, so
+  // their order does not show.
+  uint32_t* end = Room(w.runEnd, static_cast<size_t>(different) + 1);
+  std::fill(end, end + different + 1, 0u);
+  for (size_t i = 0; i < n; ++i) ++end[(nameOf[i] = rankOf[nameOf[i]]) + 1];
+  for (uint32_t r = 0; r < different; ++r) end[r + 1] += end[r];
+  uint64_t* sorted = Room(w.sortedTails, n);
+  for (size_t i = 0; i < n; ++i) sorted[end[nameOf[i]]++] = tails[i];
+  // end[r] is now where the run of rank r ends.
+
+  // The entries are written a block at a time.
+  uint8_t* block = Room(w.out, static_cast<size_t>(kWriteRecords) * kLength);
+  int filled = 0, written = 0;
+  uint32_t from = 0;
+  for (uint32_t r = 0; r < different; ++r) {
+    const uint32_t to = end[r];
+    SortSmallRun(sorted + from, to - from, std::less<uint64_t>());
+    const uint8_t* name = names.Name(byRank[r]);
+    for (uint32_t k = from; k < to; ++k) {
+      uint8_t* e = block + static_cast<size_t>(filled) * kLength;
+      std::memcpy(e, name, kNameBytes);
+      StoreBigEndian8(e + kNameBytes, sorted[k]);
+      if (++filled == kWriteRecords) {
+        WriteAll(ixp, written + 1, filled, block);
+        written += filled;
+        filled = 0;
+      }
+    }
+    from = to;
+  }
+  WriteAll(ixp, written + 1, filled, block);
 }
 
 void BuildChildIndex(Store& s) {
+  constexpr size_t kEntry = ChildIndexEntry::Length;
   FamilyFiles& files = *s.files;
   const Offsets& o = At();
   Recreate(files.IXC);
@@ -484,105 +509,131 @@ void BuildChildIndex(Store& s) {
   const int divorceCount = std::max<int>(0, s.Counts.DivorceCount);
   Scratch& w = Work();
 
-  // Entries are made in a fixed order (persons, marriages,
-  // divorces) and counted per group as they are made.
-  const size_t most = 2 * (static_cast<size_t>(personCount) + static_cast<size_t>(marriageCount) +
-                           static_cast<size_t>(divorceCount));
-  ChildMaker maker(Room(w.made, most));
-  auto add = [&maker](int16_t pid1, int16_t year, int16_t month, int16_t day, int16_t kind, int16_t number,
-                      int16_t pid2) { maker.Add(pid1, year, month, day, kind, number, pid2); };
+  // What the entries are made from, in the order they are made (persons,
+  // marriages, divorces), and the number of entries of each group.
+  EntrySource* sources = Room(w.sources, static_cast<size_t>(personCount) + static_cast<size_t>(marriageCount) +
+                                             static_cast<size_t>(divorceCount));
+  size_t made = 0, total = 0;
+  uint32_t* groups = Room(w.groups, kGroupSlots);
+  std::fill(groups, groups + kGroupSlots, 0u);
+  auto add = [&](int16_t first, int16_t second, int16_t year, int16_t month, int16_t day, int16_t number) {
+    sources[made++] = EntrySource{first, second, year, month, day, number};
+    if (first > 0) ++groups[SlotOf(first)], ++total;
+    if (second > 0) ++groups[SlotOf(second)], ++total;
+  };
 
-  // Persons: clear FirstChildEntry, drop parents beyond the last person, and
-  // file the child under each known parent (the father's entry first).
-  // Negative parent Ids are left as they are and make no entry.
-  uint8_t* persons = ReadAll(files.PER, personCount, w.persons);
+  // Persons: FirstChildEntry is to be cleared, parents beyond the last
+  // person dropped, and the child filed under each known parent (the
+  // father's entry first). Negative parent Ids are left as they are and
+  // make no entry. The records are mended and written back at the end.
   ChangedRecords changedPersons(files.PER, personCount);
   int16_t* oldFirstChild = Room(w.oldFirstChild, static_cast<size_t>(personCount));
-  for (int i = 0; i < personCount; ++i) {
-    uint8_t* r = persons + static_cast<size_t>(i) * PersonRecord::Length;
+  ForEachRecord(files.PER, personCount, w.block, [&](int i, const uint8_t* r) {
     oldFirstChild[i] = Get(r, o.firstChild);
-    Put(r, o.firstChild, 0);
     int16_t father = Get(r, o.father), mother = Get(r, o.mother);
     if (father > personCount) {
-      Put(r, o.father, father = 0);
+      father = 0;
       changedPersons.Mark(i);
     }
     if (mother > personCount) {
-      Put(r, o.mother, mother = 0);
+      mother = 0;
       changedPersons.Mark(i);
     }
-    if (father <= 0 && mother <= 0) continue;
-    int16_t year = Get(r, o.year), month = Get(r, o.month), day = Get(r, o.day), id = Get(r, o.id);
-    if (father > 0) add(father, year, month, day, 2, id, mother);
-    if (mother > 0) add(mother, year, month, day, 2, id, father);
-  }
+    if (father > 0 || mother > 0) add(father, mother, Get(r, o.year), Get(r, o.month), Get(r, o.day), Get(r, o.id));
+  });
+  const size_t childSources = made;
+  auto mendPerson = [&](uint8_t* r) {
+    if (Get(r, o.father) > personCount) Put(r, o.father, 0);
+    if (Get(r, o.mother) > personCount) Put(r, o.mother, 0);
+  };
 
-  // Marriages: drop spouses beyond the last person; a marriage of two known
-  // spouses is filed under both (the husband's entry first).
-  uint8_t* marriages = ReadAll(files.MAR, marriageCount, w.marriages);
+  // Marriages: spouses beyond the last person are dropped; a marriage of
+  // two known spouses is filed under both (the husband's entry first).
   ChangedRecords changedMarriages(files.MAR, marriageCount);
-  for (int i = 0; i < marriageCount; ++i) {
-    uint8_t* r = marriages + static_cast<size_t>(i) * MarriageRecord::Length;
+  auto mendMarriage = [&](uint8_t* r) {
+    if (Get(r, o.marHusband) > personCount) Put(r, o.marHusband, 0);
+    if (Get(r, o.marWife) > personCount) Put(r, o.marWife, 0);
+  };
+  ForEachRecord(files.MAR, marriageCount, w.block, [&](int i, uint8_t* r) {
     int16_t husband = Get(r, o.marHusband), wife = Get(r, o.marWife);
-    if (husband > personCount) {
-      Put(r, o.marHusband, husband = 0);
+    if (husband > personCount || wife > personCount) {
       changedMarriages.Mark(i);
+      mendMarriage(r);
+      husband = Get(r, o.marHusband);
+      wife = Get(r, o.marWife);
     }
-    if (wife > personCount) {
-      Put(r, o.marWife, wife = 0);
-      changedMarriages.Mark(i);
-    }
-    if (husband > 0 && wife > 0) {
-      int16_t year = Get(r, o.marYear), month = Get(r, o.marMonth), day = Get(r, o.marDay), n = Get(r, o.marNumber);
-      add(husband, year, month, day, 1, n, wife);
-      add(wife, year, month, day, 1, n, husband);
-    }
-  }
-  if (marriageCount > 0)
-    s.Marriage = Decode<MarriageRecord>(marriages + static_cast<size_t>(marriageCount - 1) * MarriageRecord::Length);
+    if (husband > 0 && wife > 0)
+      add(husband, wife, Get(r, o.marYear), Get(r, o.marMonth), Get(r, o.marDay), Get(r, o.marNumber));
+    if (i == marriageCount - 1) s.Marriage = Decode<MarriageRecord>(r);
+  });
+  const size_t marriageSources = made;
 
   // Divorces are filed the same way but not repaired.
-  const uint8_t* divorces = ReadAll(files.DIV, divorceCount, w.divorces);
-  for (int i = 0; i < divorceCount; ++i) {
-    const uint8_t* r = divorces + static_cast<size_t>(i) * DivorceRecord::Length;
+  ForEachRecord(files.DIV, divorceCount, w.block, [&](int i, const uint8_t* r) {
     int16_t husband = Get(r, o.divHusband), wife = Get(r, o.divWife);
-    if (husband > 0 && wife > 0) {
-      int16_t year = Get(r, o.divYear), month = Get(r, o.divMonth), day = Get(r, o.divDay), n = Get(r, o.divNumber);
-      add(husband, year, month, day, 3, n, wife);
-      add(wife, year, month, day, 3, n, husband);
-    }
-  }
-  if (divorceCount > 0)
-    s.Divorce = Decode<DivorceRecord>(divorces + static_cast<size_t>(divorceCount - 1) * DivorceRecord::Length);
+    if (husband > 0 && wife > 0)
+      add(husband, wife, Get(r, o.divYear), Get(r, o.divMonth), Get(r, o.divDay), Get(r, o.divNumber));
+    if (i == divorceCount - 1) s.Divorce = Decode<DivorceRecord>(r);
+  });
 
-  // Order by the first 8 bytes, equal ones as made: by the two bytes of
-  // PId1 (high byte, then low byte, each pass keeping the order of the one
-  // before), then each group by date (below).
-  ChildItem* made = maker.made;
-  const size_t total = maker.total;
-  ChildItem* sorted = Room(w.sorted, total);
-  DistributeByByte(made, sorted, total, maker.byPidHigh, 48);
-  DistributeByByte(made, sorted, total, maker.byPidLow, 56);
+  // Order by the first 8 bytes, equal ones as made: each entry is placed
+  // after the ones made before it in its group (the groups in the order of
+  // their PId1 bytes), then each group is put in date order.
+  uint32_t at = 0;
+  for (size_t g = 0; g < kGroupSlots; ++g) {
+    const uint32_t size = groups[g];
+    groups[g] = at;
+    at += size;
+  }
+  uint8_t* out = Room(w.out, total * kEntry);
+  const FieldAt pid1 = o.pid1, year = o.entryYear, month = o.entryMonth, day = o.entryDay, kind = o.entryKind,
+                number = o.entryNumber, pid2 = o.entryPid2;
+  for (size_t k = 0; k < made; ++k) {
+    const EntrySource& src = sources[k];
+    const int16_t fileKind = k < childSources ? 2 : k < marriageSources ? 1 : 3;
+    auto place = [&](int16_t under, int16_t other) {
+      // Made whole first, then stored with two wide writes.
+      uint8_t e[16];
+      Put(e, pid1, under);
+      Put(e, year, src.year);
+      Put(e, month, src.month);
+      Put(e, day, src.day);
+      Put(e, kind, fileKind);
+      Put(e, number, src.number);
+      Put(e, pid2, other);
+      std::memcpy(out + static_cast<size_t>(groups[SlotOf(under)]++) * kEntry, e, kEntry);
+    };
+    if (src.first > 0) place(src.first, src.second);
+    if (src.second > 0) place(src.second, src.first);
+  }
+  // groups[g] is now where group g ends.
   s.ChildIndexCut = total > static_cast<size_t>(kMaxChildEntries);
   const int n = static_cast<int>(std::min(total, static_cast<size_t>(kMaxChildEntries)));
 
-  // Each group is put in date order, and each person with a group will
-  // point at the group's first entry if the group starts within the entries
-  // kept. The current-person buffer ends with the person whose group comes
-  // last, as when the persons are written in the order of the index;
-  // without any group, with the last person.
-  uint32_t* firstEntry = Room(w.firstEntry, static_cast<size_t>(personCount) + 1);
-  std::fill(firstEntry, firstEntry + personCount + 1, 0u);
+  // Each person with a group will point at the group's first entry if the
+  // group starts within the entries kept; groups[g] is set to that entry
+  // number (0 for none). The current-person buffer ends with the person
+  // whose group comes last, as when the persons are written in the order
+  // of the index; without any group, with the last person.
+  struct Entry {
+    uint8_t bytes[kEntry];
+  };
+  auto before = [](const Entry& x, const Entry& y) { return BigEndian8(x.bytes) < BigEndian8(y.bytes); };
+  Entry* entries = reinterpret_cast<Entry*>(out);
+  static_assert(sizeof(Entry) == kEntry && alignof(Entry) == 1, "entries lie back to back");
   int current = personCount;
-  for (size_t lo = 0; lo < total;) {
-    const size_t group = GroupOf(made[lo].order);
-    size_t hi = lo + 1;
-    while (hi < total && GroupOf(made[hi].order) == group) ++hi;
-    if (hi - lo > 1) SortGroup(made + lo, hi - lo);
-    int pid = static_cast<int16_t>(static_cast<uint16_t>((group >> 8) | (group & 0xFF) << 8));
-    if (lo < static_cast<size_t>(n) && pid >= 1 && pid <= personCount) {
-      firstEntry[pid] = static_cast<uint32_t>(lo + 1);
-      current = pid;
+  uint32_t lo = 0;
+  for (size_t g = 0; g < kGroupSlots; ++g) {
+    const uint32_t hi = groups[g];
+    groups[g] = 0;
+    if (hi == lo) continue;
+    if (lo < static_cast<uint32_t>(n)) {
+      if (hi - lo > 1) SortSmallRun(entries + lo, hi - lo, before);
+      const int pid = static_cast<int>((g & 0x7F) << 8 | g >> 7);
+      if (pid <= personCount) {
+        groups[g] = lo + 1;
+        current = pid;
+      }
     }
     lo = hi;
   }
@@ -590,26 +641,28 @@ void BuildChildIndex(Store& s) {
   ReadCounts(s);
   s.Counts.SetChildEntries(n);
   WriteCounts(s);
-  uint8_t* out = Room(w.out, static_cast<size_t>(n) * ChildIndexEntry::Length);
-  for (int k = 0; k < n; ++k) {
-    uint8_t* e = out + static_cast<size_t>(k) * ChildIndexEntry::Length;
-    StoreBigEndian8(e, made[k].order);
-    std::memcpy(e + 8, made[k].rest, sizeof made[k].rest);
-  }
   WriteAll(files.IXC, 1, n, out);
+  if (n > 0) s.ChildEntry = Decode<ChildIndexEntry>(out + static_cast<size_t>(n - 1) * kEntry);
 
-  for (int id = 1; id <= personCount; ++id) {
-    int16_t first = static_cast<int16_t>(static_cast<uint16_t>(firstEntry[id]));
-    if (first != 0) Put(persons + static_cast<size_t>(id - 1) * PersonRecord::Length, o.firstChild, first);
-    if (first != oldFirstChild[id - 1]) changedPersons.Mark(id - 1);
-  }
-  if (current > 0) s.Person = Decode<PersonRecord>(persons + static_cast<size_t>(current - 1) * PersonRecord::Length);
-  if (n > 0) s.ChildEntry = Decode<ChildIndexEntry>(out + static_cast<size_t>(n - 1) * ChildIndexEntry::Length);
-
-  // Every person and marriage is written back; the records whose bytes did
+  // Every person and marriage is written back; the records whose bytes do
   // not change are already on disk as they are.
-  changedPersons.Write(persons);
-  changedMarriages.Write(marriages);
+  auto firstOf = [&](int i) { return static_cast<int16_t>(static_cast<uint16_t>(groups[SlotOf(static_cast<int16_t>(i + 1))])); };
+  for (int i = 0; i < personCount; ++i)
+    if (firstOf(i) != oldFirstChild[i]) changedPersons.Mark(i);
+  changedPersons.Rewrite(w.rewrite, [&](int i, uint8_t* r) {
+    mendPerson(r);
+    Put(r, o.firstChild, firstOf(i));
+  });
+  if (current > 0) {
+    if (changedPersons.Contains(current - 1)) {
+      s.Person = Decode<PersonRecord>(changedPersons.Written(w.rewrite, current - 1));
+    } else {
+      std::array<uint8_t, PersonRecord::Length> r;
+      files.PER.Read(current, r.data());
+      s.Person = Decode<PersonRecord>(r.data());
+    }
+  }
+  changedMarriages.Rewrite(w.rewrite, [&](int, uint8_t* r) { mendMarriage(r); });
 }
 
 void MakeOldPersonKey(Store& s) { s.OldKey = PersonKeyOf(s.Person); }

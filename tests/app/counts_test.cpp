@@ -218,7 +218,10 @@ TEST_F(CountsFamily, ScreenShowsTheFiveCounts) {
   // Each count is written back in the exit colours.
   EXPECT_EQ(t.screen.CellAt(15, 43).fg, 2);
   EXPECT_EQ(t.screen.CellAt(15, 43).bg, 0);
+  EXPECT_EQ(Cols(t, 23, 2, 24), std::string(23, ' '));
+  EXPECT_EQ(t.screen.CellAt(23, 2).fg, 14);
   EXPECT_EQ(Cols(t, 23, 25, 50), "SAVE this record (Y/N) ? N");
+  EXPECT_EQ(t.screen.CellAt(23, 25).fg, 14);
 }
 
 TEST_F(CountsFamily, EnterOnAllFieldsThenYesWritesTheUnchangedRecord) {

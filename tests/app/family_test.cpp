@@ -36,6 +36,10 @@ TEST(CloseFamily, CurrentChildrenIndexIsLeftAlone) {
   CloseFamily(t.prog);
   EXPECT_EQ(t.dir.Read("TEST.IXC"), "untouched");
   EXPECT_EQ(t.Row(5).find("Making Children Index"), std::string::npos);
+  // The screen is cleared on grey and framed all the same.
+  EXPECT_EQ(t.screen.CharAt(1, 1), 201);
+  EXPECT_EQ(t.screen.CellAt(12, 40).bg, 15 % 8);
+  EXPECT_EQ(t.screen.CharAt(12, 40), ' ');
   EXPECT_FALSE(t.prog.store.files);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/family.h"
@@ -218,6 +219,29 @@ TEST(PickFamily, ShowsTheTopNameToEditAndTwelveBelow) {
   EXPECT_EQ(t.Row(23).substr(2, 10), "ESC = Quit");
 }
 
+// Where each text of the picker screen stands, in which colours.
+TEST(PickFamily, ScreenTextsAndJoinsInTheirColours) {
+  TestProgram t;
+  WriteList(t, {"A", "B"});
+  PickAndLeave(t, {});
+  struct Spot {
+    int row, col, fg, bg;
+  };
+  const Spot spots[] = {
+      {5, 33, 5, 0},  {7, 33, 5, 0},  {7, 51, 5, 0},   // the three joins
+      {6, 24, 2, 0},  {6, 30, 2, 0},                   // "FAMILY:"
+      {22, 15, 15, 0}, {22, 19, 15, 0}, {22, 20, 14, 0}, {22, 61, 14, 0},  // ENTER, legend
+      {23, 3, 15, 0}, {23, 5, 15, 0}, {23, 6, 14, 0},  // ESC = Quit
+      {8, 35, 14, 0}, {9, 35, 14, 0}, {19, 49, 14, 0},  // listed name, blank rows
+  };
+  for (const Spot& s : spots) {
+    Cell c = t.screen.CellAt(s.row, s.col);
+    EXPECT_EQ(c.fg, s.fg) << s.row << "," << s.col;
+    EXPECT_EQ(c.bg, s.bg) << s.row << "," << s.col;
+  }
+  EXPECT_EQ(ListRow(t, 8), Name15("B"));
+}
+
 struct ScrollCase {
   const char* what;
   int names;
@@ -357,6 +381,7 @@ TEST(RunProgram, OpeningReadsTheCountsAndPageLength) {
   EXPECT_EQ(t.Row(23).substr(2, 32), "Press option wanted - ESC = Quit");
   EXPECT_EQ(t.screen.CellAt(23, 3).fg, 0);
   EXPECT_EQ(t.screen.CellAt(23, 3).bg, 15 % 8);
+  EXPECT_EQ(t.screen.Background(), 0);  // set back after the prompt
 }
 
 TEST(TitleScreen, ShowsTheTitleAndWaitsForOneKey) {
@@ -371,6 +396,60 @@ TEST(TitleScreen, ShowsTheTitleAndWaitsForOneKey) {
   EXPECT_EQ(t.screen.CharAt(3, 19), 201);
   EXPECT_EQ(t.screen.CharAt(10, 28), 218);
   EXPECT_EQ(t.screen.CharAt(23, 59), 188);
+}
+
+// A row's text between columns first and last, without its surrounding
+// blanks, and the column it starts at (0 when the row is blank there).
+std::pair<std::string, int> TextBetween(TestProgram& t, int row, int first, int last) {
+  std::string part = t.Row(row).substr(first - 1, last - first + 1);
+  size_t start = part.find_first_not_of(' ');
+  if (start == std::string::npos) return {"", 0};
+  size_t end = part.find_last_not_of(' ');
+  return {part.substr(start, end - start + 1), first + static_cast<int>(start)};
+}
+
+TEST(TitleScreen, EveryLineIsCentredInWhite) {
+  TestProgram t;
+  t.keys.Press(' ');
+  TitleScreen(t.prog);
+  struct Box {
+    int top, bottom, left, right;
+  };
+  // The rows inside each box that carry text.
+  const Box boxes[] = {{4, 5, 20, 61}, {11, 14, 29, 51}, {20, 22, 22, 58}};
+  for (const Box& b : boxes) {
+    for (int row = b.top; row <= b.bottom; ++row) {
+      auto [text, col] = TextBetween(t, row, b.left, b.right);
+      ASSERT_FALSE(text.empty()) << row;
+      EXPECT_EQ(col, 40 - static_cast<int>(text.size()) / 2) << row << ": " << text;
+      EXPECT_EQ(t.screen.CellAt(row, col).fg, 15) << row;
+      EXPECT_EQ(t.screen.CellAt(row, col).bg, 0) << row;
+    }
+  }
+  EXPECT_EQ(t.screen.CellAt(25, 30).fg, 15);
+  EXPECT_EQ(t.screen.CellAt(25, 30).bg, 0);
+  EXPECT_EQ(t.screen.CellAt(1, 1).fg, 5);   // double frames
+  EXPECT_EQ(t.screen.CellAt(8, 62).fg, 5);
+  EXPECT_EQ(t.screen.CellAt(15, 52).fg, 3);  // the single frame
+  EXPECT_EQ(t.screen.CharAt(15, 52), 217);
+}
+
+TEST(ExitScreen, PlainAndContactLinesStandWhereTheyShould) {
+  TestProgram t;
+  t.keys.Press(' ');
+  ExitScreen(t.prog);
+  EXPECT_EQ(t.Row(10).substr(4, 70), "If you have ideas for future software, please inform us of those also.");
+  EXPECT_EQ(t.Row(12).substr(4, 73), "Please write or call for listing of other Brackenhill software available.");
+  EXPECT_EQ(t.screen.CellAt(10, 5).fg, 3);
+  EXPECT_EQ(t.screen.CellAt(12, 77).fg, 3);
+  const int contactCols[] = {35, 34, 31, 33};
+  for (int i = 0; i < 4; ++i) {
+    auto [text, col] = TextBetween(t, 18 + i, 2, 78);
+    EXPECT_EQ(col, contactCols[i]) << 18 + i;
+    EXPECT_EQ(t.screen.CellAt(18 + i, col).fg, 14) << 18 + i;
+  }
+  EXPECT_EQ(t.screen.CellAt(1, 1).fg, 5);
+  EXPECT_EQ(t.screen.CellAt(5, 20).bg, 0);
 }
 
 TEST(ExitScreen, ShowsItsLinesInTheirColours) {

@@ -103,6 +103,16 @@ TEST(PersonBrowser, PageShowsPersonParentsAndEvents) {
   EXPECT_EQ(t.screen.CharAt(15, 35), 185);
   EXPECT_EQ(Cells(t, 22, 50, 8), "UP  PGUP");
   EXPECT_EQ(Cells(t, 23, 50, 8), "DN  PGDN");
+  // Colours by place: titles 9, labels 14, numbers and legends 15, values 2,
+  // the father's death 12.
+  const struct {
+    int row, col, fg;
+  } colours[] = {{10, 3, 9},  {16, 3, 9},  {11, 12, 14}, {12, 3, 14}, {13, 3, 14}, {14, 3, 14}, {4, 48, 14},
+                 {5, 37, 14}, {8, 37, 14}, {11, 19, 15}, {17, 19, 15}, {12, 16, 2}, {13, 16, 2}, {14, 10, 2},
+                 {18, 16, 2}, {20, 10, 2}, {5, 46, 2},   {22, 50, 15}, {23, 57, 15}};
+  for (const auto& c : colours) EXPECT_EQ(t.screen.CellAt(c.row, c.col).fg, c.fg) << c.row << "," << c.col;
+  for (int row = 3; row <= 23; ++row)
+    for (int col = 2; col <= 78; ++col) ASSERT_EQ(t.screen.CellAt(row, col).bg, 0) << row << "," << col;
 }
 
 TEST(PersonBrowser, PageOfAPersonWithDeathAndNoParents) {
@@ -145,6 +155,59 @@ TEST(PersonBrowser, PanelListsMarriagesWithSpouseAndChildren) {
   EXPECT_EQ(Cells(t, 15, 37, 42), Layout(37, 42, {{45, "from (2) BAKER, MARY"}}));
   EXPECT_EQ(t.screen.CellAt(14, 37).fg, 12);
   for (int row = 16; row <= 20; ++row) EXPECT_TRUE(BlankCells(t, row, 37, 42)) << row;
+}
+
+TEST(PersonBrowser, SpouseNamesAreCutToTheirWidths) {
+  TestProgram t;
+  FamilyFixture f(t);
+  SmallFamily(f);
+  f.Rec(2).Surname = Fit("BAKERSFIELDXXXX", 15);
+  f.Rec(2).GivenNames = Fit("MARYANNELOUISEX", 15);
+  f.Divorce(1, 1890);
+  f.Save();
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
+  EXPECT_EQ(Cells(t, 11, 37, 42), Layout(37, 42, {{45, "to (2) BAKERSFIELDXXXX, MARYANNE"}}));
+  EXPECT_EQ(Cells(t, 14, 37, 42), Layout(37, 42, {{45, "from (2) BAKERSFIELDXXXX, MARYANN"}}));
+  EXPECT_EQ(t.screen.CellAt(14, 45).fg, 12);
+  EXPECT_EQ(t.screen.CellAt(14, 50).fg, 15);
+  EXPECT_EQ(t.screen.CellAt(14, 54).fg, 12);
+}
+
+// Entries the index holds but that name no child, or are of no known kind.
+TEST(PersonBrowser, ChildEntryWithoutAChildAndEntriesOfUnknownKind) {
+  struct Case {
+    const char* name;
+    int16_t kind;
+    int16_t record;
+    std::string row12;  // columns 37 to 78
+    int colourCol;
+    int colour;
+  };
+  const Case cases[] = {
+      {"child number 0", 2, 0, Layout(37, 42, {{69, "01/02/1880"}}), 69, 14},
+      {"child number below 0", 2, -4, Layout(37, 42, {{69, "01/02/1880"}}), 69, 14},
+      // Nothing drawn: the next entry, the divorce, takes the row.
+      {"unknown kind", 7, 3, Layout(37, 42, {{37, "(1) Divorce 08/09/1890"}}), 37, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram t;
+    FamilyFixture f(t);
+    SmallFamily(f);
+    f.Divorce(1, 1890);
+    f.Save();
+    // Person 1's entries: 1 marriage, 2 the child ANN, 3 the divorce.
+    Store& s = t.prog.store;
+    ChildIndexEntry e;
+    ReadChildEntry(s, 2, e);
+    ASSERT_EQ(e.FileKind, 2);
+    e.FileKind = c.kind;
+    e.RecordNumber = c.record;
+    WriteRecord(s.files->IXC, 2, e);
+    ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
+    EXPECT_EQ(Cells(t, 12, 37, 42), c.row12);
+    EXPECT_EQ(t.screen.CellAt(12, c.colourCol).fg, c.colour);
+  }
 }
 
 // A father (1) with `children` children born in 1881, 1882, ... (Ids 2 on).
@@ -249,6 +312,17 @@ TEST(PersonBrowser, ParentKeysAndHome) {
     EXPECT_EQ(t.prog.ui.HomePerson, 3);
     EXPECT_EQ(t.screen.Beeps(), c.beeps);
   }
+}
+
+TEST(PersonBrowser, TypedNumberIsEchoedAfterItsFirstDigit) {
+  TestProgram t;
+  FamilyFixture f(t);
+  SmallFamily(f);
+  f.Save();
+  t.keys.Type("12");
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "3"));
+  EXPECT_EQ(Cells(t, 23, 41, 4), " 12 ");
+  EXPECT_EQ(t.screen.CellAt(23, 42).fg, 14);
 }
 
 TEST(PersonBrowser, NumbersOutsideTheFile) {

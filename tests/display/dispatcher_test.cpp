@@ -112,6 +112,16 @@ TEST(DisplayDispatcher, MissingScreenBeepsAndTheListComesBack) {
   EXPECT_EQ(Cells(t, 2, 46, 14), "L - Family Tre");
 }
 
+TEST(DisplayDispatcher, OptionHMakesTheChosenMarriageNumberTheHomePerson) {
+  TestProgram t;
+  ThreePersons(t);
+  t.prog.ui.HomePerson = 77;
+  t.keys.Type("1\r");
+  EXPECT_FALSE(RunOption(t, kOptionH));
+  EXPECT_EQ(t.prog.ui.HomePerson, 1);
+  EXPECT_EQ(t.prog.ui.MenuMode, kOptionH);
+}
+
 TEST(DisplayDispatcher, OptionHShowsTheMarriageList) {
   TestProgram t;
   ThreePersons(t);

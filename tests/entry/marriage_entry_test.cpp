@@ -169,6 +169,87 @@ TEST(MarriageEntry, ScreenShowsTheMarriageItsSpousesAndItsDivorce) {
   EXPECT_EQ(f.t.Row(23).substr(19, 37), "ESC = Will Finish Edit of this screen");
 }
 
+// Every label with its colour; the place labels carry 20 blanks that clear
+// what stood behind them.
+TEST(MarriageEntry, LabelsAndValuesStandInTheirPlacesAndColours) {
+  MarriageFixture f(1, 1);
+  f.t.keys.Press(key::Esc);  // the pass ends; the command prompt waits
+  EXPECT_THROW(f.Run("1"), KeysExhausted);
+  struct Text {
+    int row, col, fg;
+    std::string text;
+  };
+  const std::string blanks(20, ' ');
+  const Text texts[] = {
+      {4, 3, 9, "Marriage Record Number:"},
+      {4, 28, 15, " 1 "},
+      {5, 54, 14, "Birth         Death"},
+      {6, 3, 9, "           Husband's Id:"},
+      {6, 28, 2, "     1"},
+      {7, 3, 14, "Husband's Name:"},
+      {10, 3, 9, "              Wife's Id:"},
+      {11, 3, 14, "   Wife's Name:"},
+      {15, 3, 9, "Marriage Statistics:"},
+      {16, 12, 14, "Date:"},
+      {16, 18, 2, "  /  /1921"},
+      {16, 28, 14, blanks.substr(0, 9)},
+      {17, 12, 14, "City:"},
+      {18, 10, 14, "County:"},
+      {19, 3, 14, "State/Country:"},
+      {19, 28, 14, blanks.substr(0, 9)},
+      {15, 43, 9, "Divorce Statistics:"},
+      {16, 52, 12, "Date:"},
+      {16, 58, 12, "  /  /    "},
+      {16, 68, 12, blanks.substr(0, 9)},
+      {17, 52, 12, "City:"},
+      {18, 50, 12, "County:"},
+      {19, 43, 12, "State/Country:"},
+      {19, 68, 12, blanks.substr(0, 9)},
+  };
+  for (const Text& t : texts) {
+    SCOPED_TRACE(t.text);
+    EXPECT_EQ(f.t.Row(t.row).substr(static_cast<size_t>(t.col - 1), t.text.size()), t.text);
+    for (int c = t.col; c < t.col + static_cast<int>(t.text.size()); ++c) {
+      EXPECT_EQ(f.t.screen.CellAt(t.row, c).fg, t.fg) << t.row << "," << c;
+      EXPECT_EQ(f.t.screen.CellAt(t.row, c).bg, 0) << t.row << "," << c;
+    }
+  }
+  EXPECT_EQ(f.t.screen.CellAt(7, 19).fg, 14);   // the husband's name
+  EXPECT_EQ(f.t.screen.CellAt(7, 52).fg, 14);   // his birth
+  EXPECT_EQ(f.t.screen.CellAt(11, 52).fg, 14);  // the wife's (unknown) birth
+}
+
+TEST(MarriageEntry, RemovedSpouseClearsThePanel) {
+  MarriageFixture f(1);
+  f.t.keys.Type("0\r");
+  EXPECT_THROW(f.Run("1"), KeysExhausted);  // waiting in the wife field
+  EXPECT_EQ(f.t.Row(6).substr(27, 6), "     0");
+  EXPECT_EQ(f.t.Row(7).substr(18, 60), std::string(60, ' '));
+  EXPECT_EQ(f.t.Row(7).substr(2, 15), "Husband's Name:");
+  EXPECT_EQ(f.t.Row(11).substr(18, 9), "ROE, MARY");
+}
+
+TEST(MarriageEntry, DivorceQuestionIsClearedWhenTheDivorceIsCreated) {
+  MarriageFixture f(1);
+  f.t.keys.Type("\r\r\r\r\r\r");
+  EXPECT_THROW(f.Run("1"), KeysExhausted);
+  EXPECT_EQ(f.t.Row(15).substr(41, 29), "Create Divorce record (Y/N)? ");
+  EXPECT_EQ(f.t.screen.CellAt(15, 42).fg, 15);
+
+  MarriageFixture g(1);
+  g.t.keys.Type("\r\r\r\r\r\rY\r");
+  EXPECT_THROW(g.Run("1"), KeysExhausted);
+  EXPECT_EQ(g.t.Row(15).substr(41, 37), " Divorce Statistics:" + std::string(17, ' '));
+}
+
+TEST(MarriageEntry, TypedDigitsAreEchoedOnTheLegendRow) {
+  MarriageFixture f(1);
+  f.t.keys.Press(key::Esc);
+  f.t.keys.Type("12");
+  EXPECT_THROW(f.Run("1"), KeysExhausted);  // the line is not ended yet
+  EXPECT_EQ(f.t.Row(23).substr(12, 15), std::string(13, ' ') + "12");
+}
+
 TEST(MarriageEntry, SpouseIdBeyondTheFileOrNegativeBeepsAndIsEditedAgain) {
   MarriageFixture f;
   f.t.keys.Type("-5\r4\r3\r");

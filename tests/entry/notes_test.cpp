@@ -117,6 +117,29 @@ TEST(Notes, HeadingShowsThePerson) {
   EXPECT_EQ(f.Shown(7), " 1)");
 }
 
+TEST(Notes, HeadingColoursAndTheDeathDate) {
+  NotesFixture f;
+  Store& s = f.t.prog.store;
+  DeathRecord d;
+  d.PersonId = 3;
+  d.DeathMonth = 1, d.DeathDay = 2, d.DeathYear = 1990;
+  WriteDeath(s, 1, d);
+  PersonRecord p;
+  ReadPerson(s, 3, p);
+  p.DeathRecordNumber = 1;
+  WritePerson(s, p);
+  f.RunUntilKeysEnd("3");
+  EXPECT_EQ(f.t.Row(4).substr(2, 70), "   Id  Surname         Given Names         Sex     Birth         Death");
+  EXPECT_EQ(f.t.Row(5).substr(65, 10), "01/02/1990");
+  struct Colour {
+    int col, fg;
+  };
+  const Colour colours[] = {{3, 14}, {72, 14}, {2, 15}, {7, 15}, {10, 2}, {47, 2}, {52, 2}, {61, 2}, {66, 12}, {75, 12}};
+  for (const Colour& c : colours) EXPECT_EQ(f.t.screen.CellAt(c.col == 3 || c.col == 72 ? 4 : 5, c.col).fg, c.fg) << c.col;
+  EXPECT_EQ(f.t.screen.CellAt(7, 2).fg, 14);  // the line number
+  EXPECT_EQ(f.t.Row(23).substr(2, 10), "ESC = Quit");
+}
+
 TEST(Notes, EnterOnTheLastLineAppendsAndLinksTheNextLine) {
   NotesFixture f;
   f.GiveLines(1, 2);  // someone else's lines come first in the file
@@ -330,6 +353,14 @@ TEST(Notes, TypedNumberAtThePromptOpensThatPerson) {
   f.RunUntilKeysEnd("1");
   EXPECT_EQ(f.t.Row(5).substr(1, 6), "     2");
   EXPECT_EQ(f.t.prog.ui.HomePerson, 1);
+}
+
+TEST(Notes, TypedDigitsAreEchoedAfterTheLegend) {
+  NotesFixture f;
+  f.t.keys.Press(key::Esc);
+  f.t.keys.Type("23");
+  f.RunUntilKeysEnd("1");  // the line is not ended yet
+  EXPECT_EQ(f.t.Row(23).substr(40, 4), " 23 ");
 }
 
 TEST(Notes, EmptyNumberReturnsAtOnce) {

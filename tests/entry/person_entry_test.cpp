@@ -666,6 +666,9 @@ TEST_F(PersonEntry, LabelsAndValuesOfALoadedPerson) {
   EXPECT_EQ(t.screen.CellAt(14, 3).fg, 9);
   EXPECT_EQ(t.screen.CellAt(23, 20).fg, 15);
   EXPECT_EQ(t.screen.CellAt(23, 23).fg, 14);
+  // Row 22 is cleared in white.
+  EXPECT_EQ(t.screen.CellAt(22, 2).fg, 15);
+  EXPECT_EQ(t.screen.CellAt(22, 78).fg, 15);
 }
 
 TEST_F(PersonEntry, NavigationFollowsTheFieldTable) {
@@ -691,6 +694,81 @@ TEST_F(PersonEntry, NavigationFollowsTheFieldTable) {
   DeathRecord d = DeathAt(1);
   EXPECT_EQ(d.BurialState, Fit("STATE", 10));
   EXPECT_EQ(d.BurialCounty, Fit("COUNTY", 10));
+}
+
+// Every ending key of every field, against the field table. The field being
+// edited is the one whose first cell has the editing background; 0 stands
+// for finishing (the command prompt is shown).
+TEST(PersonEntryFields, EveryKeyOfEveryFieldLeadsWhereTheTableSays) {
+  struct Place {
+    int row, col;
+  };
+  const Place places[20] = {{0, 0},   {8, 18},  {9, 18},  {11, 8},  {11, 19}, {11, 32}, {15, 2},
+                            {19, 2},  {6, 57},  {7, 57},  {8, 57},  {9, 57},  {11, 57}, {12, 57},
+                            {13, 57}, {14, 57}, {16, 57}, {17, 57}, {18, 57}, {19, 57}};
+  // Ctrl-Home, Shift-Tab, Up, Ctrl-End, next.
+  const int table[20][5] = {{},
+                            {2, 2, 2, 19, 2},     {1, 1, 1, 19, 3},     {1, 2, 2, 19, 4},     {1, 3, 2, 19, 5},
+                            {1, 4, 2, 19, 6},     {1, 5, 5, 19, 7},     {1, 6, 6, 19, 8},     {1, 7, 7, 19, 9},
+                            {1, 8, 8, 19, 10},    {1, 9, 9, 19, 11},    {1, 10, 10, 19, 12},  {1, 11, 11, 19, 13},
+                            {1, 12, 12, 19, 14},  {1, 13, 13, 19, 15},  {1, 14, 14, 19, 16},  {1, 15, 15, 19, 17},
+                            {1, 16, 16, 19, 18},  {1, 17, 17, 19, 19},  {1, 18, 18, 0, 0}};
+  struct Ending {
+    KeyCode key;
+    int column;  // in the table; 4 = next, -1 = Esc
+    bool textOnly;
+  };
+  const Ending endings[] = {{key::CtrlHome, 0, false}, {key::ShiftTab, 1, false}, {key::Up, 2, false},
+                            {key::CtrlEnd, 3, false},  {key::Esc, -1, false},     {key::Enter, 4, false},
+                            {key::Tab, 4, false},      {key::Down, 4, false},     {key::PgUp, 4, true},
+                            {key::PgDn, 4, true}};
+  // A one-character field ends on the typed character with an empty NavCode.
+  const std::string typed[20] = {"", "", "", "F", "X", "X"};
+
+  auto where = [&](int field, KeyCode k, const std::string& text) {
+    TestProgram local;
+    local.OpenFamily();
+    local.prog.ui.MenuMode = 5;
+    Store& st = local.prog.store;
+    ReadCounts(st);
+    PersonRecord r;
+    r.Id = ++st.Counts.PersonCount;
+    r.Surname = Fit("SMITH", 15);
+    r.Sex = "M";
+    WriteCounts(st);
+    WritePerson(st, r);
+    for (int i = 1; i < field; ++i) local.keys.Press(key::Tab);
+    if (text.empty()) {
+      local.keys.Press(k);
+    } else {
+      local.keys.Type(text);
+    }
+    local.prog.ui.EditValue = "1";
+    EXPECT_THROW(PersonEntryScreen(local.prog), KeysExhausted);
+    int editing = 0;
+    for (int f = 1; f < 20; ++f) {
+      if (local.screen.CellAt(places[f].row, places[f].col).bg == 0) continue;
+      EXPECT_EQ(editing, 0) << "two fields in editing colours";
+      editing = f;
+    }
+    if (editing == 0) {
+      EXPECT_EQ(local.Row(23).substr(2, 10), "ESC = Quit");
+    }
+    return editing;
+  };
+
+  for (int field = 1; field < 20; ++field) {
+    const bool numeric = field == 6 || field == 7;
+    for (const Ending& e : endings) {
+      if (e.textOnly && numeric) continue;  // the numeric editor ignores PgUp and PgDn
+      SCOPED_TRACE("field " + std::to_string(field) + " key " + std::to_string(e.key));
+      EXPECT_EQ(where(field, e.key, ""), e.column < 0 ? 0 : table[field][e.column]);
+    }
+    if (!typed[field].empty()) {
+      SCOPED_TRACE("field " + std::to_string(field) + " typed " + typed[field]);
+      EXPECT_EQ(where(field, 0, typed[field]), table[field][4]);
+    }
+  }
 }
 
 TEST_F(PersonEntry, NextFromTheLastFieldFinishes) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "store/records.h"
 #include "store/store.h"
 #include "tests/support/test_program.h"
@@ -102,6 +105,115 @@ TEST(RecordLayout, NoteMarriageDivorceDeathSettingsOffsets) {
   EXPECT_EQ(Int16At(ss, 12), 56);
   EXPECT_EQ(ss[14], 'F');
   EXPECT_EQ(ss.substr(15, 30), "A:OUT.TXT" + std::string(21, ' '));
+}
+
+// Every field set to a value of its own, so a swapped or shifted field shows.
+struct FieldAt {
+  int offset;
+  std::string text;  // empty: an int
+  int value;
+};
+
+void ExpectFields(const std::string& bytes, const std::vector<FieldAt>& fields) {
+  for (const FieldAt& f : fields) {
+    if (f.text.empty()) {
+      EXPECT_EQ(Int16At(bytes, static_cast<size_t>(f.offset)), f.value) << "offset " << f.offset;
+    } else {
+      EXPECT_EQ(bytes.substr(static_cast<size_t>(f.offset), f.text.size()), f.text) << "offset " << f.offset;
+    }
+  }
+}
+
+template <class R>
+std::string Bytes(const R& r) {
+  auto b = Encode(r);
+  return std::string(b.begin(), b.end());
+}
+
+TEST(RecordLayout, EveryFieldAtItsOffset) {
+  SortRecord sort{11, 12, 13, 14};
+  ExpectFields(Bytes(sort), {{0, "", 11}, {2, "", 12}, {4, "", 13}, {6, "", 14}});
+
+  CountsRecord c{21, 22, 23, 24, 25, 26};
+  std::string cb = Bytes(c);
+  ExpectFields(cb, {{0, "", 21}, {2, "", 22}, {4, "", 23}, {6, "", 24}, {8, "", 25}, {10, "", 26}});
+  EXPECT_EQ(cb.substr(12), std::string(20, '\0'));
+
+  PersonRecord p;
+  p.Code = "C";
+  p.Status = "S";
+  p.Sex = "M";
+  p.BirthCity = "CITY";
+  p.BirthCounty = "COUNTY";
+  p.BirthState = "STATE";
+  p.FirstChildEntry = 31;
+  ExpectFields(Bytes(p), {{32, "CSM", 0}, {41, "CITY      COUNTY    STATE     ", 0}, {75, "", 31}, {91, "", 0}});
+
+  NoteRecord n{41, 42, "", 43, 44};
+  ExpectFields(Bytes(n), {{0, "", 41}, {2, "", 42}, {4, std::string(73, ' '), 0}, {77, "", 43}, {79, "", 44}});
+
+  MarriageRecord m;
+  m.MarriageNumber = 51;
+  m.HusbandId = 52;
+  m.WifeId = 53;
+  m.MarriageMonth = 54;
+  m.MarriageDay = 55;
+  m.MarriageYear = 56;
+  m.MarriageCity = "MC";
+  m.MarriageCounty = "MK";
+  ExpectFields(Bytes(m), {{0, "", 51}, {2, "", 52}, {4, "", 53}, {6, "", 54}, {8, "", 55}, {10, "", 56},
+                          {12, "MC        MK        ", 0}});
+
+  DivorceRecord d;
+  d.DivorceNumber = 61;
+  d.HusbandId = 62;
+  d.WifeId = 63;
+  d.DivorceMonth = 64;
+  d.DivorceDay = 65;
+  d.DivorceYear = 66;
+  d.DivorceCity = "DC";
+  d.DivorceCounty = "DK";
+  d.DivorceState = "DS";
+  ExpectFields(Bytes(d), {{0, "", 61}, {2, "", 62}, {4, "", 63}, {6, "", 64}, {8, "", 65}, {10, "", 66},
+                          {12, "DC        DK        DS        ", 0}});
+
+  DeathRecord death;
+  death.DeathMonth = 71;
+  death.DeathDay = 72;
+  death.BurialMonth = 73;
+  death.BurialDay = 74;
+  death.DeathCity = "A";
+  death.DeathCounty = "B";
+  death.DeathState = "C";
+  death.BurialCity = "D";
+  death.BurialCounty = "E";
+  ExpectFields(Bytes(death), {{2, "", 71}, {4, "", 72}, {38, "", 73}, {40, "", 74},
+                              {8, "A         B         C         ", 0},
+                              {44, "D         E         " + std::string(10, ' '), 0}});
+
+  PersonIndexEntry e;
+  e.Surname = "SUR";
+  e.GivenNames = "GIV";
+  e.BirthYear = 1901;
+  e.BirthMonth = 2;
+  e.BirthDay = 3;
+  e.PersonId = 4;
+  ExpectFields(Bytes(e), {{0, "SUR" + std::string(12, ' ') + "GIV", 0}, {30, "", 1901}, {32, "", 2}, {34, "", 3},
+                          {36, "", 4}});
+
+  ChildIndexEntry ce{81, 82, 83, 84, 85, 86, 87};
+  ExpectFields(Bytes(ce), {{0, "", 81}, {2, "", 82}, {4, "", 83}, {6, "", 84}, {8, "", 85}, {10, "", 86},
+                           {12, "", 87}});
+
+  FamilyNameRecord fn;
+  fn.Name = "VAN DYKE";
+  EXPECT_EQ(Bytes(fn), "VAN DYKE" + std::string(7, ' '));
+  DriverNameRecord dn;
+  dn.Name = "KIDS";
+  EXPECT_EQ(Bytes(dn), "KIDS    ");
+  DriverEntryRecord de;
+  de.Text = "12";
+  EXPECT_EQ(Bytes(de), "12   ");
 }
 
 TEST(FamilyFileSet, FreshFamilyCreatesTenEmptyFilesAndReadsZeroCounts) {

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"TypingAtStartReplacesValue", Pad("SMITH", 15), "", 0, {'J'}, Pad("J", 15)},
         TextCase{"InsertPushesRightAndLosesLast", Pad("SMITH", 15), "", 0, {R, R, 'X'}, Pad("SMXITH", 15)},
         TextCase{"OvertypeReplaces", Pad("SMITH", 15), "", 1, {R, R, 'X'}, Pad("SMXTH", 15)},
+        TextCase{"OvertypeAtStartAlsoEmptiesField", Pad("SMITH", 15), "", 1, {'J', 'O'}, Pad("JO", 15)},
+        TextCase{"BackToStartEmptiesAgain", "SMITH", "", 0, {R, R, 'X', key::Home, 'Y'}, "Y    "},
         TextCase{"InsertInFullFieldLosesLastCharacter", "ABCDE", "", 0, {R, 'X'}, "AXBCD"},
         TextCase{"EndStopsAfterLastNonBlank", "AB   ", "", 0, {key::End, 'X'}, "ABX  "},
         TextCase{"EndOnBlanksStaysAtStart", "     ", "", 0, {key::End, 'X'}, "X    "},
@@ -108,9 +110,13 @@ TEST(FieldEditor, OneCharacterFieldEndsOnTypedCharacter) {
 
   f.keys.Press(key::Right);
   f.keys.Type("m");
-  EditFieldAt(f.ui, 5, 10, " ", "U");
+  EditFieldAt(f.ui, 5, 10, "F", "U");
   EXPECT_EQ(f.ui.EditValue, "M");
   EXPECT_EQ(f.ui.NavCode, "D4");
+  // The field was emptied for the typed character and is not redrawn: the
+  // caller shows the final value where it wants it.
+  EXPECT_EQ(f.Text(5, 10, 1), " ");
+  EXPECT_FALSE(f.screen.CursorVisible());
 }
 
 TEST(FieldEditor, CursorKeysRecordTheirCodeUntilAnEndKey) {
@@ -193,6 +199,38 @@ TEST(FieldEditor, NumericFieldShowsPictureAndReturnsOnlyTyped) {
   EXPECT_EQ(f.Text(5, 10, 6), "     3");
   EXPECT_EQ(f.ui.EditValue, "3");
   EXPECT_EQ(f.screen.CellAt(5, 15).bg, 7);  // edit colours 0 on 15
+}
+
+TEST(FieldEditor, NumericFieldLeavesExitColoursAndHiddenCursorAtItsStart) {
+  UiFixture f;
+  f.ui.EditColours = {15, 12};
+  f.ui.ExitColours = {2, 0};
+  f.screen.ShowCursor(1, 1);
+  f.keys.Type("45");
+  f.keys.Press(key::Tab);
+  EditFieldAt(f.ui, 7, 20, "12", "", "######");
+  EXPECT_EQ(f.ui.EditValue, "45");
+  EXPECT_EQ(f.ui.NavCode, "D1");
+  EXPECT_EQ(f.Text(7, 20, 6), "    45");
+  EXPECT_EQ(f.screen.CellAt(7, 25).fg, 15);
+  EXPECT_EQ(f.screen.CellAt(7, 25).bg, 4);
+  EXPECT_EQ(f.keys.cursorCols, (std::vector<int>{-1, -1, -1}));
+  EXPECT_FALSE(f.screen.CursorVisible());
+  EXPECT_EQ(f.screen.CursorRow(), 7);
+  EXPECT_EQ(f.screen.CursorCol(), 20);
+  EXPECT_EQ(f.screen.Foreground(), 2);
+  EXPECT_EQ(f.screen.Background(), 0);
+}
+
+// An entry value wider than the picture is shown whole; the first typed
+// character blanks only the picture's width before the picture is written.
+TEST(FieldEditor, NumericFieldBlanksThePictureWidthBeforeTheFirstCharacter) {
+  UiFixture f;
+  f.keys.Type("5");
+  f.keys.Press(key::Enter);
+  EditFieldAt(f.ui, 5, 10, "1234567", "", "###");
+  EXPECT_EQ(f.Text(5, 10, 9), "  534567 ");
+  EXPECT_EQ(f.ui.EditValue, "5");
 }
 
 struct NumericCase {

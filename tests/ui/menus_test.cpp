@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/ui/ui_fixture.h"
 #include "ui/heading.h"
@@ -67,24 +68,30 @@ TEST(MainMenu, FourGroupsWithFourteenOptions) {
   EXPECT_EQ(count, 14);
 
   struct Group {
-    int top, left, shownBackground;
+    int top, bottom, left, right, shownBackground;
     std::string title;
-    int firstItem;
+    std::vector<int> items;
   };
-  const Group groups[] = {{2, 5, 4, "SYSTEM DATA", 1},
-                          {13, 5, 2, "ADD/UPDATE DATA", 5},
-                          {2, 45, 1, "DISPLAY DATA", 11},
-                          {13, 45, 5, "PRINT INFORMATION", 16}};
+  const Group groups[] = {{2, 7, 5, 30, 4, "SYSTEM DATA", {1, 2, 19}},
+                          {13, 20, 5, 30, 2, "ADD/UPDATE DATA", {5, 6, 7, 8, 9}},
+                          {2, 8, 45, 75, 1, "DISPLAY DATA", {11, 12, 13, 14}},
+                          {13, 17, 45, 75, 5, "PRINT INFORMATION", {16, 17}}};
   for (const auto& g : groups) {
     SCOPED_TRACE(g.title);
     EXPECT_EQ(f.Text(g.top + 1, g.left + 7, g.title.size()), g.title);
     EXPECT_EQ(f.screen.CellAt(g.top + 1, g.left + 7).fg, 15);
     EXPECT_EQ(f.screen.CellAt(g.top + 1, g.left + 7).bg, g.shownBackground);
-    const std::string& item = MenuItemText[g.firstItem];
-    EXPECT_EQ(f.Text(g.top + 2, g.left + 2, item.size()), item);
+    int row = g.top + 2;
+    for (int item : g.items) {
+      EXPECT_EQ(f.Text(row, g.left + 2, MenuItemText[item].size()), MenuItemText[item]);
+      EXPECT_EQ(f.screen.CellAt(row, g.left + 2).fg, 15);
+      ++row;
+    }
     EXPECT_EQ(f.screen.CharAt(g.top, g.left), B(box::DTopLeft));
+    EXPECT_EQ(f.screen.CharAt(g.bottom, g.right), B(box::DBottomRight));
+    EXPECT_EQ(f.screen.CellAt(g.bottom + 1, g.right + 2).bg, 0);  // shadow
+    EXPECT_EQ(f.screen.CellAt(g.bottom + 1, g.left + 1).bg, 7);
   }
-  EXPECT_EQ(f.Text(6, 7, MenuItemText[19].size()), MenuItemText[19]);  // S after A and B
   EXPECT_EQ(f.screen.CellAt(11, 40).bg, 7);  // the grey screen between the boxes
   EXPECT_EQ(f.screen.CharAt(24, 79), B(box::DBottomRight));
   EXPECT_EQ(f.screen.Background(), 0);
@@ -105,12 +112,20 @@ TEST(ProgressBox, PlacedByMessageNumber) {
   struct Case {
     int n, top, left;
   };
-  for (const Case c : {Case{1, 3, 3}, Case{2, 4, 4}}) {
+  for (const Case c : {Case{1, 3, 3}, Case{2, 4, 4}, Case{3, 5, 5}, Case{16, 18, 18}, Case{17, 1, 19},
+                       Case{35, 15, 35}}) {
+    SCOPED_TRACE(c.n);
     UiFixture f;
     ClearScreenFramed(f.ui);
     ShowProgressBox(f.ui, c.n);
+    EXPECT_EQ(f.ui.ScreenWindow.Top, c.top);
+    EXPECT_EQ(f.ui.ScreenWindow.Bottom, c.top + 2);
+    EXPECT_EQ(f.ui.ScreenWindow.Left, c.left);
+    EXPECT_EQ(f.ui.ScreenWindow.Right, c.left + 35);
     EXPECT_EQ(f.screen.CharAt(c.top, c.left), B(box::DTopLeft));
     EXPECT_EQ(f.screen.CharAt(c.top + 2, c.left + 35), B(box::DBottomRight));
+    EXPECT_EQ(f.screen.CellAt(c.top + 3, c.left + 37).bg, 0);  // the shadow's far corner
+    if (c.n > 3) continue;  // only three messages exist
     EXPECT_EQ(f.Text(c.top + 1, c.left + 5, ProgressMessage[c.n].size()), ProgressMessage[c.n]);
     EXPECT_EQ(f.screen.CellAt(c.top + 1, c.left + 5).bg, 4);
     EXPECT_EQ(f.screen.CellAt(c.top + 1, c.left + 5).fg, 15);
