@@ -6,7 +6,6 @@
 #include <cassert>
 #include <climits>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 namespace kithly {
@@ -145,7 +144,7 @@ void ForEachRecord(RecordFile& f, int count, std::vector<uint8_t>& buf, Visit vi
 }
 
 // Records written at a time: a file grows by few, large writes.
-constexpr int kWriteRecords = 4096;
+constexpr int kWriteRecords = 32768;
 
 void WriteAll(RecordFile& f, int first, int count, const uint8_t* p) {
   if (count > 0) f.WriteRange(first, count, p);
@@ -211,25 +210,24 @@ void StoreBigEndian8(uint8_t* p, uint64_t v) {
   std::memcpy(p, &v, 8);
 }
 
-// Sorts a[0..n) ascending, keeping equal items in their order.
-template <class T, class Less>
-void SortSmallRun(T* a, size_t n, Less less) {
-  if (n <= kInsertionLimit) {
-    for (size_t i = 1; i < n; ++i) {
-      T v = a[i];
-      size_t j = i;
-      while (j > 0 && less(v, a[j - 1])) {
-        a[j] = a[j - 1];
-        --j;
-      }
-      a[j] = v;
-    }
-  } else {
-    std::stable_sort(a, a + n, less);
+// Sorts a[0..n) ascending by insertion: for the short runs met here.
+template <class T>
+void InsertionSort(T* a, size_t n) {
+  for (size_t i = 1; i < n; ++i) {
+    T v = a[i];
+    size_t j = i;
+    for (; j > 0 && v < a[j - 1]; --j) a[j] = a[j - 1];
+    a[j] = v;
   }
 }
 
 // ---------------------------------------------------------------- persons index sort
+
+// The two bytes of a 16-bit field, low byte first, as one number.
+uint64_t AsStored(int16_t v) {
+  const uint16_t u = static_cast<uint16_t>(v);
+  return static_cast<uint64_t>(((u & 0xFFu) << 8) | (u >> 8));
+}
 
 // An entry is its names (surname and given names, the first 30 bytes) and
 // its tail (birth date and Id, the last 8). Entries compare by their names
@@ -321,6 +319,28 @@ struct EntrySource {
   int16_t first, second, year, month, day, number;
 };
 
+// Puts the count entries at p in the order of their first 8 bytes, equal
+// ones kept in their order.
+void SortEntries(uint8_t* p, size_t count, std::vector<std::array<uint8_t, 16>>& spare) {
+  constexpr size_t kEntry = ChildIndexEntry::Length;
+  if (count < 2) return;
+  if (count <= kInsertionLimit) {
+    for (size_t i = 1; i < count; ++i) {
+      uint8_t v[kEntry];
+      std::memcpy(v, p + i * kEntry, kEntry);
+      const uint64_t key = BigEndian8(v);
+      size_t j = i;
+      for (; j > 0 && key < BigEndian8(p + (j - 1) * kEntry); --j) std::memcpy(p + j * kEntry, p + (j - 1) * kEntry, kEntry);
+      std::memcpy(p + j * kEntry, v, kEntry);
+    }
+    return;
+  }
+  std::array<uint8_t, 16>* a = Room(spare, count);
+  for (size_t i = 0; i < count; ++i) std::memcpy(a[i].data(), p + i * kEntry, kEntry);
+  std::stable_sort(a, a + count, [](const auto& x, const auto& y) { return BigEndian8(x.data()) < BigEndian8(y.data()); });
+  for (size_t i = 0; i < count; ++i) std::memcpy(p + i * kEntry, a[i].data(), kEntry);
+}
+
 // Groups are counted by PId1 in the order of its bytes as stored, low
 // byte first. PId1 is a positive 16-bit number, so its high byte is below
 // 128.
@@ -340,6 +360,8 @@ struct Scratch {
   std::vector<uint64_t> tails, sortedTails, namePrefix;
   // Children index.
   std::vector<EntrySource> sources;
+  std::vector<uint32_t> staged;
+  std::vector<std::array<uint8_t, 16>> spare;
   std::vector<uint32_t> groups;
   std::vector<int16_t> oldFirstChild;
 };
@@ -443,11 +465,18 @@ void BuildPersonIndex(Store& s) {
   names.Reset();
   uint32_t* nameOf = Room(w.nameOf, n);
   uint64_t* tails = Room(w.tails, n);
+  const Offsets& o = At();
+  const bool namesTogether = o.given.offset == o.surname.offset + o.surname.width;
   ForEachRecord(s.files->PER, count, w.block, [&](int i, const uint8_t* rec) {
-    uint8_t key[kLength];
-    KeyOfRecord(rec, key);
-    nameOf[i] = names.Find(key);
-    tails[i] = BigEndian8(key + kNameBytes);
+    if (namesTogether) {
+      nameOf[i] = names.Find(rec + o.surname.offset);
+    } else {
+      uint8_t key[kLength];
+      KeyOfRecord(rec, key);
+      nameOf[i] = names.Find(key);
+    }
+    tails[i] = AsStored(Get(rec, o.year)) << 48 | AsStored(Get(rec, o.month)) << 32 | AsStored(Get(rec, o.day)) << 16 |
+               AsStored(Get(rec, o.id));
   });
 
   // The different names in order.
@@ -482,7 +511,10 @@ void BuildPersonIndex(Store& s) {
   uint32_t from = 0;
   for (uint32_t r = 0; r < different; ++r) {
     const uint32_t to = end[r];
-    SortSmallRun(sorted + from, to - from, std::less<uint64_t>());
+    if (to - from <= kInsertionLimit)
+      InsertionSort(sorted + from, to - from);
+    else
+      std::sort(sorted + from, sorted + to);
     const uint8_t* name = names.Name(byRank[r]);
     for (uint32_t k = from; k < to; ++k) {
       uint8_t* e = block + static_cast<size_t>(filled) * kLength;
@@ -576,35 +608,47 @@ void BuildChildIndex(Store& s) {
     if (i == divorceCount - 1) s.Divorce = Decode<DivorceRecord>(r);
   });
 
-  // Order by the first 8 bytes, equal ones as made: each entry is placed
-  // after the ones made before it in its group (the groups in the order of
-  // their PId1 bytes), then each group is put in date order.
+  // Order by the first 8 bytes, equal ones as made: each entry goes after
+  // the ones made before it in its group, the groups in the order of their
+  // PId1 bytes, and each group is then put in date order. groups[g] becomes
+  // where group g starts; partNext[b] where the entries whose PId1 has b as
+  // first byte start.
   uint32_t at = 0;
+  uint32_t partNext[256];
   for (size_t g = 0; g < kGroupSlots; ++g) {
+    if ((g & 0x7F) == 0) partNext[g >> 7] = at;
     const uint32_t size = groups[g];
     groups[g] = at;
     at += size;
   }
-  uint8_t* out = Room(w.out, total * kEntry);
   const FieldAt pid1 = o.pid1, year = o.entryYear, month = o.entryMonth, day = o.entryDay, kind = o.entryKind,
                 number = o.entryNumber, pid2 = o.entryPid2;
+  // Two passes that each write to few places at a time: the first files
+  // references to the entries (source number and side) by the first PId1
+  // byte, the second makes each entry at its group's place.
+  uint32_t* staged = Room(w.staged, total);
   for (size_t k = 0; k < made; ++k) {
     const EntrySource& src = sources[k];
-    const int16_t fileKind = k < childSources ? 2 : k < marriageSources ? 1 : 3;
-    auto place = [&](int16_t under, int16_t other) {
-      // Made whole first, then stored with two wide writes.
-      uint8_t e[16];
-      Put(e, pid1, under);
-      Put(e, year, src.year);
-      Put(e, month, src.month);
-      Put(e, day, src.day);
-      Put(e, kind, fileKind);
-      Put(e, number, src.number);
-      Put(e, pid2, other);
-      std::memcpy(out + static_cast<size_t>(groups[SlotOf(under)]++) * kEntry, e, kEntry);
-    };
-    if (src.first > 0) place(src.first, src.second);
-    if (src.second > 0) place(src.second, src.first);
+    const uint32_t ref = static_cast<uint32_t>(k) << 1;
+    if (src.first > 0) staged[partNext[static_cast<uint16_t>(src.first) & 0xFFu]++] = ref;
+    if (src.second > 0) staged[partNext[static_cast<uint16_t>(src.second) & 0xFFu]++] = ref | 1;
+  }
+  uint8_t* out = Room(w.out, total * kEntry);
+  for (size_t j = 0; j < total; ++j) {
+    const uint32_t ref = staged[j];
+    const size_t k = ref >> 1;
+    const EntrySource& src = sources[k];
+    const int16_t under = (ref & 1) ? src.second : src.first, other = (ref & 1) ? src.first : src.second;
+    // Made whole first, then stored with wide writes.
+    uint8_t e[16];
+    Put(e, pid1, under);
+    Put(e, year, src.year);
+    Put(e, month, src.month);
+    Put(e, day, src.day);
+    Put(e, kind, static_cast<int16_t>(k < childSources ? 2 : k < marriageSources ? 1 : 3));
+    Put(e, number, src.number);
+    Put(e, pid2, other);
+    std::memcpy(out + static_cast<size_t>(groups[SlotOf(under)]++) * kEntry, e, kEntry);
   }
   // groups[g] is now where group g ends.
   s.ChildIndexCut = total > static_cast<size_t>(kMaxChildEntries);
@@ -615,12 +659,6 @@ void BuildChildIndex(Store& s) {
   // number (0 for none). The current-person buffer ends with the person
   // whose group comes last, as when the persons are written in the order
   // of the index; without any group, with the last person.
-  struct Entry {
-    uint8_t bytes[kEntry];
-  };
-  auto before = [](const Entry& x, const Entry& y) { return BigEndian8(x.bytes) < BigEndian8(y.bytes); };
-  Entry* entries = reinterpret_cast<Entry*>(out);
-  static_assert(sizeof(Entry) == kEntry && alignof(Entry) == 1, "entries lie back to back");
   int current = personCount;
   uint32_t lo = 0;
   for (size_t g = 0; g < kGroupSlots; ++g) {
@@ -628,7 +666,7 @@ void BuildChildIndex(Store& s) {
     groups[g] = 0;
     if (hi == lo) continue;
     if (lo < static_cast<uint32_t>(n)) {
-      if (hi - lo > 1) SortSmallRun(entries + lo, hi - lo, before);
+      SortEntries(out + static_cast<size_t>(lo) * kEntry, hi - lo, w.spare);
       const int pid = static_cast<int>((g & 0x7F) << 8 | g >> 7);
       if (pid <= personCount) {
         groups[g] = lo + 1;
