@@ -20,12 +20,7 @@ using test::TestProgram;
 // false when the browser returned instead.
 bool BrowseUntilKeysRunOut(TestProgram& t, const std::string& number) {
   t.prog.ui.EditValue = number;
-  try {
-    BrowsePerson(t.prog);
-  } catch (const KeysExhausted&) {
-    return true;
-  }
-  return false;
+  return test::RunsOutOfKeys([&] { BrowsePerson(t.prog); });
 }
 
 int ShownId(const TestProgram& t) { return std::stoi(Cells(t, 5, 18, 7)); }

@@ -28,12 +28,7 @@ void ThreePersons(TestProgram& t) {
 // scripted keys ran out on the way.
 bool RunOption(TestProgram& t, int16_t option) {
   t.prog.ui.MenuMode = option;
-  try {
-    RunDisplayOption(t.prog);
-  } catch (const KeysExhausted&) {
-    return false;
-  }
-  return true;
+  return !test::RunsOutOfKeys([&] { RunDisplayOption(t.prog); });
 }
 
 TEST(DisplayDispatcher, ListResultsThatReadAsZeroReturnToTheMenu) {

@@ -18,12 +18,7 @@ using test::TestProgram;
 // or it returns; tells which.
 template <class List>
 bool RunsOut(TestProgram& t, List list) {
-  try {
-    list(t.prog);
-  } catch (const KeysExhausted&) {
-    return true;
-  }
-  return false;
+  return test::RunsOutOfKeys([&] { list(t.prog); });
 }
 
 int FirstRowId(const TestProgram& t) { return std::stoi(Cells(t, 6, 2, 6)); }

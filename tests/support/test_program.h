@@ -47,6 +47,18 @@ struct TestProgram {
   std::string Row(int row) const { return screen.RowText(row); }
 };
 
+// Runs a screen; true when the scripted keys ran out with it still on view,
+// false when it returned.
+template <class Run>
+bool RunsOutOfKeys(Run&& run) {
+  try {
+    run();
+  } catch (const KeysExhausted&) {
+    return true;
+  }
+  return false;
+}
+
 // Little-endian 16-bit integer at offset off of bytes.
 int Int16At(const std::string& bytes, size_t off);
 
