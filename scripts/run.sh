@@ -3,8 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" --target kithly
+cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKITHLY_BENCH=OFF >/dev/null
+cmake --build "$root/build-release" --target kithly
 mkdir -p "$root/families"
 cd "$root/families"
-exec "$root/build/kithly" "$@"
+exec "$root/build-release/kithly" "$@"
