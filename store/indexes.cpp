@@ -205,6 +205,15 @@ uint64_t BigEndian8(const uint8_t* p) {
   return v;
 }
 
+// A 16-bit field as the low half of a word.
+uint64_t Half(int16_t v) { return static_cast<uint16_t>(v); }
+
+// A word stored low byte first.
+void StoreLittleEndian8(uint8_t* p, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, 8);
+}
+
 void StoreBigEndian8(uint8_t* p, uint64_t v) {
   if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
   std::memcpy(p, &v, 8);
@@ -241,19 +250,26 @@ static_assert(kTailBytes == 8, "the tail of an entry is one 64-bit number");
 // table grows with the names, so a family with few names keeps it small.
 class NameTable {
  public:
+  // Empties the table; it keeps the size the last family needed.
   void Reset() {
-    Resize(kFirstSlots);
+    Resize(std::max(kFirstSlots, mask_ + 1));
     count_ = 0;
   }
 
   // The number of the name at p (kNameBytes bytes), added if new.
   uint32_t Find(const uint8_t* p) {
-    const uint32_t hash = Hash(p);
+    uint64_t w[4];
+    Words(p, w);
+    const uint32_t hash = Hash(w);
     size_t at = hash & mask_;
     for (;;) {
       const Slot held = slots_[at];
       if (held.id == 0) break;
-      if (held.hash == hash && std::memcmp(Name(held.id - 1), p, kNameBytes) == 0) return held.id - 1;
+      if (held.hash == hash) {
+        uint64_t v[4];
+        Words(Name(held.id - 1), v);
+        if (((v[0] ^ w[0]) | (v[1] ^ w[1]) | (v[2] ^ w[2]) | (v[3] ^ w[3])) == 0) return held.id - 1;
+      }
       at = (at + 1) & mask_;
     }
     const uint32_t id = count_++;
@@ -274,12 +290,21 @@ class NameTable {
   static constexpr size_t kStride = 32;
   static constexpr size_t kFirstSlots = 1024;
 
-  static uint32_t Hash(const uint8_t* p) {
-    uint64_t w[4];
+  // A name as four words (the last two overlap): equal names have equal words.
+  static void Words(const uint8_t* p, uint64_t* w) {
     std::memcpy(&w[0], p, 8);
     std::memcpy(&w[1], p + 8, 8);
     std::memcpy(&w[2], p + 16, 8);
     std::memcpy(&w[3], p + kNameBytes - 8, 8);
+  }
+
+  static uint32_t Hash(const uint8_t* p) {
+    uint64_t w[4];
+    Words(p, w);
+    return Hash(w);
+  }
+
+  static uint32_t Hash(const uint64_t* w) {
     uint64_t h = w[0] * 0x9E3779B97F4A7C15ULL;
     h = (h ^ (h >> 29) ^ w[1]) * 0xBF58476D1CE4E5B9ULL;
     h = (h ^ (h >> 31) ^ w[2]) * 0x94D049BB133111EBULL;
@@ -360,7 +385,7 @@ struct Scratch {
   std::vector<uint64_t> tails, sortedTails, namePrefix;
   // Children index.
   std::vector<EntrySource> sources;
-  std::vector<uint32_t> staged;
+  std::vector<std::array<uint8_t, 16>> staged;
   std::vector<std::array<uint8_t, 16>> spare;
   std::vector<uint32_t> groups;
   std::vector<int16_t> oldFirstChild;
@@ -621,59 +646,71 @@ void BuildChildIndex(Store& s) {
     groups[g] = at;
     at += size;
   }
-  const FieldAt pid1 = o.pid1, year = o.entryYear, month = o.entryMonth, day = o.entryDay, kind = o.entryKind,
+  [[maybe_unused]] const FieldAt pid1 = o.pid1, year = o.entryYear, month = o.entryMonth, day = o.entryDay, kind = o.entryKind,
                 number = o.entryNumber, pid2 = o.entryPid2;
-  // Two passes that each write to few places at a time: the first files
-  // references to the entries (source number and side) by the first PId1
-  // byte, the second makes each entry at its group's place.
-  uint32_t* staged = Room(w.staged, total);
-  for (size_t k = 0; k < made; ++k) {
-    const EntrySource& src = sources[k];
-    const uint32_t ref = static_cast<uint32_t>(k) << 1;
-    if (src.first > 0) staged[partNext[static_cast<uint16_t>(src.first) & 0xFFu]++] = ref;
-    if (src.second > 0) staged[partNext[static_cast<uint16_t>(src.second) & 0xFFu]++] = ref | 1;
-  }
-  uint8_t* out = Room(w.out, total * kEntry);
-  for (size_t j = 0; j < total; ++j) {
-    const uint32_t ref = staged[j];
-    const size_t k = ref >> 1;
-    const EntrySource& src = sources[k];
-    const int16_t under = (ref & 1) ? src.second : src.first, other = (ref & 1) ? src.first : src.second;
-    // Made whole first, then stored with wide writes.
-    uint8_t e[16];
-    Put(e, pid1, under);
-    Put(e, year, src.year);
-    Put(e, month, src.month);
-    Put(e, day, src.day);
-    Put(e, kind, static_cast<int16_t>(k < childSources ? 2 : k < marriageSources ? 1 : 3));
-    Put(e, number, src.number);
-    Put(e, pid2, other);
-    std::memcpy(out + static_cast<size_t>(groups[SlotOf(under)]++) * kEntry, e, kEntry);
-  }
-  // groups[g] is now where group g ends.
+  // Two passes that each write to few places at a time: the first makes
+  // the entries in order and files them by the first PId1 byte, the second
+  // moves each to its group's place; both read their input in turn.
+  // An entry is made as two words whose bytes, low first, are the stored
+  // entry: PId1, Year, Month, Day in the first, the rest in the second.
+  assert(pid1.offset == 0 && year.offset == 2 && month.offset == 4 && day.offset == 6 && kind.offset == 8 &&
+         number.offset == 10 && pid2.offset == 12);
+  using Staged = std::array<uint8_t, 16>;
+  Staged* staged = Room(w.staged, total);
+  auto stage = [&](size_t from, size_t to, int16_t fileKind) {
+    for (size_t k = from; k < to; ++k) {
+      const EntrySource& src = sources[k];
+      const uint64_t date = Half(src.year) << 16 | Half(src.month) << 32 | Half(src.day) << 48;
+      const uint64_t rest = Half(fileKind) | Half(src.number) << 16;
+      if (src.first > 0) {
+        uint8_t* e = staged[partNext[static_cast<uint16_t>(src.first) & 0xFFu]++].data();
+        StoreLittleEndian8(e, date | Half(src.first));
+        StoreLittleEndian8(e + 8, rest | Half(src.second) << 32);
+      }
+      if (src.second > 0) {
+        uint8_t* e = staged[partNext[static_cast<uint16_t>(src.second) & 0xFFu]++].data();
+        StoreLittleEndian8(e, date | Half(src.second));
+        StoreLittleEndian8(e + 8, rest | Half(src.first) << 32);
+      }
+    }
+  };
+  stage(0, childSources, 2);
+  stage(childSources, marriageSources, 1);
+  stage(marriageSources, made, 3);
   s.ChildIndexCut = total > static_cast<size_t>(kMaxChildEntries);
   const int n = static_cast<int>(std::min(total, static_cast<size_t>(kMaxChildEntries)));
 
+  // The entries of one first PId1 byte at a time are moved to their groups
+  // and the groups put in date order while they are still in the cache.
   // Each person with a group will point at the group's first entry if the
   // group starts within the entries kept; groups[g] is set to that entry
   // number (0 for none). The current-person buffer ends with the person
   // whose group comes last, as when the persons are written in the order
   // of the index; without any group, with the last person.
+  uint8_t* out = Room(w.out, total * kEntry);
   int current = personCount;
   uint32_t lo = 0;
-  for (size_t g = 0; g < kGroupSlots; ++g) {
-    const uint32_t hi = groups[g];
-    groups[g] = 0;
-    if (hi == lo) continue;
-    if (lo < static_cast<uint32_t>(n)) {
-      SortEntries(out + static_cast<size_t>(lo) * kEntry, hi - lo, w.spare);
-      const int pid = static_cast<int>((g & 0x7F) << 8 | g >> 7);
-      if (pid <= personCount) {
-        groups[g] = lo + 1;
-        current = pid;
-      }
+  size_t j = 0;
+  for (size_t part = 0; part < 256; ++part) {
+    for (const size_t partEnd = partNext[part]; j < partEnd; ++j) {
+      const uint8_t* e = staged[j].data();
+      std::memcpy(out + static_cast<size_t>(groups[SlotOf(Get(e, pid1))]++) * kEntry, e, kEntry);
     }
-    lo = hi;
+    // groups[g] is now where group g of this part ends.
+    for (size_t g = part << 7; g < (part + 1) << 7; ++g) {
+      const uint32_t hi = groups[g];
+      groups[g] = 0;
+      if (hi == lo) continue;
+      if (lo < static_cast<uint32_t>(n)) {
+        SortEntries(out + static_cast<size_t>(lo) * kEntry, hi - lo, w.spare);
+        const int pid = static_cast<int>((g & 0x7F) << 8 | g >> 7);
+        if (pid <= personCount) {
+          groups[g] = lo + 1;
+          current = pid;
+        }
+      }
+      lo = hi;
+    }
   }
 
   ReadCounts(s);
