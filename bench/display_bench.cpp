@@ -11,6 +11,7 @@
 #include "display/lists.h"
 #include "platform/keys.h"
 #include "store/store.h"
+#include "bench/generated_program.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {
@@ -18,16 +19,7 @@ namespace {
 
 constexpr const char* kFamily = "DISPFAM";
 
-test::TestProgram& Family() {
-  static std::unique_ptr<test::TestProgram> t = [] {
-    auto p = std::make_unique<test::TestProgram>();
-    bench::GenerateFamily(p->dir.Path(), kFamily);
-    p->OpenFamily(kFamily);
-    p->prog.ui.MenuMode = 11;
-    return p;
-  }();
-  return *t;
-}
+test::TestProgram& Family() { return bench::GeneratedFamilyProgram(kFamily, 11); }
 
 // The person list opened in the middle of the family, after `keys`.
 void RunPersonList(benchmark::State& state, std::initializer_list<KeyCode> keys) {

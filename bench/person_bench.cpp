@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "store/indexes.h"
 #include "store/store.h"
+#include "bench/generated_program.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {
@@ -18,17 +19,7 @@ namespace {
 
 constexpr const char* kFamily = "BIGFAM";
 
-// One generated family, shared by the benchmarks of this file.
-test::TestProgram& Family() {
-  static std::unique_ptr<test::TestProgram> t = [] {
-    auto p = std::make_unique<test::TestProgram>();
-    bench::GenerateFamily(p->dir.Path(), kFamily);
-    p->OpenFamily(kFamily);
-    p->prog.ui.MenuMode = 6;
-    return p;
-  }();
-  return *t;
-}
+test::TestProgram& Family() { return bench::GeneratedFamilyProgram(kFamily, 6); }
 
 // Runs the screen for person `id` with the scripted keys, then leaves it.
 void RunScreen(test::TestProgram& t, int id) {
