@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/program.h"
+#include "core/program.h"
 #include "app/shell.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kithly {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/program.h"
+#include "core/program.h"
 #include "platform/errors.h"
 #include "tests/support/test_program.h"
 

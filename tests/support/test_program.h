@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/program.h"
+#include "core/program.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"

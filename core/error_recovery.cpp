@@ -1,4 +1,4 @@
-#include "app/error_recovery.h"
+#include "core/error_recovery.h"
 
 #include <string>
 

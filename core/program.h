@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/error_recovery.h"
+#include "core/error_recovery.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error_recovery.h"
+#include "core/error_recovery.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/terminator.h"
