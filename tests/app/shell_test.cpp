@@ -6,6 +6,7 @@
 
 #include "app/family.h"
 #include "app/shell.h"
+#include "tests/support/printed_lines.h"
 #include "store/store.h"
 #include "tests/support/test_program.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 using test::Int16At;
 using test::TestProgram;
+using test::PrintedLines;
 
 // ---- the family list ------------------------------------------------------
 
@@ -592,16 +594,6 @@ TEST(MainMenu, CreateTwoFilesMarksBothIndexesCurrentAndBeepsOnce) {
 }
 
 // ---- the memory report ------------------------------------------------------
-
-std::vector<std::string> PrintedLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  EXPECT_EQ(start, bytes.size()) << "every line ends with CR LF";
-  return lines;
-}
 
 bool IsPlainNumberAfter(const std::string& line, const std::string& label) {
   if (line.compare(0, label.size(), label) != 0) return false;

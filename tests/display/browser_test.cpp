@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "tests/display/family_fixture.h"
+#include "tests/support/family_fixture.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {

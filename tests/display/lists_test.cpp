@@ -3,7 +3,7 @@
 #include <string>
 
 #include "display/lists.h"
-#include "tests/display/family_fixture.h"
+#include "tests/support/family_fixture.h"
 #include "ui/heading.h"
 
 namespace kithly {
