@@ -35,7 +35,6 @@ constexpr int kFirstRow = 6, kLastRow = 20, kLastMarriageRow = 19;
 constexpr int kRowLeft = 2, kRowWidth = 77;
 constexpr int kPersonPage = 15, kMarriagePage = 14;
 
-constexpr int16_t kMarriageKind = 1;
 
 bool IsLetter(KeyCode k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z'); }
 unsigned char Upper(KeyCode k) { return static_cast<unsigned char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k); }
@@ -161,7 +160,7 @@ void ListMarriages(Program& prog, int& top, int& lastRowPerson) {
     for (int e = first; e <= entries && row <= kLastMarriageRow; ++e) {
       ReadChildEntry(s, e, s.ChildEntry);
       if (s.ChildEntry.PId1 != s.Person.Id) break;
-      if (s.ChildEntry.FileKind != kMarriageKind) continue;
+      if (s.ChildEntry.FileKind != ChildIndexEntry::MarriageKind) continue;
       if (row == kFirstRow) {
         top = k;
         prog.display.MarriageListTop = static_cast<int16_t>(k);

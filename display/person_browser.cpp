@@ -48,7 +48,6 @@ constexpr char kDownLegend[] = "DN  PGDN";
 constexpr int kPanelTop = 10, kPanelLastStart = 19, kPanelBottom = 20;
 constexpr int kPanelLeft = 37, kPanelRight = 78, kPanelWidth = kPanelRight - kPanelLeft + 1;
 
-constexpr int16_t kMarriageKind = 1, kChildKind = 2, kDivorceKind = 3;
 
 // The panel's place in the person's group of children index entries.
 struct Panel {
@@ -205,13 +204,13 @@ int ListPanel(Program& prog, Panel& panel) {
     const ChildIndexEntry entry = s.ChildEntry;
     if (entry.PId1 != panel.owner) break;
     switch (entry.FileKind) {
-      case kMarriageKind:
+      case ChildIndexEntry::MarriageKind:
         row = DrawUnion(prog, entry, row, kValue, kMarriageWord, kToWord, 25);
         break;
-      case kDivorceKind:
+      case ChildIndexEntry::DivorceKind:
         row = DrawUnion(prog, entry, row, kDeath, kDivorceWord, kFromWord, 24);
         break;
-      case kChildKind:
+      case ChildIndexEntry::ChildKind:
         DrawChild(prog, entry, row);
         ++row;
         break;

@@ -674,9 +674,9 @@ void BuildChildIndex(Store& s) {
       }
     }
   };
-  stage(0, childSources, 2);
-  stage(childSources, marriageSources, 1);
-  stage(marriageSources, made, 3);
+  stage(0, childSources, ChildIndexEntry::ChildKind);
+  stage(childSources, marriageSources, ChildIndexEntry::MarriageKind);
+  stage(marriageSources, made, ChildIndexEntry::DivorceKind);
   s.ChildIndexCut = total > static_cast<size_t>(kMaxChildEntries);
   const int n = static_cast<int>(std::min(total, static_cast<size_t>(kMaxChildEntries)));
 

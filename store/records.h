@@ -231,9 +231,11 @@ struct PersonIndexEntry {  // FAMILY.IXP; compared as 38 unsigned bytes
 
 struct ChildIndexEntry {  // FAMILY.IXC; ordered by its first 8 bytes
   static constexpr int Length = 14;
+  // FileKind: which file RecordNumber is in.
+  static constexpr int16_t MarriageKind = 1, ChildKind = 2, DivorceKind = 3;
   int16_t PId1 = 0;
   int16_t Year = 0, Month = 0, Day = 0;
-  int16_t FileKind = 0;  // 1 marriage, 2 child, 3 divorce
+  int16_t FileKind = 0;
   int16_t RecordNumber = 0;
   int16_t PId2 = 0;
   template <class Self, class V>
