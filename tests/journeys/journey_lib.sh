@@ -178,6 +178,9 @@ wait_for_quiet() {
   return 0
 }
 
+# Waits until the screen settles; a screen that never does fails the journey.
+settle() { wait_for_quiet "${2:-5}" || fail "the screen does not settle${1:+ $1}"; }
+
 expect_text() { wait_for_text "$1" "${2:-$JOURNEY_TIMEOUT}" || fail "timed out waiting for: $1"; }
 
 # Waits for the program to end; its exit status is then in JOURNEY_STATUS.
@@ -225,5 +228,5 @@ journey_open_family() {
   type_text "$1"
   press Enter
   expect_text "Press option wanted - ESC = Quit"
-  wait_for_quiet || fail "the menu does not settle"
+  settle "in the main menu"
 }

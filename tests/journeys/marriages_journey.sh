@@ -6,12 +6,7 @@
 source "$(dirname "$0")/journey_lib.sh"
 
 journey_start "$1"
-expect_text "Press any key to continue."
-press Enter
-expect_text "Type a new Family Name"
-type_text "JOURNEY"
-press Enter
-expect_text "Press option wanted"
+journey_open_family "JOURNEY"
 
 note "persons: father, mother and their son"
 press E
@@ -23,7 +18,7 @@ press A
 expect_text "Id:    2"
 type_text "ROE"; press Tab; type_text "MARY"; press Tab; type_text "F"
 press Escape
-wait_for_quiet
+settle
 press A
 expect_text "Id:    3"
 type_text "DOE"; press Tab; type_text "PAUL"; press Tab; type_text "M"
@@ -32,7 +27,7 @@ type_text "1"; press Enter         # father
 type_text "2"; press Enter         # mother
 type_text "05/06/1930"; press Escape
 expect_text "ROE, MARY"
-wait_for_quiet
+settle
 press Escape
 expect_text "Press option wanted"
 
@@ -60,7 +55,7 @@ expect_text "Press option wanted"
 
 note "option S rebuilds both indexes"
 press S
-wait_for_quiet
+settle
 expect_text "Press option wanted"
 
 note "the father's panel lists marriage, child and divorce by date"
@@ -76,7 +71,7 @@ divorce_row=$(screen | grep -n "Divorce 01/02/1940" | cut -d: -f1)
   fail "panel not in date order: marriage $marriage_row, child $child_row, divorce $divorce_row"
 assert_screen_has "to (2) ROE, MARY"
 press Escape
-wait_for_quiet
+settle
 press Escape
 expect_text "Press option wanted"
 
@@ -91,7 +86,7 @@ expect_text " 2) "
 type_text "MOVED TO RENO"; press Escape
 expect_text "HOME, Father, Mother, Id Number"
 press Escape
-wait_for_quiet
+settle
 press Escape
 expect_text "Press option wanted"
 press I
@@ -104,7 +99,7 @@ assert_at 9 2 "    "
 press Escape
 expect_text "HOME, Father, Mother, Id Number"
 press Escape
-wait_for_quiet
+settle
 press Escape
 expect_text "Press option wanted"
 

@@ -10,12 +10,7 @@ source "$(dirname "$0")/journey_lib.sh"
 
 [ $# -eq 1 ] || { echo "usage: $0 /path/to/kithly" >&2; exit 2; }
 journey_start "$1"
-expect_text "Press any key to continue."
-press Enter
-expect_text "Type a new Family Name"
-type_text "HILLS"
-press Enter
-expect_text "Press option wanted"
+journey_open_family "HILLS"
 
 note "three persons: the parents with their birth dates, then the daughter"
 press E
@@ -31,7 +26,7 @@ type_text "STONE"; press Tab; type_text "MARY"; press Tab; type_text "F"
 press Tab; press Tab
 press Enter; press Enter
 type_text "07/08/1902"; press Escape
-wait_for_quiet
+settle
 press A
 expect_text "Id:    3"
 type_text "HILL"; press Tab; type_text "ANN"; press Tab; type_text "F"
@@ -40,13 +35,13 @@ type_text "1"; press Enter         # father
 type_text "2"; press Enter         # mother
 type_text "05/06/1930"; press Escape
 expect_text "STONE, MARY"
-wait_for_quiet
+settle
 press Escape
 expect_text "Press option wanted"
 
 note "option S rebuilds both indexes"
 press S
-wait_for_quiet
+settle
 expect_text "Press option wanted"
 
 note "the person list in index order, with the Need column"
@@ -91,7 +86,7 @@ expect_text "DISPLAY DATA"
 assert_screen_has "L - Family Tree"
 press Escape
 wait_for_gone "DISPLAY DATA" || fail "the pop-up stays"
-wait_for_quiet
+settle
 assert_eq "$(screen)" "$page" "the page after the pop-up"
 
 note "HOME goes back to the daughter"

@@ -29,7 +29,7 @@ note "a new family"
 type_text "VAN DYKE"
 press Enter
 expect_text "Press option wanted - ESC = Quit"
-wait_for_quiet || fail "the menu does not settle"
+settle "in the main menu"
 
 for ext in SRT CNT PER NOT MAR DIV DET IXP IXC FIG; do assert_file "VANDYKE.$ext"; done
 assert_file_bytes KITHLY.NAM "VAN DYKE       "
@@ -70,7 +70,7 @@ note "a letter without an option beeps and leaves the menu as it was"
 menu=$(screen)
 bell_before=$(pane_flag window_bell_flag)
 press C
-wait_for_quiet || fail "the screen does not settle after C"
+settle "after C"
 assert_eq "$(screen)" "$menu" "the menu after C"
 assert_eq "$bell_before" 0 "bell before C"
 assert_eq "$(pane_flag window_bell_flag)" 1 "bell after C"
@@ -82,7 +82,7 @@ assert_eq "$(pane_flag alternate_on)" 0 "alternate screen while stopped"
 type_text "fg"
 press Enter
 expect_text "Press option wanted - ESC = Quit"
-wait_for_quiet || fail "the menu does not settle after fg"
+settle "after fg"
 assert_eq "$(screen)" "$menu" "the menu after fg"
 
 note "Esc: the exit screen, then a key ends the program"
