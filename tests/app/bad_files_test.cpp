@@ -6,7 +6,7 @@
 #include <random>
 
 #include "app/shell.h"
-#include "platform/keys.h"
+#include "tests/support/menu_walk.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {
@@ -48,55 +48,6 @@ std::string RandomRecords(std::mt19937& rng, int recordLength) {
   return s;
 }
 
-void ScriptWalk(ScriptedKeyboard& k) {
-  auto digits = [&](const char* n) {
-    k.Type(n);
-    k.Press(key::Enter);
-  };
-  k.Type("S");
-  k.Type("K");
-  digits("1");
-  for (KeyCode c : {key::Down, key::PgDn, key::Up, key::PgUp, key::CtrlK, key::Esc}) k.Press(c);
-  k.Type("F");
-  k.Press(key::Esc);
-  k.Press(key::Esc);
-  k.Type("K");
-  k.Type("B");
-  k.Type("S");
-  k.Press(key::End);
-  digits("3");
-  k.Type("FM");
-  k.Press(key::Esc);
-  k.Press(key::Esc);
-  k.Type("F");
-  digits("2");
-  for (KeyCode c : {key::Tab, key::Tab, key::Tab, key::Tab, key::Tab, key::Esc}) k.Press(c);
-  k.Type("FM");
-  k.Press(key::Esc);
-  k.Press(key::Esc);
-  k.Type("H");
-  k.Press(key::PgDn);
-  digits("1");
-  k.Press(key::Esc);
-  k.Type("+-");
-  k.Press(key::Esc);
-  k.Press(key::Esc);
-  k.Type("I");
-  digits("2");
-  for (KeyCode c : {key::Enter, key::PgDn, key::PgUp, key::CtrlEnd, key::CtrlHome, key::Up, key::Esc}) k.Press(c);
-  k.Press(key::Esc);
-  k.Press(key::Esc);
-  k.Type("B");
-  k.Press(key::Enter);
-  k.Type("X");
-  for (int i = 0; i < 5; ++i) k.Press(key::Enter);
-  digits("N");
-  k.Type("G");
-  k.Press(key::Esc);
-  k.Press(key::Esc);
-  k.Press(key::Esc);
-}
-
 TEST(DamagedFamilyFiles, MenuWalkEndsWithoutCrashOrFatalError) {
   for (unsigned seed = 1; seed <= 200; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -113,7 +64,7 @@ TEST(DamagedFamilyFiles, MenuWalkEndsWithoutCrashOrFatalError) {
     t.dir.Write("BAD.IXC", RandomRecords(rng, 14));
     t.dir.Write("BAD.FIG", RandomBytes(rng, rng() % 600));
     t.OpenFamily("BAD");
-    ScriptWalk(t.keys);
+    test::ScriptMenuWalk(t.keys);
     try {
       MainMenuLoop(t.prog);
     } catch (const KeysExhausted&) {
