@@ -11,10 +11,6 @@ namespace kithly {
 
 namespace {
 
-constexpr char kOpenTag[] = "(";
-constexpr char kCloseTag[] = ") ";
-constexpr size_t kNameField = 40;
-
 // Where the DISPLAY DATA box stands.
 constexpr ScreenWindowRect kDisplayDataBox{8, 14, 25, 55};
 
@@ -26,13 +22,6 @@ void PrepareJump(Program& prog) {
 void FinishJump(Program& prog) { prog.ui.EditValue = BareNumber(prog.display.ReturnPerson); }
 
 }  // namespace
-
-std::string OpenIdTag(long id) { return kOpenTag + BareNumber(id); }
-std::string IdTag(long id) { return OpenIdTag(id) + kCloseTag; }
-
-std::string NameText(const PersonRecord& p, size_t width) {
-  return Fit(PersonNameText(p), kNameField).substr(0, width);
-}
 
 DisplayScreen DisplayScreenFor(char target) {
   switch (target) {

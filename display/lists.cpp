@@ -10,6 +10,7 @@
 #include "ui/field_editor.h"
 #include "ui/legends.h"
 #include "ui/numbers.h"
+#include "ui/person_text.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {
@@ -78,11 +79,11 @@ void DrawListHeading(Ui& ui, const char* heading) {
 void DrawPersonRow(Ui& ui, const PersonRecord& p, const DeathRecord& d, int row) {
   BlankRow(ui, row);
   Put(ui, row, 2, 15, Picture(SixPlacePicture, p.Id));
-  const bool dead = d.DeathYear > 0;
+  const bool dead = HasDied(d);
   const int colour = dead ? 12 : 14;
   Put(ui, row, 8, colour, " " + p.Surname + p.GivenNames + " ");
-  Put(ui, row, 40, colour, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
-  if (dead) Put(ui, row, 52, colour, DateTextOf(d.DeathMonth, d.DeathDay, d.DeathYear));
+  Put(ui, row, 40, colour, BirthDateText(p));
+  if (dead) Put(ui, row, 52, colour, DeathDateText(d));
   if (p.FatherId == 0) Put(ui, row, 75, colour, kNeedFather);
   if (p.MotherId == 0) Put(ui, row, 77, colour, kNeedMother);
 }

@@ -10,6 +10,7 @@
 #include "ui/heading.h"
 #include "ui/legends.h"
 #include "ui/numbers.h"
+#include "ui/person_text.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {
@@ -93,9 +94,9 @@ void ShowPersonHeading(Program& prog) {
   Put(ui, 4, 3, 14, kNotesHeading);
   Put(ui, 5, 2, 15, Picture(SixPlacePicture, p.Id));
   Put(ui, 5, 10, 2, Fit(p.Surname, 15) + " " + Fit(p.GivenNames, 15) + std::string(6, ' ') + Fit(p.Sex, 1));
-  Put(ui, 5, 52, 2, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
+  Put(ui, 5, 52, 2, BirthDateText(p));
   const DeathRecord& d = prog.store.Death;
-  if (d.DeathYear > 0) Put(ui, 5, 66, 12, DateTextOf(d.DeathMonth, d.DeathDay, d.DeathYear));
+  if (HasDied(d)) Put(ui, 5, 66, 12, DeathDateText(d));
 }
 
 // Shows the person's lines from the first one on rows 7 to 20 and finds

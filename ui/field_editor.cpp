@@ -210,8 +210,8 @@ void EditField(Ui& ui) {
   else EditNumericField(ui);
 }
 
-void EditFieldAt(Ui& ui, int row, int col, const std::string& value, const std::string& kind,
-                 const std::string& picture) {
+std::string EditFieldAt(Ui& ui, int row, int col, const std::string& value, const std::string& kind,
+                        const std::string& picture) {
   ui.ScreenWindow.Top = row;
   ui.ScreenWindow.Left = col;
   ui.EditValue = value;
@@ -219,6 +219,7 @@ void EditFieldAt(Ui& ui, int row, int col, const std::string& value, const std::
   ui.FieldPicture = picture;
   EditField(ui);
   ui.FieldPicture.clear();
+  return ui.EditValue;
 }
 
 std::string LinePrompt(Ui& ui, int row, int col, const std::string& prompt) {

@@ -28,9 +28,10 @@ inline constexpr std::string_view Esc = "D00";
 // and NavCode.
 void EditField(Ui& ui);
 
-// Convenience: sets the position, value, kind and (for numeric fields) the
-// picture, runs EditField, and clears FieldPicture again.
-void EditFieldAt(Ui& ui, int row, int col, const std::string& value, const std::string& kind,
+// Sets the position, value, kind and (for numeric fields) the picture, runs
+// EditField and clears FieldPicture again. Returns the edited value (also in
+// ui.EditValue); ui.NavCode says which key ended the edit.
+std::string EditFieldAt(Ui& ui, int row, int col, const std::string& value, const std::string& kind,
                  const std::string& picture = "");
 
 // A line prompt: writes prompt, then "? ", echoes the typed line; Enter ends
