@@ -108,7 +108,7 @@ void DrawParent(Program& prog, int base, int16_t id) {
 void DrawPersonPage(Program& prog) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
-  ui.screen.SetBackground(0);
+  ui.screen.SetBackground(colour::Black);
   DrawColumnDividerAt(ui, 35, 3, 21);
   DrawRowDividerAt(ui, 9, 1, 79);
   DrawRowDividerAt(ui, 15, 1, 35);
@@ -224,7 +224,7 @@ int ListPanel(Program& prog, Panel& panel) {
 
 // Blanks the panel below the listing, then the legend.
 void FinishPage(Ui& ui, int row) {
-  ui.screen.SetBackground(0);
+  ui.screen.SetBackground(colour::Black);
   for (; row <= kPanelBottom; ++row) ClearPanelRow(ui, row);
   ShowDisplayKeys(ui);
   Put(ui, 22, 50, colour::Number, kUpLegend);
