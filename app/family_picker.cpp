@@ -140,7 +140,7 @@ void PickFamily(Program& prog) {
   for (;;) {
     ui.ScreenWindow.Top = kEditRow;
     ui.ScreenWindow.Left = kNameCol;
-    ui.FieldKind = "U";
+    ui.FieldKind = FieldKindUpper;
     ui.FieldPicture.clear();
     ui.EditValue = editing;
     EditField(ui);

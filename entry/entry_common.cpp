@@ -31,7 +31,7 @@ bool EditText(Ui& ui, const FieldLayout& f, std::string& value, const TextValue&
 // empty entry keeps the Id.
 bool EditPersonId(Ui& ui, Store& s, const FieldLayout& f, int16_t& id) {
   for (;;) {
-    const std::string typed = EditFieldAt(ui, f.row, f.col, BareNumber(id), "", SixPlacePicture);
+    const std::string typed = EditFieldAt(ui, f.row, f.col, BareNumber(id), FieldKindAsTyped, SixPlacePicture);
     if (typed.empty()) return false;
     long n = RoundedLeadingNumber(typed);
     if (n < 0 || n > s.Counts.PersonCount) {
@@ -47,7 +47,7 @@ bool EditPersonId(Ui& ui, Store& s, const FieldLayout& f, int16_t& id) {
 // Edits a date until the entry is empty (the date is kept) or a valid date.
 bool EditDate(Ui& ui, const FieldLayout& f, DateParts date) {
   for (;;) {
-    EditFieldAt(ui, f.row, f.col, Fit(DateTextOf(date.month, date.day, date.year), kDateWidth), "N");
+    EditFieldAt(ui, f.row, f.col, Fit(DateTextOf(date.month, date.day, date.year), kDateWidth), FieldKindAsTyped);
     if (ui.EditValue.empty()) return false;
     CheckDate(ui);
     if (ui.EditValue == InvalidDateText) {

@@ -50,16 +50,16 @@ constexpr OnChange kNothing = OnChange::Nothing;
 // Fields 1 to 10 (index 0 is field 1); fields 7 to 10 belong to the divorce.
 // A new spouse or date puts the children index out of date.
 const FieldLayout kFields[] = {
-    {6, 28, 6, "", kValue, PersonIdValue{SpouseId<&MarriageRecord::HusbandId>}, OnChange::ChildIndex, {2, 2, 2, 10, 2}},
-    {10, 28, 6, "", kValue, PersonIdValue{SpouseId<&MarriageRecord::WifeId>}, OnChange::ChildIndex, {1, 1, 1, 10, 3}},
-    {16, 18, 10, "N", kValue, DateValue{MarriageDate}, OnChange::ChildIndex, {1, 2, 2, 10, 4}},
-    {17, 18, 10, "N", kValue, TextValue{MarriageText<&MarriageRecord::MarriageCity>}, kNothing, {1, 3, 3, 10, 5}},
-    {18, 18, 10, "N", kValue, TextValue{MarriageText<&MarriageRecord::MarriageCounty>}, kNothing, {1, 4, 4, 10, 6}},
-    {19, 18, 10, "N", kValue, TextValue{MarriageText<&MarriageRecord::MarriageState>}, kNothing, {1, 5, 5, 10, 7}},
-    {16, 58, 10, "N", kDivorce, DateValue{DivorceDate}, OnChange::ChildIndex, {1, 6, 6, 10, 8}},
-    {17, 58, 10, "N", kDivorce, TextValue{DivorceText<&DivorceRecord::DivorceCity>}, kNothing, {1, 7, 7, 10, 9}},
-    {18, 58, 10, "N", kDivorce, TextValue{DivorceText<&DivorceRecord::DivorceCounty>}, kNothing, {1, 8, 8, 10, 10}},
-    {19, 58, 10, "N", kDivorce, TextValue{DivorceText<&DivorceRecord::DivorceState>}, kNothing,
+    {6, 28, 6, FieldKindAsTyped, kValue, PersonIdValue{SpouseId<&MarriageRecord::HusbandId>}, OnChange::ChildIndex, {2, 2, 2, 10, 2}},
+    {10, 28, 6, FieldKindAsTyped, kValue, PersonIdValue{SpouseId<&MarriageRecord::WifeId>}, OnChange::ChildIndex, {1, 1, 1, 10, 3}},
+    {16, 18, 10, FieldKindAsTyped, kValue, DateValue{MarriageDate}, OnChange::ChildIndex, {1, 2, 2, 10, 4}},
+    {17, 18, 10, FieldKindAsTyped, kValue, TextValue{MarriageText<&MarriageRecord::MarriageCity>}, kNothing, {1, 3, 3, 10, 5}},
+    {18, 18, 10, FieldKindAsTyped, kValue, TextValue{MarriageText<&MarriageRecord::MarriageCounty>}, kNothing, {1, 4, 4, 10, 6}},
+    {19, 18, 10, FieldKindAsTyped, kValue, TextValue{MarriageText<&MarriageRecord::MarriageState>}, kNothing, {1, 5, 5, 10, 7}},
+    {16, 58, 10, FieldKindAsTyped, kDivorce, DateValue{DivorceDate}, OnChange::ChildIndex, {1, 6, 6, 10, 8}},
+    {17, 58, 10, FieldKindAsTyped, kDivorce, TextValue{DivorceText<&DivorceRecord::DivorceCity>}, kNothing, {1, 7, 7, 10, 9}},
+    {18, 58, 10, FieldKindAsTyped, kDivorce, TextValue{DivorceText<&DivorceRecord::DivorceCounty>}, kNothing, {1, 8, 8, 10, 10}},
+    {19, 58, 10, FieldKindAsTyped, kDivorce, TextValue{DivorceText<&DivorceRecord::DivorceState>}, kNothing,
      {1, 9, 9, FinishEdit, FinishEdit}},
 };
 const FieldLayout& Field(int number) { return kFields[number - 1]; }

@@ -221,7 +221,7 @@ void EditNoteLines(Program& prog, NotesState& st) {
   Store& s = prog.store;
   UseEntryColours(ui);
   for (;;) {
-    EditFieldAt(ui, st.Row, kTextColumn, Fit(s.Note.NoteText, kTextWidth), "N");
+    EditFieldAt(ui, st.Row, kTextColumn, Fit(s.Note.NoteText, kTextWidth), FieldKindAsTyped);
     if (ui.EditValue != s.Note.NoteText) s.Note.NoteText = Fit(ui.EditValue, kTextWidth);
     ui.screen.SetBackground(colour::Black);
     Put(ui, st.Row, kTextColumn, colour::Value, s.Note.NoteText);

@@ -20,8 +20,8 @@ bool IsTypedCharacter(KeyCode k) {
 
 char ApplyKind(const std::string& kind, KeyCode k) {
   auto c = static_cast<unsigned char>(k);
-  if (kind == "U") c = UpperCp437(c);
-  else if (kind == "L") c = LowerCp437(c);
+  if (kind == FieldKindUpper) c = UpperCp437(c);
+  else if (kind == FieldKindLower) c = LowerCp437(c);
   return static_cast<char>(c);
 }
 

@@ -23,6 +23,11 @@ inline constexpr std::string_view PgDn = "D12";
 inline constexpr std::string_view Esc = "D00";
 }  // namespace nav
 
+// FieldKind values: typed letters upper-cased, lower-cased, or kept as typed.
+inline constexpr char FieldKindUpper[] = "U";
+inline constexpr char FieldKindLower[] = "L";
+inline constexpr char FieldKindAsTyped[] = "N";
+
 // The one-line field editor: reads ui.EditValue, FieldKind, FieldPicture,
 // ScreenWindow.Top/Left, EditColours, ExitColours, InsertMode; sets EditValue
 // and NavCode.
