@@ -5,6 +5,7 @@
 #include <string>
 
 #include "store/store.h"
+#include "ui/colours.h"
 #include "ui/cp437_case.h"
 #include "ui/field_editor.h"
 #include "ui/heading.h"
@@ -15,8 +16,8 @@
 namespace kithly {
 namespace {
 
-constexpr int kLabelColour = 14;
-constexpr int kValueColour = 2;
+constexpr int kLabelColour = colour::Label;
+constexpr int kValueColour = colour::Value;
 
 // The size picture of option B.
 constexpr const char* kSizePicture = "#,###,###,###";
@@ -37,13 +38,20 @@ constexpr const char* kStatusHeading1 = "File             Records";
 constexpr const char* kStatusHeading2 = "                  Record";
 
 constexpr const char* kFileNameTail = "    ";
-constexpr const char* kDeaths = "    Deaths";
-constexpr const char* kDivorces = "    Divorces";
-constexpr const char* kChildrenIndex = "    Children Index";
-constexpr const char* kPersonsIndex = "    Persons Index";
-constexpr const char* kMarriages = "    Marriages";
-constexpr const char* kNotes = "    Notes";
-constexpr const char* kPersons = "    Persons";
+
+// A family file as both screens name it: its extension, and its text after
+// the figures.
+struct FileName {
+  const char* extension;
+  const char* text;
+};
+constexpr FileName kDeaths{".DET", "    Deaths"};
+constexpr FileName kDivorces{".DIV", "    Divorces"};
+constexpr FileName kChildrenIndex{".IXC", "    Children Index"};
+constexpr FileName kPersonsIndex{".IXP", "    Persons Index"};
+constexpr FileName kMarriages{".MAR", "    Marriages"};
+constexpr FileName kNotes{".NOT", "    Notes"};
+constexpr FileName kPersons{".PER", "    Persons"};
 
 // The decimal text of a number as the numeric fields start from: a leading
 // blank (or the minus sign) and the digits.
@@ -58,12 +66,10 @@ std::string FileLabel(const Program& prog, const char* extension) {
 // not fit 16 bits is refused with a beep and the field is edited again.
 std::optional<int16_t> EditSmallNumber(Ui& ui, int row, int col, int16_t current) {
   for (;;) {
-    ui.EditColours = {0, 15};
-    ui.ExitColours = {2, 0};
-    EditFieldAt(ui, row, col, SignedText(current), "N", SixPlacePicture);
-    ui.FieldPicture.clear();
-    if (ui.EditValue.empty()) return std::nullopt;
-    long value = RoundedLeadingNumber(ui.EditValue);
+    UseEntryColours(ui);
+    const std::string typed = EditFieldAt(ui, row, col, SignedText(current), FieldKindAsTyped, SixPlacePicture);
+    if (typed.empty()) return std::nullopt;
+    long value = RoundedLeadingNumber(typed);
     if (value >= INT16_MIN && value <= INT16_MAX) return static_cast<int16_t>(value);
     ui.screen.Beep();
   }
@@ -85,13 +91,11 @@ void RecordCountsScreen(Program& prog) {
 
   struct SizeLine {
     RecordFile& file;
-    const char* extension;
-    const char* text;
+    FileName name;
   };
   const SizeLine lines[] = {
-      {f.DET, ".DET", kDeaths},        {f.DIV, ".DIV", kDivorces}, {f.IXC, ".IXC", kChildrenIndex},
-      {f.IXP, ".IXP", kPersonsIndex},  {f.MAR, ".MAR", kMarriages}, {f.NOT, ".NOT", kNotes},
-      {f.PER, ".PER", kPersons},
+      {f.DET, kDeaths},       {f.DIV, kDivorces}, {f.IXC, kChildrenIndex}, {f.IXP, kPersonsIndex},
+      {f.MAR, kMarriages},    {f.NOT, kNotes},    {f.PER, kPersons},
   };
   int64_t total = 0;
   int row = 9;
@@ -99,10 +103,10 @@ void RecordCountsScreen(Program& prog) {
     int64_t bytes = line.file.ByteLength();
     int64_t records = bytes / line.file.RecordLength();
     total += bytes;
-    Put(ui, row, 2, kValueColour, FileLabel(prog, line.extension));
+    Put(ui, row, 2, kValueColour, FileLabel(prog, line.name.extension));
     Put(ui, row, 14, kValueColour,
         Picture(kSizePicture, line.file.RecordLength()) + kTimes + Picture(kSizePicture, static_cast<long>(records)) +
-            kEquals + Picture(kSizePicture, static_cast<long>(bytes)) + line.text);
+            kEquals + Picture(kSizePicture, static_cast<long>(bytes)) + line.name.text);
     ++row;
   }
   Put(ui, 16, 48, kValueColour, kTotalRule);
@@ -134,19 +138,18 @@ void RecordStatusUpdate(Program& prog) {
 
   struct CountLine {
     int row;
-    const char* extension;
+    FileName name;
     int16_t& count;
-    const char* text;
   };
   CountLine lines[] = {
-      {9, ".DET", s.Counts.DeathCount, kDeaths},       {10, ".DIV", s.Counts.DivorceCount, kDivorces},
-      {13, ".MAR", s.Counts.MarriageCount, kMarriages}, {14, ".NOT", s.Counts.NoteCount, kNotes},
-      {15, ".PER", s.Counts.PersonCount, kPersons},
+      {9, kDeaths, s.Counts.DeathCount},       {10, kDivorces, s.Counts.DivorceCount},
+      {13, kMarriages, s.Counts.MarriageCount}, {14, kNotes, s.Counts.NoteCount},
+      {15, kPersons, s.Counts.PersonCount},
   };
   constexpr int kFields = 5;
   for (const CountLine& line : lines) {
-    Put(ui, line.row, 20, kValueColour, FileLabel(prog, line.extension));
-    Put(ui, line.row, 38, kValueColour, Picture(SixPlacePicture, line.count) + line.text);
+    Put(ui, line.row, 20, kValueColour, FileLabel(prog, line.name.extension));
+    Put(ui, line.row, 38, kValueColour, Picture(SixPlacePicture, line.count) + line.name.text);
   }
 
   // Every key goes on to the next count (Esc too); Ctrl-Home goes back to the

@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "platform/record_file.h"
 #include "store/records.h"
+#include "ui/colours.h"
 #include "ui/field_editor.h"
 #include "ui/legends.h"
 #include "ui/screen_primitives.h"
@@ -41,16 +42,16 @@ void DrawPickerScreen(Ui& ui) {
   DrawDoubleFrameAt(ui, 5, 7, 22, 51);
   DrawDoubleFrameAt(ui, 5, 20, 33, 51);
   // Join the label box to the list box.
-  s.SetForeground(5);
+  s.SetForeground(colour::Frame);
   s.Write(5, 33, std::string(1, box::DTeeDown));
   s.Write(7, 33, std::string(1, box::DCross));
   s.Write(7, 51, std::string(1, box::DTeeLeft));
-  s.SetForeground(7);
+  s.SetForeground(colour::Normal);
 }
 
 void DrawLegend(Ui& ui) {
   Screen& s = ui.screen;
-  s.SetColours(15, 0);
+  s.SetColours(colour::Number, colour::Black);
   s.Write(22, 15, kEnterKey);
   Put(ui, 22, 15 + static_cast<int>(kEnterKey.size()), 14, kEnterLegend);
   ShowQuitKey(ui);
@@ -67,13 +68,13 @@ void ShowList(Ui& ui, RecordFile& list, int count, int listTop, std::string& edi
       s.SetColours(15, 12);
       editing = name;
     } else {
-      s.SetColours(14, 0);
+      s.SetColours(colour::Label, colour::Black);
     }
     s.Write(row, kNameCol, name);
     // Row 7 is the frame line between the edit row and the list.
     row = row == kEditRow ? row + 2 : row + 1;
   }
-  s.SetColours(14, 0);
+  s.SetColours(colour::Label, colour::Black);
   for (; row <= kLastRow; row = row == kEditRow ? row + 2 : row + 1) {
     s.Write(row, kNameCol, std::string(kNameWidth, ' '));
   }
@@ -126,7 +127,7 @@ void PickFamily(Program& prog) {
   list.Open();
   const int count = static_cast<int>(list.Records());
 
-  Put(ui, kEditRow, 24, 2, kFamilyLabel);
+  Put(ui, kEditRow, 24, colour::Value, kFamilyLabel);
   ui.screen.SetColours(15, 12);
   ui.screen.Write(kEditRow, kNameCol, std::string(kNameWidth, ' '));
   std::string editing(kNameWidth, ' ');
@@ -139,7 +140,7 @@ void PickFamily(Program& prog) {
   for (;;) {
     ui.ScreenWindow.Top = kEditRow;
     ui.ScreenWindow.Left = kNameCol;
-    ui.FieldKind = "U";
+    ui.FieldKind = FieldKindUpper;
     ui.FieldPicture.clear();
     ui.EditValue = editing;
     EditField(ui);

@@ -1,5 +1,7 @@
 // The program's spine: start-up, the main menu loop and its options, the
 // way out.
+#include <optional>
+
 #include "app/counts_screens.h"
 #include "app/family.h"
 #include "app/shell.h"
@@ -8,6 +10,8 @@
 #include "entry/person_entry.h"
 #include "store/indexes.h"
 #include "ui/field_editor.h"
+#include "ui/key_table.h"
+#include "ui/legends.h"
 #include "ui/menus.h"
 #include "ui/screen_primitives.h"
 
@@ -43,13 +47,13 @@ After Quit(Program& prog) {
 }
 
 After AddPersons(Program& prog) {
-  prog.ui.EditValue = "A";
+  prog.ui.EditValue = AddKeyText;
   PersonEntryScreen(prog);
   return After::Redraw;
 }
 
 After AddMarriages(Program& prog) {
-  prog.ui.EditValue = "A";
+  prog.ui.EditValue = AddKeyText;
   MarriageEntryScreen(prog);
   return After::Redraw;
 }
@@ -65,41 +69,37 @@ After PrintMemoryReport(Program& prog) {
   return After::NextKey;
 }
 
-// One main-menu option: its key, the MenuMode it stores (0 leaves MenuMode
-// as it is) and what runs.
+// One main-menu option: the MenuMode it stores (0 leaves MenuMode as it is)
+// and what runs.
 struct MenuOption {
-  KeyCode key;
   int16_t mode;
   After (*run)(Program&);
 };
 
+// An option that stores its letter's MenuMode.
+constexpr KeyBinding<MenuOption> Option(char letter, After (*run)(Program&)) {
+  return {letter, {MenuModeOf(letter), run}};
+}
+
 // Options P (print reports), Q (drivers) and Z (children-index listing)
 // join this table with their screens.
-constexpr MenuOption kMenuOptions[] = {
-    {key::Esc, 0, Quit},
-    {'A', 1, ChangeFamily},
-    {'B', 2, RunAndRedraw<RecordCountsScreen>},
-    {'E', 5, AddPersons},
-    {'F', 6, RunAndRedraw<RunDisplayOption>},
-    {'G', 7, AddMarriages},
-    {'H', 8, RunAndRedraw<RunDisplayOption>},
-    {'I', 9, RunAndRedraw<RunDisplayOption>},
-    {'K', 11, RunAndRedraw<RunDisplayOption>},
-    {'L', 12, RunAndRedraw<RunDisplayOption>},
-    {'M', 13, RunAndRedraw<RunDisplayOption>},
-    {'N', 14, RunAndRedraw<RunDisplayOption>},
-    {'S', 0, RunAndRedraw<CreateTwoFiles>},
-    {'X', 24, RunAndRedraw<RecordStatusUpdate>},
-    {'-', 0, PrintMemoryReport},
+constexpr KeyBinding<MenuOption> kMenuOptions[] = {
+    {key::Esc, {0, Quit}},
+    Option('A', ChangeFamily),
+    Option('B', RunAndRedraw<RecordCountsScreen>),
+    Option('E', AddPersons),
+    Option('F', RunAndRedraw<RunDisplayOption>),
+    Option('G', AddMarriages),
+    Option('H', RunAndRedraw<RunDisplayOption>),
+    Option('I', RunAndRedraw<RunDisplayOption>),
+    Option('K', RunAndRedraw<RunDisplayOption>),
+    Option('L', RunAndRedraw<RunDisplayOption>),
+    Option('M', RunAndRedraw<RunDisplayOption>),
+    Option('N', RunAndRedraw<RunDisplayOption>),
+    {'S', {0, RunAndRedraw<CreateTwoFiles>}},
+    Option('X', RunAndRedraw<RecordStatusUpdate>),
+    {'-', {0, PrintMemoryReport}},
 };
-
-const MenuOption* FindOption(KeyCode k) {
-  if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
-  for (const MenuOption& option : kMenuOptions) {
-    if (option.key == k) return &option;
-  }
-  return nullptr;
-}
 
 void DrawMenuScreen(Ui& ui) {
   DrawMainMenu(ui);
@@ -121,7 +121,7 @@ void MainMenuLoop(Program& prog) {
     DrawMenuScreen(prog.ui);
     After after = After::NextKey;
     while (after == After::NextKey) {
-      const MenuOption* option = FindOption(WaitKey(prog.ui));
+      const std::optional<MenuOption> option = ActionOf(kMenuOptions, WaitKey(prog.ui));
       if (!option) {
         prog.ui.screen.Beep();
         continue;

@@ -6,6 +6,7 @@
 #include "entry/notes.h"
 #include "entry/person_entry.h"
 #include "ui/heading.h"
+#include "ui/menus.h"
 #include "ui/numbers.h"
 
 namespace kithly {
@@ -13,11 +14,11 @@ namespace kithly {
 namespace {
 
 // Main-menu options that come through here, by their MenuMode.
-constexpr int16_t kUpdatePersons = 6;    // F
-constexpr int16_t kUpdateMarriages = 8;  // H
-constexpr int16_t kUpdateNotes = 9;      // I
-constexpr int16_t kFirstDisplay = 11;    // K; L, M and N follow
-constexpr int16_t kLastDisplay = 14;
+constexpr int16_t kUpdatePersons = MenuModeOf('F');
+constexpr int16_t kUpdateMarriages = MenuModeOf('H');
+constexpr int16_t kUpdateNotes = MenuModeOf('I');
+constexpr int16_t kFirstDisplay = MenuModeOf('K');  // L, M and N follow
+constexpr int16_t kLastDisplay = MenuModeOf('N');
 
 void RunOptionScreen(Program& prog, int16_t option) {
   switch (option) {
@@ -34,7 +35,7 @@ void RunOptionScreen(Program& prog, int16_t option) {
       break;
   }
   if (option >= kFirstDisplay && option <= kLastDisplay) {
-    RunDisplayScreens(prog, static_cast<char>('A' + option - 1));
+    RunDisplayScreens(prog, OptionLetterOf(option));
   } else {
     prog.ui.screen.Beep();
   }

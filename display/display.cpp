@@ -1,5 +1,6 @@
 #include "display/display.h"
 
+#include <optional>
 #include <vector>
 
 #include "store/store.h"
@@ -11,10 +12,6 @@ namespace kithly {
 
 namespace {
 
-constexpr char kOpenTag[] = "(";
-constexpr char kCloseTag[] = ") ";
-constexpr size_t kNameField = 40;
-
 // Where the DISPLAY DATA box stands.
 constexpr ScreenWindowRect kDisplayDataBox{8, 14, 25, 55};
 
@@ -25,14 +22,15 @@ void PrepareJump(Program& prog) {
 }
 void FinishJump(Program& prog) { prog.ui.EditValue = BareNumber(prog.display.ReturnPerson); }
 
+// The keys of the DISPLAY DATA pop-up: Esc closes it, F2 does nothing, a
+// screen's letter opens that screen.
+enum class PopupKey { Close, Ignore, Choose };
+constexpr KeyBinding<PopupKey> kPopupKeys[] = {
+    {key::Esc, PopupKey::Close}, {key::F2, PopupKey::Ignore}, {'K', PopupKey::Choose},
+    {'L', PopupKey::Choose},     {'M', PopupKey::Choose},     {'N', PopupKey::Choose},
+};
+
 }  // namespace
-
-std::string OpenIdTag(long id) { return kOpenTag + BareNumber(id); }
-std::string IdTag(long id) { return OpenIdTag(id) + kCloseTag; }
-
-std::string NameText(const PersonRecord& p, size_t width) {
-  return Fit(PersonNameText(p), kNameField).substr(0, width);
-}
 
 DisplayScreen DisplayScreenFor(char target) {
   switch (target) {
@@ -90,24 +88,22 @@ char DisplayDataChoice(Program& prog) {
   SaveWindow(ui);
   DrawDisplayDataGroup(ui);
   for (;;) {
-    KeyCode k = WaitKey(ui);
-    if (k == key::Esc) {
-      RestoreWindow(ui);
-      return 0;
-    }
-    if (k == key::F2) continue;
-    char c = IsExtended(k) ? 0 : static_cast<char>(k);
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c == 'K' || c == 'L' || c == 'M' || c == 'N') {
-      if (DisplayScreenAvailable(c)) {
-        ui.Saved = SavedWindow{};
-        return c;
-      }
+    const KeyCode k = WaitKey(ui);
+    const std::optional<PopupKey> action = ActionOf(kPopupKeys, k);
+    if (!action) {
       ui.screen.Beep();
-      RestoreWindow(ui);
-      return 0;
+      continue;
     }
-    ui.screen.Beep();
+    if (*action == PopupKey::Ignore) continue;
+    const char target = static_cast<char>(FoldCase(k));
+    if (*action == PopupKey::Choose && DisplayScreenAvailable(target)) {
+      ui.Saved = SavedWindow{};
+      return target;
+    }
+    // Esc, or a screen that is not there (after a beep): the screen as it was.
+    if (*action == PopupKey::Choose) ui.screen.Beep();
+    RestoreWindow(ui);
+    return 0;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "ui/command_prompt.h"
 
 namespace kithly {
 
@@ -46,17 +47,17 @@ void RunDisplayScreens(Program& prog, char first);
 // chosen letter, with the saved area discarded.
 char DisplayDataChoice(Program& prog);
 
+// The keys every display screen has: those of a screen that shows a person,
+// the jumps to the display screens and the DISPLAY DATA pop-up.
+inline constexpr auto DisplayScreenKeys = JoinKeys(PersonCommandKeys, std::array<CommandKeys, 5>{{
+                                                                          {key::CtrlK, Command::JumpK},
+                                                                          {key::CtrlL, Command::JumpL},
+                                                                          {key::Enter, Command::JumpM},  // also Ctrl-M
+                                                                          {key::CtrlN, Command::JumpN},
+                                                                          {key::F2, Command::DisplayData},
+                                                                      }});
+
 // The person browser as a display screen.
 ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how);
-
-// --- Shared pieces of the display screens ---------------------------------
-
-// "(" Id ") ": how the display screens tag a person or record number;
-// OpenIdTag is its first part, "(" and the number.
-std::string IdTag(long id);
-std::string OpenIdTag(long id);
-// The person's name text (PersonNameText) put into a 40-character field and
-// cut to width.
-std::string NameText(const PersonRecord& p, size_t width);
 
 }  // namespace kithly

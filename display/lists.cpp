@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "display/display.h"
 #include "store/store.h"
+#include "ui/colours.h"
 #include "ui/dates.h"
 #include "ui/field_editor.h"
+#include "ui/key_table.h"
 #include "ui/legends.h"
 #include "ui/numbers.h"
+#include "ui/person_text.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {
@@ -36,8 +40,23 @@ constexpr int kRowLeft = 2, kRowWidth = 77;
 constexpr int kPersonPage = 15, kMarriagePage = 14;
 
 
-bool IsLetter(KeyCode k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z'); }
-unsigned char Upper(KeyCode k) { return static_cast<unsigned char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k); }
+// What the keys of the two lists do.
+enum class ListKey { Leave, Search, Number, LineDown, LineUp, PageDown, PageUp, First, Last };
+
+// Any other key starts a typed number.
+constexpr KeyBinding<ListKey> kPersonListKeys[] = {
+    {key::Esc, ListKey::Leave},        {key::AnyLetter, ListKey::Search}, {key::Down, ListKey::LineDown},
+    {key::Up, ListKey::LineUp},        {key::PgDn, ListKey::PageDown},    {key::PgUp, ListKey::PageUp},
+    {key::Home, ListKey::First},       {key::End, ListKey::Last},
+};
+// Any other key beeps.
+constexpr KeyBinding<ListKey> kMarriageListKeys[] = {
+    {key::Esc, ListKey::Leave},      {key::AnyDigit, ListKey::Number}, {key::AnyLetter, ListKey::Search},
+    {key::PgDn, ListKey::PageDown},  {key::PgUp, ListKey::PageUp},     {key::Home, ListKey::First},
+    {key::End, ListKey::Last},
+};
+
+unsigned char Upper(KeyCode k) { return static_cast<unsigned char>(FoldCase(k)); }
 unsigned char Initial(const std::string& surname) {
   return surname.empty() ? 0 : static_cast<unsigned char>(surname[0]);
 }
@@ -68,7 +87,7 @@ void BlankRowsFrom(Ui& ui, int row) {
 }
 
 void DrawListHeading(Ui& ui, const char* heading) {
-  ui.screen.SetColours(15, 0);
+  ui.screen.SetColours(colour::Number, colour::Black);
   ui.screen.Write(4, 3, heading);
   DrawRowDividerAt(ui, 5, 1, 79);
 }
@@ -77,14 +96,14 @@ void DrawListHeading(Ui& ui, const char* heading) {
 
 void DrawPersonRow(Ui& ui, const PersonRecord& p, const DeathRecord& d, int row) {
   BlankRow(ui, row);
-  Put(ui, row, 2, 15, Picture(SixPlacePicture, p.Id));
-  const bool dead = d.DeathYear > 0;
-  const int colour = dead ? 12 : 14;
-  Put(ui, row, 8, colour, " " + p.Surname + p.GivenNames + " ");
-  Put(ui, row, 40, colour, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
-  if (dead) Put(ui, row, 52, colour, DateTextOf(d.DeathMonth, d.DeathDay, d.DeathYear));
-  if (p.FatherId == 0) Put(ui, row, 75, colour, kNeedFather);
-  if (p.MotherId == 0) Put(ui, row, 77, colour, kNeedMother);
+  Put(ui, row, 2, colour::Number, Picture(SixPlacePicture, p.Id));
+  const bool dead = HasDied(d);
+  const int fg = dead ? colour::Death : colour::Label;
+  Put(ui, row, 8, fg, " " + p.Surname + p.GivenNames + " ");
+  Put(ui, row, 40, fg, BirthDateText(p));
+  if (dead) Put(ui, row, 52, fg, DeathDateText(d));
+  if (p.FatherId == 0) Put(ui, row, 75, fg, kNeedFather);
+  if (p.MotherId == 0) Put(ui, row, 77, fg, kNeedMother);
 }
 
 void ListPersons(Program& prog, int top) {
@@ -101,9 +120,9 @@ void ListPersons(Program& prog, int top) {
     ++row;
   }
   BlankRowsFrom(ui, row);
-  Put(ui, 22, 20, 15, kPersonKeys);
-  Put(ui, 23, 3, 15, kPersonQuitKeys);
-  Put(ui, 23, 7, 14, kPersonQuit);
+  Put(ui, 22, 20, colour::Number, kPersonKeys);
+  Put(ui, 23, 3, colour::Number, kPersonQuitKeys);
+  Put(ui, 23, 7, colour::Label, kPersonQuit);
 }
 
 // The first position of the persons index whose surname starts with
@@ -136,11 +155,11 @@ int SearchInitial(Store& s, unsigned char letter) {
 
 void DrawMarriageRow(Ui& ui, int16_t marriage, const PersonRecord& p, const PersonRecord& spouse, int row) {
   BlankRow(ui, row);
-  Put(ui, row, 2, 15, Picture(SixPlacePicture, marriage));
-  Put(ui, row, 9, 15, IdTag(p.Id));
-  Put(ui, row, 16, 14, p.Surname + p.GivenNames.substr(0, 12));
-  Put(ui, row, 44, 15, IdTag(spouse.Id));
-  Put(ui, row, 51, 2, spouse.Surname + spouse.GivenNames.substr(0, 12));
+  Put(ui, row, 2, colour::Number, Picture(SixPlacePicture, marriage));
+  Put(ui, row, 9, colour::Number, IdTag(p.Id));
+  Put(ui, row, 16, colour::Label, p.Surname + p.GivenNames.substr(0, 12));
+  Put(ui, row, 44, colour::Number, IdTag(spouse.Id));
+  Put(ui, row, 51, colour::Value, spouse.Surname + spouse.GivenNames.substr(0, 12));
 }
 
 // Lists the marriages from index position top; sets top to the position of
@@ -173,10 +192,10 @@ void ListMarriages(Program& prog, int& top, int& lastRowPerson) {
     }
   }
   BlankRowsFrom(ui, row);
-  Put(ui, 22, 20, 15, kMarriageKeys);
+  Put(ui, 22, 20, colour::Number, kMarriageKeys);
   ShowQuitKey(ui);
-  Put(ui, 23, 20, 15, kMarriagePgDn);
-  ui.screen.SetForeground(14);
+  Put(ui, 23, 20, colour::Number, kMarriagePgDn);
+  ui.screen.SetForeground(colour::Label);
 }
 
 // The first position of the persons index whose surname starts with letter,
@@ -204,44 +223,42 @@ void PersonList(Program& prog) {
   int top = LimitTop(remembered, count);
   for (;;) {
     ListPersons(prog, top);
-    KeyCode k = WaitKey(ui);
-    if (k == key::Esc) {
-      ui.EditValue = kEscText;
-      break;
-    }
-    if (IsLetter(k)) {
-      top = SearchInitial(s, Upper(k));
-      continue;
-    }
-    switch (k) {
-      case key::Down:
+    const KeyCode k = WaitKey(ui);
+    switch (ActionOf(kPersonListKeys, k).value_or(ListKey::Number)) {
+      case ListKey::Leave:
+        ui.EditValue = kEscText;
+        break;
+      case ListKey::Search:
+        top = SearchInitial(s, Upper(k));
+        continue;
+      case ListKey::LineDown:
         top = LimitTop(top + 1, count);
         continue;
-      case key::Up:
+      case ListKey::LineUp:
         top = LimitTop(top - 1, count);
         continue;
-      case key::PgDn:
+      case ListKey::PageDown:
         top = LimitTop(top + kPersonPage, count);
         continue;
-      case key::PgUp:
+      case ListKey::PageUp:
         top = LimitTop(top - kPersonPage, count);
         continue;
-      case key::Home:
+      case ListKey::First:
         top = 1;
         continue;
-      case key::End:
+      case ListKey::Last:
         top = LimitTop(count - (kPersonPage - 1), count);
         continue;
-      default:
+      case ListKey::Number: {
+        // An extended key starts the number with its second character.
+        const char first = static_cast<char>(IsExtended(k) ? ScanCode(k) : k);
+        ui.EditValue = ReadNumberLine(ui, 23, 42, std::string(1, first));
         break;
+      }
     }
-    // Anything else starts a typed number; an extended key gives its second
-    // character.
-    char first = static_cast<char>(IsExtended(k) ? ScanCode(k) : k);
-    ui.EditValue = ReadNumberLine(ui, 23, 42, std::string(1, first));
     break;
   }
-  ui.screen.SetForeground(2);
+  ui.screen.SetForeground(colour::Value);
 }
 
 void MarriageList(Program& prog) {
@@ -260,43 +277,44 @@ void MarriageList(Program& prog) {
   start();
   for (;;) {
     ListMarriages(prog, top, lastRowPerson);
-    KeyCode k = WaitKey(ui);
-    if (k == key::Esc) {
-      ui.EditValue = kEscText;
-      break;
-    }
-    if (k >= '0' && k <= '9') {
-      ui.EditValue = ReadNumberLine(ui, 23, 33, std::string(1, static_cast<char>(k)));
-      break;
-    }
-    if (IsLetter(k)) {
-      int found = FindInitial(s, Upper(k));
-      if (found != 0) {
-        top = found;
-      } else {
-        start();
-      }
+    const KeyCode k = WaitKey(ui);
+    const std::optional<ListKey> action = ActionOf(kMarriageListKeys, k);
+    if (!action) {
+      ui.screen.Beep();
       continue;
     }
-    switch (k) {
-      case key::PgDn:
+    switch (*action) {
+      case ListKey::Leave:
+        ui.EditValue = kEscText;
+        break;
+      case ListKey::Number:
+        ui.EditValue = ReadNumberLine(ui, 23, 33, std::string(1, static_cast<char>(k)));
+        break;
+      case ListKey::Search:
+        if (int found = FindInitial(s, Upper(k)); found != 0) {
+          top = found;
+        } else {
+          start();
+        }
+        continue;
+      case ListKey::PageDown:
         top = LimitTop(lastRowPerson + 1, count);
         continue;
-      case key::PgUp:
+      case ListKey::PageUp:
         top = LimitTop(top - kMarriagePage, count);
         continue;
-      case key::Home:
+      case ListKey::First:
         top = 1;
         continue;
-      case key::End:
+      case ListKey::Last:
         top = LimitTop(count - kMarriagePage, count);
         continue;
       default:
-        ui.screen.Beep();
         continue;
     }
+    break;
   }
-  ui.screen.SetForeground(2);
+  ui.screen.SetForeground(colour::Value);
 }
 
 }  // namespace kithly

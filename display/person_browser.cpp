@@ -6,34 +6,31 @@
 #include "store/store.h"
 #include "ui/dates.h"
 #include "ui/field_editor.h"
+#include "ui/colours.h"
 #include "ui/heading.h"
+#include "ui/legends.h"
+#include "ui/menus.h"
 #include "ui/numbers.h"
+#include "ui/person_text.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {
 
 namespace {
 
-constexpr int16_t kBrowserOption = 11;
+constexpr int16_t kBrowserOption = MenuModeOf('K');
 
-// Colours of the page.
-constexpr int kTitle = 9, kLabel = 14, kValue = 2, kNumber = 15, kDeath = 12;
 
 // Labels.
-constexpr char kPersonTitle[] = "Person:";
 constexpr char kFatherTitle[] = "Father:";
 constexpr char kMotherTitle[] = "Mother:";
 constexpr char kIdLabel[] = "Id:";
-constexpr char kSurnameLabel[] = "    Surname:";
-constexpr char kGivenNamesLabel[] = "Given Names:";
 constexpr char kDatesLabel[] = "Dates:";
 constexpr char kSexLabel[] = "Sex:";
 constexpr char kCodeLabel[] = "Code:";
 constexpr char kStatusLabel[] = "Status:";
-constexpr char kEventsHeading[] = "Birth         Death";
 constexpr char kDateLabel[] = "  Date:";
 constexpr char kCityLabel[] = "  City:";
-constexpr char kCountyLabel[] = "County:";
 constexpr char kStateLabel[] = " State:";
 
 // Panel texts and legend.
@@ -47,6 +44,8 @@ constexpr char kDownLegend[] = "DN  PGDN";
 // The entries panel: rows 10 to 20, columns 37 to 78.
 constexpr int kPanelTop = 10, kPanelLastStart = 19, kPanelBottom = 20;
 constexpr int kPanelLeft = 37, kPanelRight = 78, kPanelWidth = kPanelRight - kPanelLeft + 1;
+// PgUp steps back by the entries a full panel of single lines shows.
+constexpr int kPanelPageBack = 11;
 
 
 // The panel's place in the person's group of children index entries.
@@ -68,25 +67,25 @@ int PutInPanel(Ui& ui, int row, int col, int fg, const std::string& text) {
 void ClearPanelRow(Ui& ui, int row) { ClearCells(ui, row, kPanelLeft, kPanelWidth); }
 
 void DrawLabels(Ui& ui) {
-  Put(ui, 4, 3, kTitle, kPersonTitle);
-  Put(ui, 5, 12, kLabel, kIdLabel);
-  Put(ui, 6, 3, kLabel, kSurnameLabel);
-  Put(ui, 7, 3, kLabel, kGivenNamesLabel);
-  Put(ui, 8, 3, kLabel, kSexLabel);
-  Put(ui, 8, 13, kLabel, kCodeLabel);
-  Put(ui, 8, 24, kLabel, kStatusLabel);
+  Put(ui, 4, 3, colour::Title, PersonTitle);
+  Put(ui, 5, 12, colour::Label, kIdLabel);
+  Put(ui, 6, 3, colour::Label, SurnameLabel);
+  Put(ui, 7, 3, colour::Label, GivenNamesLabel);
+  Put(ui, 8, 3, colour::Label, kSexLabel);
+  Put(ui, 8, 13, colour::Label, kCodeLabel);
+  Put(ui, 8, 24, colour::Label, kStatusLabel);
   for (int base : {10, 16}) {
-    Put(ui, base, 3, kTitle, base == 10 ? kFatherTitle : kMotherTitle);
-    Put(ui, base + 1, 12, kLabel, kIdLabel);
-    Put(ui, base + 2, 3, kLabel, kSurnameLabel);
-    Put(ui, base + 3, 3, kLabel, kGivenNamesLabel);
-    Put(ui, base + 4, 3, kLabel, kDatesLabel);
+    Put(ui, base, 3, colour::Title, base == 10 ? kFatherTitle : kMotherTitle);
+    Put(ui, base + 1, 12, colour::Label, kIdLabel);
+    Put(ui, base + 2, 3, colour::Label, SurnameLabel);
+    Put(ui, base + 3, 3, colour::Label, GivenNamesLabel);
+    Put(ui, base + 4, 3, colour::Label, kDatesLabel);
   }
-  Put(ui, 4, 48, kLabel, kEventsHeading);
-  Put(ui, 5, 37, kLabel, kDateLabel);
-  Put(ui, 6, 37, kLabel, kCityLabel);
-  Put(ui, 7, 37, kLabel, kCountyLabel);
-  Put(ui, 8, 37, kLabel, kStateLabel);
+  Put(ui, 4, 48, colour::Label, BirthDeathHeading);
+  Put(ui, 5, 37, colour::Label, kDateLabel);
+  Put(ui, 6, 37, colour::Label, kCityLabel);
+  Put(ui, 7, 37, colour::Label, CountyLabel);
+  Put(ui, 8, 37, colour::Label, kStateLabel);
 }
 
 // A parent block from row base (the title row); the parent goes into the
@@ -94,44 +93,44 @@ void DrawLabels(Ui& ui) {
 void DrawParent(Program& prog, int base, int16_t id) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
-  Put(ui, base + 1, 18, kNumber, PlainNumber(id));
+  Put(ui, base + 1, 18, colour::Number, PlainNumber(id));
   if (id <= 0) return;
   ReadPersonWithDeath(s, id, s.Person2, s.Death2);
   const PersonRecord& p = s.Person2;
-  Put(ui, base + 2, 16, kValue, p.Surname);
-  Put(ui, base + 3, 16, kValue, p.GivenNames);
-  Put(ui, base + 4, 10, kValue, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
+  Put(ui, base + 2, 16, colour::Value, p.Surname);
+  Put(ui, base + 3, 16, colour::Value, p.GivenNames);
+  Put(ui, base + 4, 10, colour::Value, BirthDateText(p));
   const DeathRecord& d = s.Death2;
-  if (d.DeathYear > 0) Put(ui, base + 4, 23, kDeath, DateTextOf(d.DeathMonth, d.DeathDay, d.DeathYear));
+  if (HasDied(d)) Put(ui, base + 4, 23, colour::Death, DeathDateText(d));
 }
 
 // The page of the person in the current slot.
 void DrawPersonPage(Program& prog) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
-  ui.screen.SetBackground(0);
+  ui.screen.SetBackground(colour::Black);
   DrawColumnDividerAt(ui, 35, 3, 21);
   DrawRowDividerAt(ui, 9, 1, 79);
   DrawRowDividerAt(ui, 15, 1, 35);
   DrawLabels(ui);
 
   const PersonRecord& p = s.Person;
-  Put(ui, 5, 18, kNumber, PlainNumber(p.Id));
-  Put(ui, 6, 16, kValue, p.Surname);
-  Put(ui, 7, 16, kValue, p.GivenNames);
-  Put(ui, 8, 8, kValue, p.Sex);
-  Put(ui, 8, 19, kValue, p.Code);
-  Put(ui, 8, 32, kValue, p.Status);
-  Put(ui, 5, 46, kValue, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
-  Put(ui, 6, 46, kValue, p.BirthCity);
-  Put(ui, 7, 46, kValue, p.BirthCounty);
-  Put(ui, 8, 46, kValue, p.BirthState);
+  Put(ui, 5, 18, colour::Number, PlainNumber(p.Id));
+  Put(ui, 6, 16, colour::Value, p.Surname);
+  Put(ui, 7, 16, colour::Value, p.GivenNames);
+  Put(ui, 8, 8, colour::Value, p.Sex);
+  Put(ui, 8, 19, colour::Value, p.Code);
+  Put(ui, 8, 32, colour::Value, p.Status);
+  Put(ui, 5, 46, colour::Value, BirthDateText(p));
+  Put(ui, 6, 46, colour::Value, p.BirthCity);
+  Put(ui, 7, 46, colour::Value, p.BirthCounty);
+  Put(ui, 8, 46, colour::Value, p.BirthState);
   const DeathRecord& d = s.Death;
   if (d.DeathYear != 0) {
-    Put(ui, 5, 60, kDeath, DateTextOf(d.DeathMonth, d.DeathDay, d.DeathYear));
-    Put(ui, 6, 60, kDeath, d.DeathCity);
-    Put(ui, 7, 60, kDeath, d.DeathCounty);
-    Put(ui, 8, 60, kDeath, d.DeathState);
+    Put(ui, 5, 60, colour::Death, DeathDateText(d));
+    Put(ui, 6, 60, colour::Death, d.DeathCity);
+    Put(ui, 7, 60, colour::Death, d.DeathCounty);
+    Put(ui, 8, 60, colour::Death, d.DeathState);
   }
   // The parents last: they take the second slot, the shown person stays.
   DrawParent(prog, 10, p.FatherId);
@@ -170,7 +169,7 @@ int DrawUnion(Program& prog, const ChildIndexEntry& entry, int row, int colour, 
     ReadPersonWithDeath(s, entry.PId2, s.Person2, s.Death2);
     ClearPanelRow(ui, row);
     int col = PutInPanel(ui, row, 45, colour, spouseWord);
-    col = PutInPanel(ui, row, col, kNumber, IdTag(s.Person2.Id));
+    col = PutInPanel(ui, row, col, colour::Number, IdTag(s.Person2.Id));
     PutInPanel(ui, row, col, colour, NameText(s.Person2, nameWidth));
     ++row;
   }
@@ -183,12 +182,12 @@ void DrawChild(Program& prog, const ChildIndexEntry& entry, int row) {
   ClearPanelRow(ui, row);
   const std::string date = DateTextOf(entry.Month, entry.Day, entry.Year);
   if (entry.RecordNumber < 1) {
-    PutInPanel(ui, row, 69, kLabel, date);
+    PutInPanel(ui, row, 69, colour::Label, date);
     return;
   }
   ReadPersonWithDeath(s, entry.RecordNumber, s.Person2, s.Death2);
-  int colour = s.Death2.DeathYear > 0 ? kDeath : kLabel;
-  int col = PutInPanel(ui, row, 39, kNumber, IdTag(s.Person2.Id));
+  int colour = HasDied(s.Death2) ? colour::Death : colour::Label;
+  int col = PutInPanel(ui, row, 39, colour::Number, IdTag(s.Person2.Id));
   PutInPanel(ui, row, col, colour, NameText(s.Person2, 29));
   PutInPanel(ui, row, 69, colour, date);
 }
@@ -205,10 +204,10 @@ int ListPanel(Program& prog, Panel& panel) {
     if (entry.PId1 != panel.owner) break;
     switch (entry.FileKind) {
       case ChildIndexEntry::MarriageKind:
-        row = DrawUnion(prog, entry, row, kValue, kMarriageWord, kToWord, 25);
+        row = DrawUnion(prog, entry, row, colour::Value, kMarriageWord, kToWord, 25);
         break;
       case ChildIndexEntry::DivorceKind:
-        row = DrawUnion(prog, entry, row, kDeath, kDivorceWord, kFromWord, 24);
+        row = DrawUnion(prog, entry, row, colour::Death, kDivorceWord, kFromWord, 24);
         break;
       case ChildIndexEntry::ChildKind:
         DrawChild(prog, entry, row);
@@ -225,28 +224,21 @@ int ListPanel(Program& prog, Panel& panel) {
 
 // Blanks the panel below the listing, then the legend.
 void FinishPage(Ui& ui, int row) {
-  ui.screen.SetBackground(0);
+  ui.screen.SetBackground(colour::Black);
   for (; row <= kPanelBottom; ++row) ClearPanelRow(ui, row);
   ShowDisplayKeys(ui);
-  Put(ui, 22, 50, kNumber, kUpLegend);
-  Put(ui, 23, 50, kNumber, kDownLegend);
-  ui.screen.SetForeground(kLabel);
+  Put(ui, 22, 50, colour::Number, kUpLegend);
+  Put(ui, 23, 50, colour::Number, kDownLegend);
+  ui.screen.SetForeground(colour::Label);
 }
 
-char CtrlJumpTarget(KeyCode k) {
-  switch (k) {
-    case key::CtrlK:
-      return 'K';
-    case key::CtrlL:
-      return 'L';
-    case key::Enter:  // also Ctrl-M
-      return 'M';
-    case key::CtrlN:
-      return 'N';
-    default:
-      return 0;
-  }
-}
+// The browser's keys: those of every display screen and the panel's scrolling.
+constexpr auto kBrowserKeys = JoinKeys(DisplayScreenKeys, std::array<CommandKeys, 4>{{
+                                                              {key::Down, Command::LineDown},
+                                                              {key::Up, Command::LineUp},
+                                                              {key::PgDn, Command::PageDown},
+                                                              {key::PgUp, Command::PageUp},
+                                                          }});
 
 }  // namespace
 
@@ -281,63 +273,41 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
 
     bool redraw = false;
     while (!redraw) {
-      KeyCode k = WaitKey(ui);
       auto relist = [&](int top) {
         if (panel.first == 0) return;
         panel.top = std::min(std::max(top, panel.first), panel.last);
         FinishPage(ui, ListPanel(prog, panel));
       };
-      auto showParent = [&](int16_t id) {
-        if (id > 0) {
-          ui.EditValue = BareNumber(id);
-          redraw = true;
-        } else {
-          ui.screen.Beep();
-        }
-      };
-      switch (k) {
-        case key::Esc:
+      const Command c = ReadCommand(ui, kBrowserKeys, {.father = s.Person.FatherId, .mother = s.Person.MotherId});
+      switch (c) {
+        case Command::Leave:
           return {};
-        case 'F':
-        case 'f':
-          showParent(s.Person.FatherId);
-          continue;
-        case 'M':
-        case 'm':
-          showParent(s.Person.MotherId);
-          continue;
-        case key::Down:
+        case Command::LineDown:
           relist(panel.top + 1);
-          continue;
-        case key::Up:
-          relist(panel.top - 1);
-          continue;
-        case key::PgDn:
-          relist(panel.next);
-          continue;
-        case key::PgUp:
-          relist(panel.top - 11);
-          continue;
-        case key::Home:
-          // From the start: the home person becomes the home person again.
-          ui.EditValue = BareNumber(ui.HomePerson);
-          redraw = true;
-          continue;
-        case key::F2: {
-          char target = DisplayDataChoice(prog);
-          if (target != 0) return {target};
-          continue;
-        }
-        default:
           break;
+        case Command::LineUp:
+          relist(panel.top - 1);
+          break;
+        case Command::PageDown:
+          relist(panel.next);
+          break;
+        case Command::PageUp:
+          relist(panel.top - kPanelPageBack);
+          break;
+        case Command::DisplayData:
+          if (char target = DisplayDataChoice(prog); target != 0) return {target};
+          break;
+        case Command::JumpK:
+        case Command::JumpL:
+        case Command::JumpM:
+        case Command::JumpN:
+          if (DisplayScreenAvailable(JumpTarget(c))) return {JumpTarget(c)};
+          ui.screen.Beep();
+          break;
+        default:
+          // F, M, a typed number or HOME: ui.EditValue names the person to show.
+          redraw = true;
       }
-      if (k >= '0' && k <= '9') {
-        ui.EditValue = ReadNumberLine(ui, 23, 42, std::string(1, static_cast<char>(k)));
-        redraw = true;
-        continue;
-      }
-      if (char target = CtrlJumpTarget(k); target != 0 && DisplayScreenAvailable(target)) return {target};
-      ui.screen.Beep();
     }
   }
 }

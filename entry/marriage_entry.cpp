@@ -1,10 +1,9 @@
 #include "entry/marriage_entry.h"
 
-#include <cctype>
-
 #include "entry/entry_common.h"
 #include "store/store.h"
-#include "ui/dates.h"
+#include "ui/colours.h"
+#include "ui/command_prompt.h"
 #include "ui/field_editor.h"
 #include "ui/heading.h"
 #include "ui/legends.h"
@@ -16,7 +15,6 @@ namespace kithly {
 namespace {
 
 const std::string kMarriageRecordNumber = "Marriage Record Number:";
-const std::string kBirthDeath = "Birth         Death";
 const std::string kHusbandsId = "           Husband's Id:";
 const std::string kHusbandsName = "Husband's Name:";
 const std::string kWifesId = "              Wife's Id:";
@@ -25,22 +23,62 @@ const std::string kMarriageStatistics = "Marriage Statistics:";
 const std::string kDivorceStatistics = "Divorce Statistics:";
 const std::string kDateLabel = "Date:";
 const std::string kCityLabel = "City:";
-const std::string kCountyLabel = "County:";
-const std::string kStateLabel = "State/Country:";
 const std::string kCreateDivorce = "Create Divorce record (Y/N)";
 const std::string kRecordNumber = "Record Number";
 const std::string kPlusKey = "+";
 const std::string kMinusKey = "-";
 
-constexpr int kFinish = 0;
-constexpr int kDivorceStep = -1;
+// The values the fields edit, in the marriage and divorce buffers.
+template <int16_t MarriageRecord::*Id>
+int16_t& SpouseId(Store& s) {
+  return s.Marriage.*Id;
+}
+template <std::string MarriageRecord::*Text>
+std::string& MarriageText(Store& s) {
+  return s.Marriage.*Text;
+}
+template <std::string DivorceRecord::*Text>
+std::string& DivorceText(Store& s) {
+  return s.Divorce.*Text;
+}
+DateParts MarriageDate(Store& s) { return {s.Marriage.MarriageMonth, s.Marriage.MarriageDay, s.Marriage.MarriageYear}; }
+DateParts DivorceDate(Store& s) { return {s.Divorce.DivorceMonth, s.Divorce.DivorceDay, s.Divorce.DivorceYear}; }
 
-// Screen places of the fields: row and column of fields 1 to 10.
-struct Place {
-  int row, col;
+constexpr int kValue = colour::Value, kDivorce = colour::Death;
+constexpr OnChange kNothing = OnChange::Nothing;
+
+// Fields 1 to 10 (index 0 is field 1); fields 7 to 10 belong to the divorce.
+// A new spouse or date puts the children index out of date.
+const FieldLayout kFields[] = {
+    {6, 28, 6, FieldKindAsTyped, kValue, PersonIdValue{SpouseId<&MarriageRecord::HusbandId>}, OnChange::ChildIndex, {2, 2, 2, 10, 2}},
+    {10, 28, 6, FieldKindAsTyped, kValue, PersonIdValue{SpouseId<&MarriageRecord::WifeId>}, OnChange::ChildIndex, {1, 1, 1, 10, 3}},
+    {16, 18, 10, FieldKindAsTyped, kValue, DateValue{MarriageDate}, OnChange::ChildIndex, {1, 2, 2, 10, 4}},
+    {17, 18, 10, FieldKindAsTyped, kValue, TextValue{MarriageText<&MarriageRecord::MarriageCity>}, kNothing, {1, 3, 3, 10, 5}},
+    {18, 18, 10, FieldKindAsTyped, kValue, TextValue{MarriageText<&MarriageRecord::MarriageCounty>}, kNothing, {1, 4, 4, 10, 6}},
+    {19, 18, 10, FieldKindAsTyped, kValue, TextValue{MarriageText<&MarriageRecord::MarriageState>}, kNothing, {1, 5, 5, 10, 7}},
+    {16, 58, 10, FieldKindAsTyped, kDivorce, DateValue{DivorceDate}, OnChange::ChildIndex, {1, 6, 6, 10, 8}},
+    {17, 58, 10, FieldKindAsTyped, kDivorce, TextValue{DivorceText<&DivorceRecord::DivorceCity>}, kNothing, {1, 7, 7, 10, 9}},
+    {18, 58, 10, FieldKindAsTyped, kDivorce, TextValue{DivorceText<&DivorceRecord::DivorceCounty>}, kNothing, {1, 8, 8, 10, 10}},
+    {19, 58, 10, FieldKindAsTyped, kDivorce, TextValue{DivorceText<&DivorceRecord::DivorceState>}, kNothing,
+     {1, 9, 9, FinishEdit, FinishEdit}},
 };
-constexpr Place kFieldPlace[11] = {{0, 0},   {6, 28},  {10, 28}, {16, 18}, {17, 18}, {18, 18},
-                                   {19, 18}, {16, 58}, {17, 58}, {18, 58}, {19, 58}};
+const FieldLayout& Field(int number) { return kFields[number - 1]; }
+
+constexpr int kHusbandField = 1, kWifeField = 2;
+constexpr int kFirstPlaceField = 3, kLastMarriageField = 6;
+constexpr int kFirstDivorceField = 7, kLastField = 10;
+
+// The spouse panel under the spouse's Id: name, birth and death dates.
+constexpr PersonPanel SpousePanel(int idRow) {
+  return {idRow + 1, 19, std::string::npos, idRow + 1, 52, 66, 19, 60};
+}
+
+// The command prompt's keys.
+constexpr CommandKeys kCommandKeys[] = {
+    {key::Esc, Command::Leave},          {'A', Command::Add},
+    {key::AnyDigit, Command::Number},    {'+', Command::NextRecord},
+    {'-', Command::PreviousRecord},
+};
 
 class MarriageScreen {
  public:
@@ -52,8 +90,7 @@ class MarriageScreen {
         DrawLabels();
         ShowFinishEditKeys(ui_);
         DrawValues();
-        ui_.ExitColours = {2, 0};
-        ui_.EditColours = {0, 15};
+        UseEntryColours(ui_);
         EditFields();
         Finish();
       }
@@ -84,18 +121,13 @@ class MarriageScreen {
       number_ = m.MarriageNumber;
       return true;
     }
-    if (!ui_.EditValue.empty() && static_cast<unsigned char>(ui_.EditValue[0]) > '9') return false;
-    long n = RoundedLeadingNumber(ui_.EditValue);
-    number_ = n;
-    if (n > s_.Counts.MarriageCount || (n < 1 && s_.Counts.MarriageCount < 1)) {
-      // Beyond the end, or an empty file that has no marriage 1 to fall
-      // back on.
-      ShowInvalidRecord(ui_, n);
-      return false;
-    }
-    if (n < 1) number_ = n = 1;
-    ReadMarriage(s_, static_cast<int>(n), m);
-    m.MarriageNumber = static_cast<int16_t>(n);  // always its record number
+    // + and - step from the number asked for, also when it is refused.
+    number_ = RoundedLeadingNumber(ui_.EditValue);
+    const std::optional<int> n = RecordToEdit(ui_, ui_.EditValue, s_.Counts.MarriageCount);
+    if (!n) return false;
+    number_ = *n;
+    ReadMarriage(s_, *n, m);
+    m.MarriageNumber = static_cast<int16_t>(*n);  // always its record number
     if (m.DivorceNumber > 0) {
       ReadDivorce(s_, m.DivorceNumber, s_.Divorce);
       s_.Divorce.DivorceNumber = m.DivorceNumber;
@@ -109,144 +141,76 @@ class MarriageScreen {
     DrawRowDividerAt(ui_, 9, 1, 79);
     DrawRowDividerAt(ui_, 13, 1, 79);
     DrawColumnDividerAt(ui_, 40, 13, 21);
-    ui_.screen.SetBackground(0);
-    Put(ui_, 4, 3, 9, kMarriageRecordNumber);
-    Put(ui_, 5, 54, 14, kBirthDeath);
-    Put(ui_, 6, 3, 9, kHusbandsId);
-    Put(ui_, 7, 3, 14, kHusbandsName);
-    Put(ui_, 10, 3, 9, kWifesId);
-    Put(ui_, 11, 3, 14, kWifesName);
-    Put(ui_, 15, 3, 9, kMarriageStatistics);
-    PutLabel(16, 12, 14, kDateLabel);
-    PutLabel(17, 12, 14, kCityLabel);
-    PutLabel(18, 10, 14, kCountyLabel);
-    PutLabel(19, 3, 14, kStateLabel);
+    ui_.screen.SetBackground(colour::Black);
+    Put(ui_, 4, 3, colour::Title, kMarriageRecordNumber);
+    Put(ui_, 5, 54, colour::Label, BirthDeathHeading);
+    Put(ui_, 6, 3, colour::Title, kHusbandsId);
+    Put(ui_, 7, 3, colour::Label, kHusbandsName);
+    Put(ui_, 10, 3, colour::Title, kWifesId);
+    Put(ui_, 11, 3, colour::Label, kWifesName);
+    Put(ui_, 15, 3, colour::Title, kMarriageStatistics);
+    PutLabel(16, 12, colour::Label, kDateLabel);
+    PutLabel(17, 12, colour::Label, kCityLabel);
+    PutLabel(18, 10, colour::Label, CountyLabel);
+    PutLabel(19, 3, colour::Label, StateCountryLabel);
     if (s_.Marriage.DivorceNumber > 0) DrawDivorceLabels();
   }
 
   void DrawDivorceLabels() {
-    ui_.screen.SetBackground(0);
-    Put(ui_, 15, 43, 9, kDivorceStatistics);
-    PutLabel(16, 52, 12, kDateLabel);
-    PutLabel(17, 52, 12, kCityLabel);
-    PutLabel(18, 50, 12, kCountyLabel);
-    PutLabel(19, 43, 12, kStateLabel);
+    ui_.screen.SetBackground(colour::Black);
+    Put(ui_, 15, 43, colour::Title, kDivorceStatistics);
+    PutLabel(16, 52, colour::Death, kDateLabel);
+    PutLabel(17, 52, colour::Death, kCityLabel);
+    PutLabel(18, 50, colour::Death, CountyLabel);
+    PutLabel(19, 43, colour::Death, StateCountryLabel);
   }
 
   void DrawValues() {
     const MarriageRecord& m = s_.Marriage;
-    ui_.screen.SetBackground(0);
-    Put(ui_, 4, 28, 15, PlainNumber(m.MarriageNumber));
-    ShowSpouse(1);
-    ShowSpouse(2);
-    for (int f = 3; f <= 6; ++f) ShowField(f);
+    ui_.screen.SetBackground(colour::Black);
+    Put(ui_, 4, 28, colour::Number, PlainNumber(m.MarriageNumber));
+    ShowSpouse(kHusbandField);
+    ShowSpouse(kWifeField);
+    for (int f = kFirstPlaceField; f <= kLastMarriageField; ++f) ShowField(f);
     if (m.DivorceNumber > 0)
-      for (int f = 7; f <= 10; ++f) ShowField(f);
+      for (int f = kFirstDivorceField; f <= kLastField; ++f) ShowField(f);
   }
 
-  int16_t& SpouseId(int field) { return field == 1 ? s_.Marriage.HusbandId : s_.Marriage.WifeId; }
-
-  // The Id and the panel beside it: name, birth date and, when known, the
-  // death date.
+  // The Id and the panel under it.
   void ShowSpouse(int field) {
-    const int row = kFieldPlace[field].row;
-    const int id = SpouseId(field);
-    ui_.screen.SetBackground(0);
-    Put(ui_, row, 28, 2, Picture(SixPlacePicture, id));
-    const int panelRow = row + 1;
-    ui_.screen.SetForeground(2);
-    ClearCells(ui_, panelRow, 19, 60);
-    if (id != 0) {
-      PersonRecord& p = s_.Person;
-      ReadPerson(s_, id, p);
-      Put(ui_, panelRow, 19, 14, PersonNameText(p));
-      Put(ui_, panelRow, 52, 14, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
-      if (p.DeathRecordNumber > 0) {
-        ReadDeath(s_, p.DeathRecordNumber, s_.Death2);
-        const DeathRecord& d = s_.Death2;
-        if (d.DeathYear > 0) Put(ui_, panelRow, 66, 12, DateTextOf(d.DeathMonth, d.DeathDay, d.DeathYear));
-      }
-    }
-    ui_.screen.SetForeground(2);
-  }
-
-  // Text of a date or place field as stored.
-  std::string FieldText(int field) {
-    const MarriageRecord& m = s_.Marriage;
-    const DivorceRecord& d = s_.Divorce;
-    switch (field) {
-      case 3: return Fit(DateTextOf(m.MarriageMonth, m.MarriageDay, m.MarriageYear), 10);
-      case 4: return m.MarriageCity;
-      case 5: return m.MarriageCounty;
-      case 6: return m.MarriageState;
-      case 7: return Fit(DateTextOf(d.DivorceMonth, d.DivorceDay, d.DivorceYear), 10);
-      case 8: return d.DivorceCity;
-      case 9: return d.DivorceCounty;
-      default: return d.DivorceState;
-    }
-  }
-
-  std::string* PlaceText(int field) {
-    switch (field) {
-      case 4: return &s_.Marriage.MarriageCity;
-      case 5: return &s_.Marriage.MarriageCounty;
-      case 6: return &s_.Marriage.MarriageState;
-      case 8: return &s_.Divorce.DivorceCity;
-      case 9: return &s_.Divorce.DivorceCounty;
-      case 10: return &s_.Divorce.DivorceState;
-      default: return nullptr;
-    }
+    const FieldLayout& f = Field(field);
+    ShowField(field);
+    DrawPersonPanel(ui_, s_, SpousePanel(f.row), std::get<PersonIdValue>(f.value).of(s_), s_.Person, s_.Death2);
   }
 
   void ShowField(int field) {
-    ui_.screen.SetBackground(0);
-    Put(ui_, kFieldPlace[field].row, kFieldPlace[field].col, field >= 7 ? 12 : 2, FieldText(field));
+    ui_.screen.SetBackground(colour::Black);
+    ShowFieldValue(ui_, s_, Field(field));
   }
 
-  // Edits one field until its value is accepted; returns the NavCode.
-  std::string EditOne(int field) {
-    const Place at = kFieldPlace[field];
-    if (field <= 2) {
-      EditPersonId(ui_, s_, at.row, at.col, SpouseId(field));
+  // Edits one field until its value is accepted; returns the next field. The
+  // divorce fields are entered only through the divorce step while the
+  // marriage has no divorce: what was typed there could not be kept.
+  int EditOne(int field) {
+    EditFieldValue(ui_, s_, Field(field));
+    if (field == kHusbandField || field == kWifeField) {
       ShowSpouse(field);
-    } else if (field == 3 || field == 7) {
-      const bool changed = field == 3 ? EditDateAt(ui_, at.row, at.col, s_.Marriage.MarriageMonth,
-                                                   s_.Marriage.MarriageDay, s_.Marriage.MarriageYear)
-                                      : EditDateAt(ui_, at.row, at.col, s_.Divorce.DivorceMonth,
-                                                   s_.Divorce.DivorceDay, s_.Divorce.DivorceYear);
-      if (changed) MarkChildIndexOutOfDate(s_);
-      ShowField(field);
     } else {
-      EditFieldAt(ui_, at.row, at.col, FieldText(field), "N");
-      *PlaceText(field) = Fit(ui_.EditValue, 10);
       ShowField(field);
     }
-    return ui_.NavCode;
+    int next = NextField(Field(field).moves, ui_.NavCode);
+    if (next >= kFirstDivorceField && !HasDivorce()) next = DivorceStep();
+    return next;
   }
 
-  // The field that follows `field` after the key that ended its edit. While
-  // the marriage has no divorce the divorce fields are never entered: what
-  // was typed there could not be kept.
-  int NextField(int field, const std::string& code) {
-    if (code == nav::Esc) return kFinish;
-    if (code == nav::CtrlHome) return field == 1 ? 2 : 1;
-    if (code == nav::ShiftTab || code == nav::Up) return field == 1 ? 2 : field - 1;
-    if (code == nav::CtrlEnd) {
-      if (field == 10) return kFinish;
-      return HasDivorce() ? 10 : kDivorceStep;
-    }
-    if (field == 6) return kDivorceStep;
-    if (field == 10) return kFinish;
-    return field + 1;
-  }
-
+  // Asks whether to create the divorce; returns its first field, or
+  // FinishEdit.
   int DivorceStep() {
-    if (HasDivorce()) return 7;
-    ui_.screen.SetColours(15, 0);
-    if (!AskYes(ui_, 15, 42, kCreateDivorce)) return kFinish;
+    ui_.screen.SetColours(colour::Number, colour::Black);
+    if (!AskYes(ui_, 15, 42, kCreateDivorce)) return FinishEdit;
     if (s_.Counts.DivorceCount >= HighestRecordNumber) {
       ui_.screen.Beep();
-      return kFinish;
+      return FinishEdit;
     }
     divorceAdded_ = true;
     DivorceRecord& d = s_.Divorce;
@@ -254,23 +218,20 @@ class MarriageScreen {
     d.DivorceNumber = NextRecordNumber(s_.Counts.DivorceCount);
     d.HusbandId = s_.Marriage.HusbandId;
     d.WifeId = s_.Marriage.WifeId;
-    ui_.screen.SetBackground(0);
+    ui_.screen.SetBackground(colour::Black);
     ClearCells(ui_, 15, 42, 35);
     DrawDivorceLabels();
-    return 7;
+    return kFirstDivorceField;
   }
 
   void EditFields() {
-    int field = 1;
-    while (field != kFinish) {
-      field = NextField(field, EditOne(field));
-      if (field == kDivorceStep) field = DivorceStep();
-    }
+    int field = kHusbandField;
+    while (field != FinishEdit) field = EditOne(field);
   }
 
   void Finish() {
     MarriageRecord& m = s_.Marriage;
-    ui_.screen.SetColours(14, 0);
+    ui_.screen.SetColours(colour::Label, colour::Black);
     ClearCells(ui_, 23, 2, 77);
     if (divorceAdded_) {
       RaiseCount(s_.Counts.DivorceCount);
@@ -292,31 +253,12 @@ class MarriageScreen {
 
   // False on Esc; otherwise ui.EditValue names what the next pass shows.
   bool CommandPrompt() {
-    ui_.screen.SetColours(14, 0);
-    ClearCells(ui_, 22, 2, 76);
-    ClearCells(ui_, 23, 2, 76);
-    PutRuns(ui_, 22, 3,
-            {{15, AddKeyText}, {14, AddRecordText}, {15, kRecordNumber}, {14, CommaText}, {15, kPlusKey}, {14, CommaText},
-             {15, kMinusKey}});
-    ShowQuitKey(ui_);
-    for (;;) {
-      KeyCode k = WaitKey(ui_);
-      if (!IsExtended(k) && k < 256) k = std::toupper(k);
-      if (k == key::Esc) return false;
-      if (k == '+') {
-        ui_.EditValue = BareNumber(number_ + 1);
-      } else if (k == '-') {
-        ui_.EditValue = BareNumber(number_ - 1);
-      } else if (k >= '0' && k <= '9') {
-        ui_.EditValue = ReadNumberLine(ui_, 23, 26, std::string(1, static_cast<char>(k)));
-      } else if (k == 'A') {
-        ui_.EditValue = AddKeyText;
-      } else {
-        ui_.screen.Beep();
-        continue;
-      }
-      return true;
-    }
+    ui_.screen.SetColours(colour::Label, colour::Black);
+    const int col = ShowAddCommandLegend(ui_, 76);
+    PutRuns(ui_, 22, col,
+            {{colour::Number, kRecordNumber}, {colour::Label, CommaText}, {colour::Number, kPlusKey},
+             {colour::Label, CommaText}, {colour::Number, kMinusKey}});
+    return ReadCommand(ui_, kCommandKeys, {.record = number_, .numberRow = 23, .numberCol = 26}) != Command::Leave;
   }
 
   Program& prog_;

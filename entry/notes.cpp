@@ -5,11 +5,13 @@
 
 #include "entry/entry_common.h"
 #include "store/store.h"
-#include "ui/dates.h"
+#include "ui/colours.h"
+#include "ui/command_prompt.h"
 #include "ui/field_editor.h"
 #include "ui/heading.h"
 #include "ui/legends.h"
 #include "ui/numbers.h"
+#include "ui/person_text.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {
@@ -32,14 +34,14 @@ constexpr int kPageLines = 13;
 bool IsNoteRecord(const Store& s, int n) { return n >= 1 && n <= s.Counts.NoteCount; }
 
 void ShowLineAt(Ui& ui, int row, const NoteRecord& note) {
-  ui.screen.SetBackground(0);
-  Put(ui, row, 2, 14, NoteLineLabel(note.LineNumber));
-  Put(ui, row, kTextColumn, 2, Fit(note.NoteText, kTextWidth));
+  ui.screen.SetBackground(colour::Black);
+  Put(ui, row, 2, colour::Label, NoteLineLabel(note.LineNumber));
+  Put(ui, row, kTextColumn, colour::Value, Fit(note.NoteText, kTextWidth));
 }
 
 void ShowLineNumber(Program& prog, const NotesState& st) {
-  prog.ui.screen.SetBackground(0);
-  Put(prog.ui, st.Row, 2, 14, NoteLineLabel(prog.store.Note.LineNumber));
+  prog.ui.screen.SetBackground(colour::Black);
+  Put(prog.ui, st.Row, 2, colour::Label, NoteLineLabel(prog.store.Note.LineNumber));
 }
 
 void Scroll(Program& prog, NotesState& st) {
@@ -77,25 +79,25 @@ bool StepForward(Program& prog, NotesState& st) {
 }
 
 void ShowNotesLegend(Ui& ui) {
-  ui.screen.SetColours(14, 0);
+  ui.screen.SetColours(colour::Label, colour::Black);
   ClearCells(ui, 22, 2, 77);
-  PutRuns(ui, 22, 10, {{15, kCtlHome}, {14, kStartOfNotes}, {15, kCtlEnd}, {14, kEndOfNotes}});
+  PutRuns(ui, 22, 10, {{colour::Number, kCtlHome}, {colour::Label, kStartOfNotes}, {colour::Number, kCtlEnd}, {colour::Label, kEndOfNotes}});
   ClearCells(ui, 23, 2, 77);
   ShowQuitKey(ui);
-  ui.screen.SetForeground(14);
+  ui.screen.SetForeground(colour::Label);
 }
 
 void ShowPersonHeading(Program& prog) {
   Ui& ui = prog.ui;
   const PersonRecord& p = prog.store.Person;
   DrawRowDividerAt(ui, 6, 1, 79);
-  ui.screen.SetBackground(0);
-  Put(ui, 4, 3, 14, kNotesHeading);
-  Put(ui, 5, 2, 15, Picture(SixPlacePicture, p.Id));
-  Put(ui, 5, 10, 2, Fit(p.Surname, 15) + " " + Fit(p.GivenNames, 15) + std::string(6, ' ') + Fit(p.Sex, 1));
-  Put(ui, 5, 52, 2, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
+  ui.screen.SetBackground(colour::Black);
+  Put(ui, 4, 3, colour::Label, kNotesHeading);
+  Put(ui, 5, 2, colour::Number, Picture(SixPlacePicture, p.Id));
+  Put(ui, 5, 10, colour::Value, Fit(p.Surname, 15) + " " + Fit(p.GivenNames, 15) + std::string(6, ' ') + Fit(p.Sex, 1));
+  Put(ui, 5, 52, colour::Value, BirthDateText(p));
   const DeathRecord& d = prog.store.Death;
-  if (d.DeathYear > 0) Put(ui, 5, 66, 12, DateTextOf(d.DeathMonth, d.DeathDay, d.DeathYear));
+  if (HasDied(d)) Put(ui, 5, 66, colour::Death, DeathDateText(d));
 }
 
 // Shows the person's lines from the first one on rows 7 to 20 and finds
@@ -122,23 +124,14 @@ void WalkLines(Program& prog, NotesState& st) {
   }
 }
 
-// Opens the person for the notes; false when there is no such person.
-bool LoadPerson(Program& prog, long id) {
+// Opens the person named by ui.EditValue for the notes; false when there is
+// no such person.
+bool LoadPerson(Program& prog) {
   Store& s = prog.store;
-  if (id > s.Counts.PersonCount) {
-    ShowInvalidRecord(prog.ui, id);
-    return false;
-  }
-  if (id < 1) {
-    // An empty persons file has no person 1 to fall back on.
-    if (s.Counts.PersonCount < 1) {
-      ShowInvalidRecord(prog.ui, id);
-      return false;
-    }
-    id = 1;
-  }
-  ReadPersonWithDeath(s, static_cast<int>(id), s.Person, s.Death);
-  s.Person.Id = static_cast<int16_t>(id);  // a person's Id is its record number
+  const std::optional<int> id = RecordToEdit(prog.ui, prog.ui.EditValue, s.Counts.PersonCount);
+  if (!id) return false;
+  ReadPersonWithDeath(s, *id, s.Person, s.Death);
+  s.Person.Id = static_cast<int16_t>(*id);  // a person's Id is its record number
   return true;
 }
 
@@ -174,7 +167,7 @@ std::string NoteLineLabel(int lineNumber) {
 int ShowNoteLines(Program& prog, NotesState& st) {
   Store& s = prog.store;
   Ui& ui = prog.ui;
-  ui.screen.SetBackground(0);
+  ui.screen.SetBackground(colour::Black);
   for (int row = kFirstRow; row <= kLastRow; ++row) ClearCells(ui, row, 2, 77);
   st.TopLine = st.SecondLine = 0;
   int line = st.CurrentLine;
@@ -226,13 +219,12 @@ bool AppendNoteLine(Program& prog, NotesState& st) {
 void EditNoteLines(Program& prog, NotesState& st) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
-  ui.ExitColours = {2, 0};
-  ui.EditColours = {0, 15};
+  UseEntryColours(ui);
   for (;;) {
-    EditFieldAt(ui, st.Row, kTextColumn, Fit(s.Note.NoteText, kTextWidth), "N");
+    EditFieldAt(ui, st.Row, kTextColumn, Fit(s.Note.NoteText, kTextWidth), FieldKindAsTyped);
     if (ui.EditValue != s.Note.NoteText) s.Note.NoteText = Fit(ui.EditValue, kTextWidth);
-    ui.screen.SetBackground(0);
-    Put(ui, st.Row, kTextColumn, 2, s.Note.NoteText);
+    ui.screen.SetBackground(colour::Black);
+    Put(ui, st.Row, kTextColumn, colour::Value, s.Note.NoteText);
     const std::string code = ui.NavCode;
     WriteNote(s, st.CurrentLine, s.Note);
     if (code == nav::Esc) return;
@@ -283,8 +275,8 @@ void NotesScreen(Program& prog) {
     if (setHome) ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
     DrawOptionHeader(ui);
     if (ui.EditValue.empty()) return;
-    int fatherId = 0, motherId = 0;
-    if (LoadPerson(prog, RoundedLeadingNumber(ui.EditValue))) {
+    int16_t fatherId = 0, motherId = 0;
+    if (LoadPerson(prog)) {
       EditPersonNotes(prog);
       CloseFamilyFiles(s);
       OpenFamilyFiles(s);
@@ -294,27 +286,11 @@ void NotesScreen(Program& prog) {
 
     ShowDisplayKeys(ui);
     ClearCells(ui, 22, 63, 15);
-    for (;;) {
-      KeyCode k = WaitKey(ui);
-      if (k == key::Esc) return;
-      if ((k == 'F' || k == 'f') && fatherId > 0) {
-        ui.EditValue = BareNumber(fatherId);
-        setHome = false;
-      } else if ((k == 'M' || k == 'm') && motherId > 0) {
-        ui.EditValue = BareNumber(motherId);
-        setHome = false;
-      } else if (k >= '0' && k <= '9') {
-        ui.EditValue = ReadNumberLine(ui, 23, 42, std::string(1, static_cast<char>(k)));
-        setHome = false;
-      } else if (k == key::Home) {
-        ui.EditValue = BareNumber(ui.HomePerson);
-        setHome = true;
-      } else {
-        ui.screen.Beep();
-        continue;
-      }
-      break;
-    }
+    const Command c = ReadCommand(ui, PersonCommandKeys, {.father = fatherId, .mother = motherId});
+    if (c == Command::Leave) return;
+    // Only HOME starts again from the home person; the parents and a typed
+    // number keep it.
+    setHome = c == Command::Home;
   }
 }
 

@@ -1,33 +1,28 @@
 #include "entry/person_entry.h"
 
 #include <array>
-#include <cctype>
+#include <optional>
 #include <vector>
 
 #include "entry/entry_common.h"
 #include "store/indexes.h"
-#include "ui/dates.h"
+#include "ui/colours.h"
+#include "ui/command_prompt.h"
 #include "ui/field_editor.h"
 #include "ui/heading.h"
 #include "ui/legends.h"
 #include "ui/numbers.h"
+#include "ui/person_text.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {
 
 namespace {
 
-constexpr int kTitleColour = 9;
-constexpr int kLabelColour = 14;
-constexpr int kValueColour = 2;
-constexpr int kNumberColour = 15;
-constexpr int kDeathColour = 12;
-constexpr int kWarningColour = 31;  // blinking white
-
 const char* const kDeathsFull = "No room for a death record: the deaths file is full";
 const char* const kWillBe = "This record will be ";
 const char* const kDeleted = "DELETED";
-const char* const kPlaceLabels[3] = {"         City:", "       County:", "State/Country:"};
+const char* const kPlaceLabels[3] = {"         City:", "       County:", StateCountryLabel};
 
 struct Label {
   int row, col, colour;
@@ -36,131 +31,90 @@ struct Label {
 
 // The labels of the left half, above and between its dividers.
 constexpr Label kPersonLabels[] = {
-    {4, 3, kTitleColour, "Person:"},
-    {6, 3, kLabelColour, "         Id:"},
-    {8, 3, kLabelColour, "    Surname:"},
-    {9, 3, kLabelColour, "Given Names:"},
-    {11, 3, kLabelColour, "Sex:      Code:      Status:"},
+    {4, 3, colour::Title, PersonTitle},
+    {6, 3, colour::Label, "         Id:"},
+    {8, 3, colour::Label, SurnameLabel},
+    {9, 3, colour::Label, GivenNamesLabel},
+    {11, 3, colour::Label, "Sex:      Code:      Status:"},
 };
-constexpr Label kFatherLabel{14, 3, kTitleColour, "Father Id:"};
-constexpr Label kMotherLabel{18, 3, kTitleColour, "Mother Id:"};
-constexpr Label kVitalLabel{4, 42, kTitleColour, "Person's Vital Statistics:"};
+constexpr Label kFatherLabel{14, 3, colour::Title, "Father Id:"};
+constexpr Label kMotherLabel{18, 3, colour::Title, "Mother Id:"};
+constexpr Label kVitalLabel{4, 42, colour::Title, "Person's Vital Statistics:"};
 // Each date label of the right half is followed by the three place labels.
 constexpr Label kDateLabels[] = {
-    {6, 42, kLabelColour, "   Birth Date:"},
-    {11, 42, kDeathColour, "   Death Date:"},
-    {16, 42, kDeathColour, "  Burial Date:"},
+    {6, 42, colour::Label, "   Birth Date:"},
+    {11, 42, colour::Death, "   Death Date:"},
+    {16, 42, colour::Death, "  Burial Date:"},
 };
 
 const std::string kFirstPerson = " = First person";
 
-enum class FieldType { Text, Sex, Status, Parent, Date };
+// The values the fields edit, in the current person's record buffers.
+template <std::string PersonRecord::*Text>
+std::string& PersonText(Store& s) {
+  return s.Person.*Text;
+}
+template <std::string DeathRecord::*Text>
+std::string& DeathText(Store& s) {
+  return s.Death.*Text;
+}
+template <int16_t PersonRecord::*Id>
+int16_t& ParentId(Store& s) {
+  return s.Person.*Id;
+}
+DateParts BirthDate(Store& s) { return {s.Person.BirthMonth, s.Person.BirthDay, s.Person.BirthYear}; }
+DateParts DeathDate(Store& s) { return {s.Death.DeathMonth, s.Death.DeathDay, s.Death.DeathYear}; }
+DateParts BurialDate(Store& s) { return {s.Death.BurialMonth, s.Death.BurialDay, s.Death.BurialYear}; }
 
-constexpr int kFinish = 0;
+// Sex cannot be left until it holds M or F.
+bool IsSexLetter(const std::string& sex) { return sex == "M" || sex == "F"; }
 
-// One field of the screen and where each ending key leads (kFinish ends the
-// edit and saves).
-struct FieldSpec {
-  int row, col, width;
-  FieldType type;
-  const char* kind;  // FieldKind of text fields
-  int ctrlHome, shiftTab, up, ctrlEnd, next;
+constexpr int kValue = colour::Value;
+constexpr OnChange kNothing = OnChange::Nothing;
+
+// Fields 1 to 19 (index 0 is field 1). Fields 12 to 19 belong to the death
+// record.
+const FieldLayout kFields[] = {
+    {8, 18, 15, FieldKindUpper, kValue, TextValue{PersonText<&PersonRecord::Surname>}, OnChange::PersonIndex, {2, 2, 2, 19, 2}},
+    {9, 18, 15, FieldKindAsTyped, kValue, TextValue{PersonText<&PersonRecord::GivenNames>}, OnChange::PersonIndex, {1, 1, 1, 19, 3}},
+    {11, 8, 1, FieldKindUpper, kValue, TextValue{PersonText<&PersonRecord::Sex>, IsSexLetter}, kNothing, {1, 2, 2, 19, 4}},
+    {11, 19, 1, FieldKindAsTyped, kValue, TextValue{PersonText<&PersonRecord::Code>}, kNothing, {1, 3, 2, 19, 5}},
+    {11, 32, 1, FieldKindAsTyped, kValue, TextValue{PersonText<&PersonRecord::Status>}, kNothing, {1, 4, 2, 19, 6}},
+    {15, 2, 6, FieldKindAsTyped, kValue, PersonIdValue{ParentId<&PersonRecord::FatherId>}, OnChange::ChildIndex, {1, 5, 5, 19, 7}},
+    {19, 2, 6, FieldKindAsTyped, kValue, PersonIdValue{ParentId<&PersonRecord::MotherId>}, OnChange::ChildIndex, {1, 6, 6, 19, 8}},
+    {6, 57, 10, FieldKindAsTyped, kValue, DateValue{BirthDate}, OnChange::ChildIndex, {1, 7, 7, 19, 9}},
+    {7, 57, 10, FieldKindAsTyped, kValue, TextValue{PersonText<&PersonRecord::BirthCity>}, kNothing, {1, 8, 8, 19, 10}},
+    {8, 57, 10, FieldKindAsTyped, kValue, TextValue{PersonText<&PersonRecord::BirthCounty>}, kNothing, {1, 9, 9, 19, 11}},
+    {9, 57, 10, FieldKindAsTyped, kValue, TextValue{PersonText<&PersonRecord::BirthState>}, kNothing, {1, 10, 10, 19, 12}},
+    // Death and burial dates take no part in the children index.
+    {11, 57, 10, FieldKindAsTyped, kValue, DateValue{DeathDate}, kNothing, {1, 11, 11, 19, 13}},
+    {12, 57, 10, FieldKindAsTyped, kValue, TextValue{DeathText<&DeathRecord::DeathCity>}, kNothing, {1, 12, 12, 19, 14}},
+    {13, 57, 10, FieldKindAsTyped, kValue, TextValue{DeathText<&DeathRecord::DeathCounty>}, kNothing, {1, 13, 13, 19, 15}},
+    {14, 57, 10, FieldKindAsTyped, kValue, TextValue{DeathText<&DeathRecord::DeathState>}, kNothing, {1, 14, 14, 19, 16}},
+    {16, 57, 10, FieldKindAsTyped, kValue, DateValue{BurialDate}, kNothing, {1, 15, 15, 19, 17}},
+    {17, 57, 10, FieldKindAsTyped, kValue, TextValue{DeathText<&DeathRecord::BurialCity>}, kNothing, {1, 16, 16, 19, 18}},
+    {18, 57, 10, FieldKindAsTyped, kValue, TextValue{DeathText<&DeathRecord::BurialCounty>}, kNothing, {1, 17, 17, 19, 19}},
+    {19, 57, 10, FieldKindAsTyped, kValue, TextValue{DeathText<&DeathRecord::BurialState>}, kNothing,
+     {1, 18, 18, FinishEdit, FinishEdit}},
 };
+const FieldLayout& Field(int number) { return kFields[number - 1]; }
 
-// Indexed by field number; entry 0 is unused.
-constexpr std::array<FieldSpec, 20> kFields{{
-    {0, 0, 0, FieldType::Text, "", kFinish, kFinish, kFinish, kFinish, kFinish},
-    {8, 18, 15, FieldType::Text, "U", 2, 2, 2, 19, 2},      // Surname
-    {9, 18, 15, FieldType::Text, "N", 1, 1, 1, 19, 3},      // GivenNames
-    {11, 8, 1, FieldType::Sex, "U", 1, 2, 2, 19, 4},        // Sex
-    {11, 19, 1, FieldType::Text, "N", 1, 3, 2, 19, 5},      // Code
-    {11, 32, 1, FieldType::Status, "N", 1, 4, 2, 19, 6},    // Status
-    {15, 2, 6, FieldType::Parent, "", 1, 5, 5, 19, 7},      // FatherId
-    {19, 2, 6, FieldType::Parent, "", 1, 6, 6, 19, 8},      // MotherId
-    {6, 57, 10, FieldType::Date, "N", 1, 7, 7, 19, 9},      // birth date
-    {7, 57, 10, FieldType::Text, "N", 1, 8, 8, 19, 10},     // BirthCity
-    {8, 57, 10, FieldType::Text, "N", 1, 9, 9, 19, 11},     // BirthCounty
-    {9, 57, 10, FieldType::Text, "N", 1, 10, 10, 19, 12},   // BirthState
-    {11, 57, 10, FieldType::Date, "N", 1, 11, 11, 19, 13},  // death date
-    {12, 57, 10, FieldType::Text, "N", 1, 12, 12, 19, 14},  // DeathCity
-    {13, 57, 10, FieldType::Text, "N", 1, 13, 13, 19, 15},  // DeathCounty
-    {14, 57, 10, FieldType::Text, "N", 1, 14, 14, 19, 16},  // DeathState
-    {16, 57, 10, FieldType::Date, "N", 1, 15, 15, 19, 17},  // burial date
-    {17, 57, 10, FieldType::Text, "N", 1, 16, 16, 19, 18},  // BurialCity
-    {18, 57, 10, FieldType::Text, "N", 1, 17, 17, 19, 19},  // BurialCounty
-    {19, 57, 10, FieldType::Text, "N", 1, 18, 18, kFinish, kFinish},  // BurialState
-}};
-
+constexpr int kStatusField = 5;
 constexpr int kFatherField = 6;
-constexpr int kSurnameField = 1;
-constexpr int kGivenNamesField = 2;
-constexpr int kBirthDateField = 8;
+constexpr int kMotherField = 7;
 
-std::string& TextOf(Store& s, int field) {
-  PersonRecord& p = s.Person;
-  DeathRecord& d = s.Death;
-  std::array<std::string*, 20> texts{nullptr,       &p.Surname,     &p.GivenNames, &p.Sex,         &p.Code,
-                                     &p.Status,     nullptr,        nullptr,       nullptr,        &p.BirthCity,
-                                     &p.BirthCounty, &p.BirthState, nullptr,       &d.DeathCity,   &d.DeathCounty,
-                                     &d.DeathState, nullptr,        &d.BurialCity, &d.BurialCounty, &d.BurialState};
-  return *texts[field];
-}
-
-struct DateRef {
-  int16_t &month, &day, &year;
-};
-
-DateRef DateOf(Store& s, int field) {
-  if (field == kBirthDateField) return {s.Person.BirthMonth, s.Person.BirthDay, s.Person.BirthYear};
-  if (field == 12) return {s.Death.DeathMonth, s.Death.DeathDay, s.Death.DeathYear};
-  return {s.Death.BurialMonth, s.Death.BurialDay, s.Death.BurialYear};
-}
-
-int16_t& ParentOf(Store& s, int field) { return field == kFatherField ? s.Person.FatherId : s.Person.MotherId; }
+// The parent panels beside the father's Id (rows 15, 16) and the mother's
+// (rows 19, 20).
+constexpr PersonPanel ParentPanel(int row) { return {row, 9, 29, row + 1, 11, 28, 9, 29}; }
 
 bool MarkedForDeletion(const PersonRecord& p) { return p.Status == "D" || p.Status == "d"; }
 
 void PutLabel(Ui& ui, const Label& l) { Put(ui, l.row, l.col, l.colour, l.text); }
 
-// The father's panel (rows 15, 16) or the mother's (rows 19, 20).
 void DrawParentPanel(Program& prog, int field) {
-  Ui& ui = prog.ui;
   Store& s = prog.store;
-  int row = kFields[field].row;
-  ClearCells(ui, row, 9, 29);
-  ClearCells(ui, row + 1, 9, 29);
-  int16_t id = ParentOf(s, field);
-  if (id != 0) {
-    ReadPerson(s, id, s.Person2);
-    const PersonRecord& p = s.Person2;
-    Put(ui, row, 9, kLabelColour, PersonNameText(p).substr(0, 29));
-    Put(ui, row + 1, 11, kLabelColour, DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear));
-    if (p.DeathRecordNumber > 0) {
-      ReadDeath(s, p.DeathRecordNumber, s.Death2);
-      const DeathRecord& d = s.Death2;
-      if (d.DeathYear > 0) Put(ui, row + 1, 28, kDeathColour, DateTextOf(d.DeathMonth, d.DeathDay, d.DeathYear));
-    }
-  }
-  ui.screen.SetForeground(kValueColour);
-}
-
-// Shows a field's stored value at its place.
-void DrawValue(Program& prog, int field) {
-  Ui& ui = prog.ui;
-  Store& s = prog.store;
-  const FieldSpec& f = kFields[field];
-  switch (f.type) {
-    case FieldType::Parent:
-      Put(ui, f.row, f.col, kValueColour, Picture(SixPlacePicture, ParentOf(s, field)));
-      break;
-    case FieldType::Date: {
-      DateRef d = DateOf(s, field);
-      Put(ui, f.row, f.col, kValueColour, Fit(DateTextOf(d.month, d.day, d.year), f.width));
-      break;
-    }
-    default:
-      Put(ui, f.row, f.col, kValueColour, TextOf(s, field));
-  }
+  const FieldLayout& f = Field(field);
+  DrawPersonPanel(prog.ui, s, ParentPanel(f.row), std::get<PersonIdValue>(f.value).of(s), s.Person2, s.Death2);
 }
 
 void DrawPerson(Program& prog) {
@@ -177,93 +131,26 @@ void DrawPerson(Program& prog) {
     PutLabel(ui, l);
     for (int i = 0; i < 3; ++i) Put(ui, l.row + 1 + i, l.col, l.colour, kPlaceLabels[i]);
   }
-  ui.screen.SetColours(kNumberColour, 0);
+  ui.screen.SetColours(colour::Number, colour::Black);
   ClearCells(ui, 22, 2, 77);
   ShowFinishEditLegend(ui);
 
-  Put(ui, 6, 18, kNumberColour, PlainNumber(s.Person.Id));
-  for (int field = 1; field < static_cast<int>(kFields.size()); ++field) DrawValue(prog, field);
+  Put(ui, 6, 18, colour::Number, PlainNumber(s.Person.Id));
+  for (const FieldLayout& f : kFields) ShowFieldValue(ui, s, f);
   DrawParentPanel(prog, kFatherField);
-  DrawParentPanel(prog, kFatherField + 1);
-  ui.ExitColours = {2, 0};
-  ui.EditColours = {0, 15};
+  DrawParentPanel(prog, kMotherField);
+  UseEntryColours(ui);
 }
 
-// Where the key that ended the edit of `field` leads.
-int NextField(const FieldSpec& f, const std::string& code) {
-  if (code == nav::CtrlHome) return f.ctrlHome;
-  if (code == nav::ShiftTab) return f.shiftTab;
-  if (code == nav::Up) return f.up;
-  if (code == nav::CtrlEnd) return f.ctrlEnd;
-  if (code == nav::Esc) return kFinish;
-  return f.next;
-}
-
-void EditText(Program& prog, int field) {
-  Ui& ui = prog.ui;
-  Store& s = prog.store;
-  const FieldSpec& f = kFields[field];
-  std::string& value = TextOf(s, field);
-  EditFieldAt(ui, f.row, f.col, Fit(value, f.width), f.kind);
-  std::string edited = Fit(ui.EditValue, f.width);
-  bool changed = edited != value;
-  value = edited;
-  DrawValue(prog, field);
-  if (changed && (field == kSurnameField || field == kGivenNamesField)) {
-    s.Sort.PersonIndexCurrent = 0;
-    WriteSort(s);
-  }
-}
-
-// Sex cannot be left until it holds M or F.
-void EditSex(Program& prog, int field) {
-  Ui& ui = prog.ui;
-  const FieldSpec& f = kFields[field];
-  std::string& value = TextOf(prog.store, field);
-  for (;;) {
-    EditFieldAt(ui, f.row, f.col, Fit(value, f.width), f.kind);
-    value = Fit(ui.EditValue, f.width);
-    DrawValue(prog, field);
-    if (value == "M" || value == "F") return;
-    ui.screen.Beep();
-  }
-}
-
-// A parent Id must name an existing person (0 clears the parent); the
-// children index goes out of date only when the Id really changes.
-void EditParent(Program& prog, int field) {
-  Ui& ui = prog.ui;
-  Store& s = prog.store;
-  const FieldSpec& f = kFields[field];
-  EditPersonId(ui, s, f.row, f.col, ParentOf(s, field));
-  DrawValue(prog, field);
-  DrawParentPanel(prog, field);
-}
-
-void EditDate(Program& prog, int field) {
-  Ui& ui = prog.ui;
-  Store& s = prog.store;
-  const FieldSpec& f = kFields[field];
-  DateRef date = DateOf(s, field);
-  // Only the birth date takes part in the children index.
-  if (EditDateAt(ui, f.row, f.col, date.month, date.day, date.year) && field == kBirthDateField)
-    MarkChildIndexOutOfDate(s);
-  DrawValue(prog, field);
-}
-
-// Edits one field; returns the next field, or kFinish.
+// Edits one field; returns the next field, or FinishEdit.
 int EditPersonField(Program& prog, int field) {
-  switch (kFields[field].type) {
-    case FieldType::Text: EditText(prog, field); break;
-    case FieldType::Sex: EditSex(prog, field); break;
-    case FieldType::Status:
-      EditText(prog, field);
-      if (MarkedForDeletion(prog.store.Person)) return kFinish;
-      break;
-    case FieldType::Parent: EditParent(prog, field); break;
-    case FieldType::Date: EditDate(prog, field); break;
-  }
-  return NextField(kFields[field], prog.ui.NavCode);
+  const FieldLayout& f = Field(field);
+  EditFieldValue(prog.ui, prog.store, f);
+  ShowFieldValue(prog.ui, prog.store, f);
+  if (field == kFatherField || field == kMotherField) DrawParentPanel(prog, field);
+  // Status D or d ends the edit at once, whatever key ended the field.
+  if (field == kStatusField && MarkedForDeletion(prog.store.Person)) return FinishEdit;
+  return NextField(f.moves, prog.ui.NavCode);
 }
 
 // Loads the person named by ui.EditValue (appending one for "A") and gives it
@@ -277,18 +164,9 @@ bool LoadPerson(Program& prog) {
     if (s.Person.Id <= 0) return false;
     id = s.Person.Id;
   } else {
-    if (!ui.EditValue.empty() && static_cast<unsigned char>(ui.EditValue[0]) > '9') return false;
-    long asked = RoundedLeadingNumber(ui.EditValue);
-    if (asked > s.Counts.PersonCount) {
-      ShowInvalidRecord(ui, asked);
-      return false;
-    }
-    // A family without persons has no person 1 to show instead.
-    if (asked < 1 && s.Counts.PersonCount < 1) {
-      ShowInvalidRecord(ui, asked);
-      return false;
-    }
-    id = static_cast<int16_t>(asked < 1 ? 1 : asked);
+    std::optional<int> asked = RecordToEdit(ui, ui.EditValue, s.Counts.PersonCount);
+    if (!asked) return false;
+    id = static_cast<int16_t>(*asked);
   }
 
   ReadPerson(s, id, s.Person);
@@ -323,9 +201,8 @@ void FinishPerson(Program& prog) {
   bool marked = MarkedForDeletion(s.Person);
   bool confirmed = false;
   if (marked) {
-    Put(ui, 22, 20, kNumberColour, kWillBe);
-    Put(ui, 22, 20 + static_cast<int>(std::string_view(kWillBe).size()), kWarningColour, kDeleted);
-    ui.screen.SetForeground(kLabelColour);
+    PutRuns(ui, 22, 20, {{colour::Number, kWillBe}, {colour::Warning, kDeleted}});
+    ui.screen.SetForeground(colour::Label);
     ClearCells(ui, 23, 2, 77);
     confirmed = AskYes(ui, 23, 25, SaveThisRecordText);
   }
@@ -344,39 +221,21 @@ void FinishPerson(Program& prog) {
   OpenFamilyFiles(s);
 }
 
-enum class PromptResult { Leave, Start, StartKeepHome };
+// The command prompt's keys: those of a screen that shows a person, and A.
+constexpr auto kCommandKeys =
+    JoinKeys(PersonCommandKeys, std::array<CommandKeys, 1>{{{'A', Command::Add}}});
 
-PromptResult CommandPrompt(Program& prog) {
+// Shows the command prompt and waits for a command; ui.EditValue then names
+// the person to show next.
+Command CommandPrompt(Program& prog) {
   Ui& ui = prog.ui;
-  Store& s = prog.store;
-  ClearCells(ui, 22, 2, 77);
-  ClearCells(ui, 23, 2, 77);
-  PutRuns(ui, 22, 3,
-          {{15, AddKeyText}, {14, AddRecordText}, {15, IdNumberText}, {14, CommaText}, {15, FatherKeyText},
-           {14, FatherRestText}, {15, MotherKeyText}, {14, MotherRestText}, {15, HomeKeyText}, {14, kFirstPerson}});
-  ShowQuitKey(ui);
-  for (;;) {
-    KeyCode k = WaitKey(ui);
-    if (!IsExtended(k)) k = std::toupper(k);
-    if (k == key::Esc) return PromptResult::Leave;
-    if (k == 'F' || k == 'M') {
-      int16_t parent = k == 'F' ? s.Person.FatherId : s.Person.MotherId;
-      if (parent > 0) {
-        ui.EditValue = BareNumber(parent);
-        return PromptResult::StartKeepHome;
-      }
-    } else if (k >= '0' && k <= '9') {
-      ui.EditValue = ReadNumberLine(ui, 23, 26, std::string(1, static_cast<char>(k)));
-      return PromptResult::Start;
-    } else if (k == 'A') {
-      ui.EditValue = AddKeyText;
-      return PromptResult::StartKeepHome;
-    } else if (k == key::Home) {
-      ui.EditValue = BareNumber(ui.HomePerson);
-      return PromptResult::Start;
-    }
-    ui.screen.Beep();
-  }
+  const int col = ShowAddCommandLegend(ui, 77);
+  PutRuns(ui, 22, col,
+          {{colour::Number, IdNumberText}, {colour::Label, CommaText}, {colour::Number, FatherKeyText},
+           {colour::Label, FatherRestText}, {colour::Number, MotherKeyText}, {colour::Label, MotherRestText},
+           {colour::Number, HomeKeyText}, {colour::Label, kFirstPerson}});
+  const PersonRecord& p = prog.store.Person;
+  return ReadCommand(ui, kCommandKeys, {.father = p.FatherId, .mother = p.MotherId, .numberRow = 23, .numberCol = 26});
 }
 
 }  // namespace
@@ -390,14 +249,14 @@ void PersonEntryScreen(Program& prog) {
     if (LoadPerson(prog)) {
       DrawPerson(prog);
       int field = 1;
-      while (field != kFinish) field = EditPersonField(prog, field);
+      while (field != FinishEdit) field = EditPersonField(prog, field);
       FinishPerson(prog);
     }
-    switch (CommandPrompt(prog)) {
-      case PromptResult::Leave: return;
-      case PromptResult::Start: setHome = true; break;
-      case PromptResult::StartKeepHome: setHome = false; break;
-    }
+    const Command c = CommandPrompt(prog);
+    if (c == Command::Leave) return;
+    // A typed number and HOME choose the home person anew; the parents and
+    // a new person keep it.
+    setHome = c == Command::Number || c == Command::Home;
   }
 }
 

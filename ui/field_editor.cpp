@@ -20,8 +20,8 @@ bool IsTypedCharacter(KeyCode k) {
 
 char ApplyKind(const std::string& kind, KeyCode k) {
   auto c = static_cast<unsigned char>(k);
-  if (kind == "U") c = UpperCp437(c);
-  else if (kind == "L") c = LowerCp437(c);
+  if (kind == FieldKindUpper) c = UpperCp437(c);
+  else if (kind == FieldKindLower) c = LowerCp437(c);
   return static_cast<char>(c);
 }
 
@@ -210,8 +210,8 @@ void EditField(Ui& ui) {
   else EditNumericField(ui);
 }
 
-void EditFieldAt(Ui& ui, int row, int col, const std::string& value, const std::string& kind,
-                 const std::string& picture) {
+std::string EditFieldAt(Ui& ui, int row, int col, const std::string& value, const std::string& kind,
+                        const std::string& picture) {
   ui.ScreenWindow.Top = row;
   ui.ScreenWindow.Left = col;
   ui.EditValue = value;
@@ -219,6 +219,7 @@ void EditFieldAt(Ui& ui, int row, int col, const std::string& value, const std::
   ui.FieldPicture = picture;
   EditField(ui);
   ui.FieldPicture.clear();
+  return ui.EditValue;
 }
 
 std::string LinePrompt(Ui& ui, int row, int col, const std::string& prompt) {

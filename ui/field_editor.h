@@ -23,14 +23,20 @@ inline constexpr std::string_view PgDn = "D12";
 inline constexpr std::string_view Esc = "D00";
 }  // namespace nav
 
+// FieldKind values: typed letters upper-cased, lower-cased, or kept as typed.
+inline constexpr char FieldKindUpper[] = "U";
+inline constexpr char FieldKindLower[] = "L";
+inline constexpr char FieldKindAsTyped[] = "N";
+
 // The one-line field editor: reads ui.EditValue, FieldKind, FieldPicture,
 // ScreenWindow.Top/Left, EditColours, ExitColours, InsertMode; sets EditValue
 // and NavCode.
 void EditField(Ui& ui);
 
-// Convenience: sets the position, value, kind and (for numeric fields) the
-// picture, runs EditField, and clears FieldPicture again.
-void EditFieldAt(Ui& ui, int row, int col, const std::string& value, const std::string& kind,
+// Sets the position, value, kind and (for numeric fields) the picture, runs
+// EditField and clears FieldPicture again. Returns the edited value (also in
+// ui.EditValue); ui.NavCode says which key ended the edit.
+std::string EditFieldAt(Ui& ui, int row, int col, const std::string& value, const std::string& kind,
                  const std::string& picture = "");
 
 // A line prompt: writes prompt, then "? ", echoes the typed line; Enter ends

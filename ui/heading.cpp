@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/colours.h"
 #include "ui/legends.h"
 #include "ui/menus.h"
 #include "ui/numbers.h"
@@ -10,7 +11,7 @@
 namespace kithly {
 namespace {
 
-constexpr int kLabel = 14, kValue = 2, kKey = 15, kBlinkingWhite = 31;
+constexpr int kLabel = colour::Label, kValue = colour::Value, kKey = colour::Number, kBlinkingWhite = colour::Warning;
 
 // The colour of the main-menu box that holds the option.
 int OptionBarBackground(int menuMode) {
@@ -33,7 +34,7 @@ void DrawOptionHeader(Ui& ui) {
   ClearCells(ui, 2, 40, 39);
   if (ui.MenuMode >= 1 && ui.MenuMode < static_cast<int>(MenuItemText.size()))
     s.Write(2, 45, MenuItemText[ui.MenuMode]);
-  s.SetColours(kLabel, 0);
+  s.SetColours(kLabel, colour::Black);
 }
 
 void ShowInvalidRecord(Ui& ui, long n) {
@@ -41,8 +42,7 @@ void ShowInvalidRecord(Ui& ui, long n) {
 }
 
 void ShowDisplayKeys(Ui& ui) {
-  ui.ExitColours = {2, 0};
-  ui.EditColours = {0, 15};
+  UseEntryColours(ui);
   ui.ScreenWindow = {22, 23, 2, 77};
   ClearWindow(ui);
   ui.ScreenWindow.Top = 22;

@@ -1,3 +1,4 @@
+#include "ui/colours.h"
 #include "ui/legends.h"
 
 #include "ui/screen_primitives.h"
@@ -27,6 +28,6 @@ void PutRuns(Ui& ui, int row, int col, std::initializer_list<LegendRun> runs) {
   }
 }
 
-void ShowQuitKey(Ui& ui) { PutRuns(ui, 23, 3, {{15, EscKeyText}, {14, QuitText}}); }
+void ShowQuitKey(Ui& ui) { PutRuns(ui, 23, 3, {{colour::Number, EscKeyText}, {colour::Label, QuitText}}); }
 
 }  // namespace kithly

@@ -28,6 +28,14 @@ extern const std::string MaximumRecordsText;  // "You have reached the maximum r
 extern const std::string PressEscToContinue;
 extern const std::string PressEscToContinueLower;
 
+// Labels that several screens show.
+inline constexpr char PersonTitle[] = "Person:";
+inline constexpr char SurnameLabel[] = "    Surname:";
+inline constexpr char GivenNamesLabel[] = "Given Names:";
+inline constexpr char BirthDeathHeading[] = "Birth         Death";
+inline constexpr char CountyLabel[] = "County:";
+inline constexpr char StateCountryLabel[] = "State/Country:";
+
 // One piece of a legend: its text in its foreground colour.
 struct LegendRun {
   int fg;

@@ -9,6 +9,8 @@
 #include "store/indexes.h"
 #include "store/store.h"
 #include "tests/support/test_program.h"
+#include "ui/dates.h"
+#include "ui/person_text.h"
 
 namespace kithly {
 namespace {
@@ -25,7 +27,8 @@ std::string RowWith(std::initializer_list<std::pair<int, std::string>> parts) {
   return row;
 }
 
-struct PersonSpec {
+// A person as a test writes it into the files.
+struct PersonFixture {
   std::string surname, given, sex = "M";
   int16_t birthMonth = 0, birthDay = 0, birthYear = 0;
   int16_t fatherId = 0, motherId = 0;
@@ -44,7 +47,7 @@ struct PersonEntry : ::testing::Test {
 
   // Writes a person (and its death record) straight into the files, as a
   // family built earlier would hold it.
-  int16_t Add(const PersonSpec& p) {
+  int16_t Add(const PersonFixture& p) {
     ReadCounts(s);
     PersonRecord r;
     r.Id = ++s.Counts.PersonCount;
@@ -696,36 +699,23 @@ TEST_F(PersonEntry, NavigationFollowsTheFieldTable) {
   EXPECT_EQ(d.BurialCounty, Fit("COUNTY", 10));
 }
 
-// Every ending key of every field, against the field table. The field being
-// edited is the one whose first cell has the editing background; 0 stands
-// for finishing (the command prompt is shown).
-TEST(PersonEntryFields, EveryKeyOfEveryFieldLeadsWhereTheTableSays) {
+// Where each key that ends a field's edit leads. The field being edited is
+// the one whose first cell has the editing background; 0 stands for
+// finishing (the command prompt is shown).
+struct PersonEntryMoves : ::testing::Test {
   struct Place {
     int row, col;
   };
-  const Place places[20] = {{0, 0},   {8, 18},  {9, 18},  {11, 8},  {11, 19}, {11, 32}, {15, 2},
-                            {19, 2},  {6, 57},  {7, 57},  {8, 57},  {9, 57},  {11, 57}, {12, 57},
-                            {13, 57}, {14, 57}, {16, 57}, {17, 57}, {18, 57}, {19, 57}};
-  // Ctrl-Home, Shift-Tab, Up, Ctrl-End, next.
-  const int table[20][5] = {{},
-                            {2, 2, 2, 19, 2},     {1, 1, 1, 19, 3},     {1, 2, 2, 19, 4},     {1, 3, 2, 19, 5},
-                            {1, 4, 2, 19, 6},     {1, 5, 5, 19, 7},     {1, 6, 6, 19, 8},     {1, 7, 7, 19, 9},
-                            {1, 8, 8, 19, 10},    {1, 9, 9, 19, 11},    {1, 10, 10, 19, 12},  {1, 11, 11, 19, 13},
-                            {1, 12, 12, 19, 14},  {1, 13, 13, 19, 15},  {1, 14, 14, 19, 16},  {1, 15, 15, 19, 17},
-                            {1, 16, 16, 19, 18},  {1, 17, 17, 19, 19},  {1, 18, 18, 0, 0}};
-  struct Ending {
-    KeyCode key;
-    int column;  // in the table; 4 = next, -1 = Esc
-    bool textOnly;
-  };
-  const Ending endings[] = {{key::CtrlHome, 0, false}, {key::ShiftTab, 1, false}, {key::Up, 2, false},
-                            {key::CtrlEnd, 3, false},  {key::Esc, -1, false},     {key::Enter, 4, false},
-                            {key::Tab, 4, false},      {key::Down, 4, false},     {key::PgUp, 4, true},
-                            {key::PgDn, 4, true}};
-  // A one-character field ends on the typed character with an empty NavCode.
-  const std::string typed[20] = {"", "", "", "F", "X", "X"};
+  // Fields 1 to 19 in their order: the names, Sex, Code, Status, the parents'
+  // Ids, then birth, death and burial, each date followed by its places.
+  static constexpr Place kPlaces[20] = {{0, 0},   {8, 18},  {9, 18},  {11, 8},  {11, 19}, {11, 32}, {15, 2},
+                                        {19, 2},  {6, 57},  {7, 57},  {8, 57},  {9, 57},  {11, 57}, {12, 57},
+                                        {13, 57}, {14, 57}, {16, 57}, {17, 57}, {18, 57}, {19, 57}};
+  static constexpr int kLast = 19;
 
-  auto where = [&](int field, KeyCode k, const std::string& text) {
+  // The field edited after reaching `field` by Tab and ending it with k (or
+  // typing `text` into it).
+  static int Where(int field, KeyCode k, const std::string& text = "") {
     TestProgram local;
     local.OpenFamily();
     local.prog.ui.MenuMode = 5;
@@ -746,29 +736,97 @@ TEST(PersonEntryFields, EveryKeyOfEveryFieldLeadsWhereTheTableSays) {
     local.prog.ui.EditValue = "1";
     EXPECT_THROW(PersonEntryScreen(local.prog), KeysExhausted);
     int editing = 0;
-    for (int f = 1; f < 20; ++f) {
-      if (local.screen.CellAt(places[f].row, places[f].col).bg == 0) continue;
+    for (int f = 1; f <= kLast; ++f) {
+      if (local.screen.CellAt(kPlaces[f].row, kPlaces[f].col).bg == 0) continue;
       EXPECT_EQ(editing, 0) << "two fields in editing colours";
       editing = f;
     }
-    if (editing == 0) {
-      EXPECT_EQ(local.Row(23).substr(2, 10), "ESC = Quit");
-    }
+    if (editing == 0) EXPECT_EQ(local.Row(23).substr(2, 10), "ESC = Quit");
     return editing;
-  };
+  }
+  static bool Numeric(int field) { return field == 6 || field == 7; }
+};
 
-  for (int field = 1; field < 20; ++field) {
-    const bool numeric = field == 6 || field == 7;
-    for (const Ending& e : endings) {
-      if (e.textOnly && numeric) continue;  // the numeric editor ignores PgUp and PgDn
-      SCOPED_TRACE("field " + std::to_string(field) + " key " + std::to_string(e.key));
-      EXPECT_EQ(where(field, e.key, ""), e.column < 0 ? 0 : table[field][e.column]);
-    }
-    if (!typed[field].empty()) {
-      SCOPED_TRACE("field " + std::to_string(field) + " typed " + typed[field]);
-      EXPECT_EQ(where(field, 0, typed[field]), table[field][4]);
+TEST_F(PersonEntryMoves, NextKeysGoOnToTheFollowingFieldAndFinishAfterTheLast) {
+  for (int field = 1; field <= kLast; ++field) {
+    const int following = field == kLast ? 0 : field + 1;
+    for (KeyCode k : {KeyCode(key::Enter), KeyCode(key::Tab), KeyCode(key::Down), KeyCode(key::PgUp),
+                      KeyCode(key::PgDn)}) {
+      if (Numeric(field) && (k == key::PgUp || k == key::PgDn)) continue;  // ignored by a numeric field
+      SCOPED_TRACE("field " + std::to_string(field) + " key " + std::to_string(k));
+      EXPECT_EQ(Where(field, k), following);
     }
   }
+  // The one-character fields go on as soon as their character is typed.
+  EXPECT_EQ(Where(3, 0, "F"), 4);
+  EXPECT_EQ(Where(4, 0, "X"), 5);
+  EXPECT_EQ(Where(5, 0, "X"), 6);
+}
+
+TEST_F(PersonEntryMoves, BackKeysGoToThePreviousFieldAndUpFromTheSexRowToGivenNames) {
+  for (int field = 1; field <= kLast; ++field) {
+    SCOPED_TRACE("field " + std::to_string(field));
+    // Surname has no field before it: it goes on to GivenNames.
+    const int previous = field == 1 ? 2 : field - 1;
+    EXPECT_EQ(Where(field, key::ShiftTab), previous);
+    const bool sexRow = field >= 3 && field <= 5;
+    EXPECT_EQ(Where(field, key::Up), sexRow ? 2 : previous);
+  }
+}
+
+TEST_F(PersonEntryMoves, CtrlHomeGoesToTheFirstFieldCtrlEndToTheLastEscFinishes) {
+  for (int field = 1; field <= kLast; ++field) {
+    SCOPED_TRACE("field " + std::to_string(field));
+    EXPECT_EQ(Where(field, key::CtrlHome), field == 1 ? 2 : 1);
+    EXPECT_EQ(Where(field, key::CtrlEnd), field == kLast ? 0 : kLast);
+    EXPECT_EQ(Where(field, key::Esc), 0);
+  }
+}
+
+// Every field shows, edits and stores its own value: a distinct value typed
+// into each field lands in its own place of the person or death record, and
+// each is shown where it was typed.
+TEST_F(PersonEntry, EveryFieldEditsItsOwnValue) {
+  Add({"SMITH", "JOHN", "M"});
+  Add({"FATHER", "F"});
+  Add({"MOTHER", "M", "F"});
+  IndexAll();
+  const std::vector<std::string> typed = {
+      "JONES", "JIM", "F", "C", "S", "2", "3", "01/02/1901", "BCITY", "BCOUNTY", "BSTATE", "03/04/1970",
+      "DCITY", "DCOUNTY", "DSTATE", "05/06/1971", "UCITY", "UCOUNTY", "USTATE"};
+  for (size_t i = 0; i < typed.size(); ++i) {
+    t.keys.Type(typed[i]);
+    if (typed[i].size() > 1 || i == 5 || i == 6) t.keys.Press(key::Tab);  // one-character fields go on by themselves
+  }
+  t.keys.Press(key::Esc);
+  Run("1");
+
+  PersonRecord p = PersonAt(1);
+  EXPECT_EQ(p.Surname, Fit("JONES", 15));
+  EXPECT_EQ(p.GivenNames, Fit("JIM", 15));
+  EXPECT_EQ(p.Sex, "F");
+  EXPECT_EQ(p.Code, "C");
+  EXPECT_EQ(p.Status, "S");
+  EXPECT_EQ(p.FatherId, 2);
+  EXPECT_EQ(p.MotherId, 3);
+  EXPECT_EQ(BirthDateText(p), "01/02/1901");
+  EXPECT_EQ(p.BirthCity + p.BirthCounty + p.BirthState, Fit("BCITY", 10) + Fit("BCOUNTY", 10) + Fit("BSTATE", 10));
+  DeathRecord d = DeathAt(1);
+  EXPECT_EQ(DeathDateText(d), "03/04/1970");
+  EXPECT_EQ(d.DeathCity + d.DeathCounty + d.DeathState, Fit("DCITY", 10) + Fit("DCOUNTY", 10) + Fit("DSTATE", 10));
+  EXPECT_EQ(DateTextOf(d.BurialMonth, d.BurialDay, d.BurialYear), "05/06/1971");
+  EXPECT_EQ(d.BurialCity + d.BurialCounty + d.BurialState, Fit("UCITY", 10) + Fit("UCOUNTY", 10) + Fit("USTATE", 10));
+
+  // Each value is shown at its own place (the person stays on the screen).
+  EXPECT_EQ(t.Row(8).substr(17, 5), "JONES");
+  EXPECT_EQ(t.Row(11).substr(7, 1) + t.Row(11).substr(18, 1) + t.Row(11).substr(31, 1), "FCS");
+  EXPECT_EQ(t.Row(15).substr(1, 6), "     2");
+  EXPECT_EQ(t.Row(15).substr(8, 9), "FATHER, F");
+  EXPECT_EQ(t.Row(19).substr(8, 9), "MOTHER, M");
+  EXPECT_EQ(t.Row(6).substr(56, 10), "01/02/1901");
+  EXPECT_EQ(t.Row(11).substr(56, 10), "03/04/1970");
+  EXPECT_EQ(t.Row(16).substr(56, 10), "05/06/1971");
+  EXPECT_EQ(t.Row(19).substr(56, 10), Fit("USTATE", 10));
 }
 
 TEST_F(PersonEntry, NextFromTheLastFieldFinishes) {
