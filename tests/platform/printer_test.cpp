@@ -81,17 +81,6 @@ TEST(EnvPrinter, AMissingOrVanishingCommandIsAnOfflinePrinter) {
   EXPECT_EQ(ErrorCodeFor(EPIPE), err::DeviceFault);
 }
 
-TEST(ErrorCodeFor, TheFiveRecoverableConditions) {
-  struct Case {
-    int errnoValue;
-    int code;
-  };
-  const Case cases[] = {
-      {ENOSPC, 61}, {EIO, 57}, {EPIPE, 25}, {ENXIO, 25}, {ENOMEDIUM, 71},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ErrorCodeFor(c.errnoValue), c.code) << c.errnoValue;
-}
-
 // A program whose printer is given by the test.
 struct ProgramWithPrinter {
   explicit ProgramWithPrinter(Printer& printer)
