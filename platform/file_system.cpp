@@ -8,8 +8,10 @@
 
 namespace kithly {
 
+// A name is looked up in the folder; an absolute path names its own place.
 std::string PosixFileSystem::Path(const std::string& name) const {
-  return dir_.empty() || dir_ == "." ? name : dir_ + "/" + name;
+  if (dir_.empty() || dir_ == "." || name.starts_with('/')) return name;
+  return dir_ + "/" + name;
 }
 
 int PosixFileSystem::Open(const std::string& name, int& handle) {

@@ -25,7 +25,8 @@ class FileSystem {
   virtual bool Exists(const std::string& name) = 0;
 };
 
-// The real side: POSIX files in a directory ("." is the current directory).
+// The real side: POSIX files in a directory ("." is the current directory);
+// an absolute path is taken as it is.
 class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(std::string dir = ".") : dir_(std::move(dir)) {}
