@@ -83,13 +83,13 @@ void EnvPrinter::CloseTarget() {
   }
 }
 
-int EnvPrinter::Send(std::string_view bytes) {
+int EnvPrinter::Send(std::string_view bytes, size_t& sent) {
   // A printer command that has gone away must show as an error, not kill us.
   ::signal(SIGPIPE, SIG_IGN);
+  sent = 0;
   if (int e = OpenTarget()) return e;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t r = ::write(fd_, bytes.data() + done, bytes.size() - done);
+  while (sent < bytes.size()) {
+    ssize_t r = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
     if (r < 0) {
       if (errno == EINTR) continue;
       int e = errno;
@@ -97,7 +97,7 @@ int EnvPrinter::Send(std::string_view bytes) {
       CloseTarget();
       return e;
     }
-    done += static_cast<size_t>(r);
+    sent += static_cast<size_t>(r);
   }
   return 0;
 }
