@@ -15,4 +15,8 @@ void PrintBytes(Program& prog, std::string_view bytes) {
   });
 }
 
+void EndPrintJob(Program& prog) {
+  WithRetry(prog.errors, [&] { return prog.printer().EndJob(); });
+}
+
 }  // namespace kithly

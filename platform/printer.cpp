@@ -20,7 +20,8 @@ EnvPrinter::EnvPrinter() {
   target_ = env && *env ? env : "KITHLY.PRN";
 }
 
-EnvPrinter::~EnvPrinter() { CloseTarget(); }
+// Nothing is left to report a failure to once the printer goes.
+EnvPrinter::~EnvPrinter() { static_cast<void>(CloseTarget()); }
 
 int EnvPrinter::OpenTarget() {
   if (fd_ >= 0) return 0;
@@ -71,16 +72,22 @@ int EnvPrinter::OpenTarget() {
   return 0;
 }
 
-void EnvPrinter::CloseTarget() {
+int EnvPrinter::CloseTarget() {
+  int e = 0;
   if (fd_ >= 0) {
-    ::close(fd_);
+    if (::close(fd_) != 0 && errno != EINTR) e = errno;
     fd_ = -1;
   }
   if (child_ > 0) {
     int status = 0;
-    ::waitpid(child_, &status, 0);
+    pid_t r;
+    while ((r = ::waitpid(child_, &status, 0)) < 0 && errno == EINTR) {
+    }
     child_ = -1;
+    const bool printed = r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (e == 0 && !printed) e = EIO;
   }
+  return e;
 }
 
 int EnvPrinter::Send(std::string_view bytes, size_t& sent) {
@@ -93,8 +100,9 @@ int EnvPrinter::Send(std::string_view bytes, size_t& sent) {
     if (r < 0) {
       if (errno == EINTR) continue;
       int e = errno;
-      // Start afresh on the retry (a pipe is restarted, a file reopened).
-      CloseTarget();
+      // Start afresh on the retry (a pipe is restarted, a file reopened);
+      // the failed write is what is reported.
+      static_cast<void>(CloseTarget());
       return e;
     }
     sent += static_cast<size_t>(r);
@@ -102,6 +110,6 @@ int EnvPrinter::Send(std::string_view bytes, size_t& sent) {
   return 0;
 }
 
-void EnvPrinter::EndJob() { CloseTarget(); }
+int EnvPrinter::EndJob() { return CloseTarget(); }
 
 }  // namespace kithly

@@ -15,8 +15,10 @@ class Printer {
   // the send failed part-way, so that a retry goes on from the first byte
   // that did not.
   [[nodiscard]] virtual int Send(std::string_view bytes, size_t& sent) = 0;
-  // The end of a print job: a piped printer command is closed so it can print.
-  virtual void EndJob() {}
+  // The end of a print job: a piped printer command is closed so it can
+  // print. Returns 0 or an errno value: a failed close, or EIO for a printer
+  // command that did not end with status 0.
+  [[nodiscard]] virtual int EndJob() { return 0; }
 };
 
 // The real side, named by the environment variable KITHLY_PRINTER: a file or
@@ -29,11 +31,11 @@ class EnvPrinter : public Printer {
   explicit EnvPrinter(std::string target) : target_(std::move(target)) {}
   ~EnvPrinter() override;
   [[nodiscard]] int Send(std::string_view bytes, size_t& sent) override;
-  void EndJob() override;
+  [[nodiscard]] int EndJob() override;
 
  private:
   int OpenTarget();
-  void CloseTarget();
+  int CloseTarget();
   std::string target_;
   int fd_ = -1;
   int child_ = -1;
@@ -52,7 +54,10 @@ class CapturedPrinter : public Printer {
     }
     return 0;
   }
-  void EndJob() override { ++jobs_; }
+  [[nodiscard]] int EndJob() override {
+    ++jobs_;
+    return 0;
+  }
   void FailSends(int errnoValue, int times = 1, size_t taken = 0) {
     err_ = errnoValue;
     fails_ = times;

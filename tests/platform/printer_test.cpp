@@ -32,9 +32,9 @@ TEST(EnvPrinter, AppendsToAFileAcrossJobs) {
   EnvPrinter p(dir.File("out.prn"));
   EXPECT_EQ(Send(p, "abc"), 0);
   EXPECT_EQ(Send(p, "def\r\n"), 0);
-  p.EndJob();
+  EXPECT_EQ(p.EndJob(), 0);
   EXPECT_EQ(Send(p, "\x1b" "Eg\f"), 0);
-  p.EndJob();
+  EXPECT_EQ(p.EndJob(), 0);
   EXPECT_EQ(dir.Read("out.prn"), "old\nabcdef\r\n\x1b" "Eg\f");
 }
 
@@ -99,10 +99,26 @@ TEST(EnvPrinter, PipesToACommandRunDirectly) {
   EnvPrinter p("|tee   -a  " + dir.File("piped") + " " + dir.File("$KITHLY_TEST_WORD"));
   EXPECT_EQ(Send(p, "line 1\r\n"), 0);
   EXPECT_EQ(Send(p, "line 2\r\n"), 0);
-  p.EndJob();
+  EXPECT_EQ(p.EndJob(), 0);
   EXPECT_EQ(dir.Read("piped"), "before|line 1\r\nline 2\r\n");
   EXPECT_TRUE(dir.Exists("$KITHLY_TEST_WORD"));
   EXPECT_FALSE(dir.Exists("expanded"));
+}
+
+// grep -q reads all it is sent and ends with status 1 when nothing matched.
+TEST(EnvPrinter, TheEndOfAJobReportsAPrinterCommandThatFailed) {
+  struct Case {
+    const char* command;
+    int result;
+  };
+  const Case cases[] = {{"|grep -q KITHLY-NO-SUCH-TEXT", EIO}, {"|grep -q line", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EnvPrinter p(c.command);
+    EXPECT_EQ(Send(p, "line 1\r\n"), 0);
+    EXPECT_EQ(p.EndJob(), c.result);
+    EXPECT_EQ(p.EndJob(), 0);  // nothing is open any more
+  }
 }
 
 TEST(EnvPrinter, AMissingOrVanishingCommandIsAnOfflinePrinter) {
@@ -136,7 +152,7 @@ class FullOnceThenFile : public Printer {
   int Send(std::string_view bytes, size_t& sent) override {
     return sends_++ == 0 ? full_.Send(bytes, sent) : file_.Send(bytes, sent);
   }
-  void EndJob() override { file_.EndJob(); }
+  int EndJob() override { return file_.EndJob(); }
   int Sends() const { return sends_; }
 
  private:
@@ -164,7 +180,7 @@ TEST(PrintingThroughTheProgram, AfterTheKeyTheFailedLineIsPrinted) {
   ProgramWithPrinter t(printer);
   t.keys.Press('x');
   PrintBytes(t.prog, "X\r\n");
-  printer.EndJob();
+  EXPECT_EQ(printer.EndJob(), 0);
   EXPECT_EQ(printer.Sends(), 2);
   EXPECT_EQ(out.Read("printed"), "X\r\n");
   EXPECT_EQ(t.keys.Pending(), 0u);
@@ -172,6 +188,28 @@ TEST(PrintingThroughTheProgram, AfterTheKeyTheFailedLineIsPrinted) {
   EXPECT_EQ(t.screen.RowText(22).substr(1, 77), std::string(77, ' '));
   EXPECT_EQ(t.screen.RowText(23).substr(1, 77), std::string(77, ' '));
   EXPECT_EQ(t.screen.Foreground(), 14);
+}
+
+TEST(PrintingThroughTheProgram, APrinterCommandThatFailsReachesTheHandlerAtTheEndOfTheJob) {
+  const std::string message = "Device I/O error, Fix problem then press any key to continue";
+  {
+    EnvPrinter failing("|grep -q KITHLY-NO-SUCH-TEXT");
+    ProgramWithPrinter t(failing);
+    PrintBytes(t.prog, "line\r\n");
+    EXPECT_THROW(EndPrintJob(t.prog), KeysExhausted);
+    EXPECT_EQ(t.screen.RowText(22).substr(2, message.size()), message);
+  }
+  {
+    // After the key the end is tried again, and the job is over.
+    EnvPrinter failing("|grep -q KITHLY-NO-SUCH-TEXT");
+    ProgramWithPrinter t(failing);
+    t.keys.Press('x');
+    PrintBytes(t.prog, "line\r\n");
+    EndPrintJob(t.prog);
+    EXPECT_EQ(t.keys.Pending(), 0u);
+    EXPECT_EQ(t.prog.errors.LastCode(), err::DeviceIO);
+    EXPECT_EQ(t.screen.RowText(22).substr(1, 77), std::string(77, ' '));
+  }
 }
 
 TEST(PrintingThroughTheProgram, AfterAPartialFailureTheRestFollowsWhatWentOut) {
