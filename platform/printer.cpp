@@ -44,7 +44,7 @@ int EnvPrinter::OpenTarget() {
       posix_spawn_file_actions_adddup2(&actions, devnull, 1);
       posix_spawn_file_actions_adddup2(&actions, devnull, 2);
     }
-    // We ignore SIGPIPE; the command should not inherit that.
+    // The program ignores SIGPIPE; the command should not inherit that.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t defaults;
@@ -91,8 +91,6 @@ int EnvPrinter::CloseTarget() {
 }
 
 int EnvPrinter::Send(std::string_view bytes, size_t& sent) {
-  // A printer command that has gone away must show as an error, not kill us.
-  ::signal(SIGPIPE, SIG_IGN);
   sent = 0;
   if (int e = OpenTarget()) return e;
   while (sent < bytes.size()) {

@@ -86,6 +86,10 @@ void OnCrashSignal(int sig) {
 void InstallSignalHandlers() {
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
+  // A printer command that has gone away must show as an error (EPIPE), not
+  // end the program.
+  sa.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &sa, &g_previous[SIGPIPE]);
   sa.sa_handler = OnEndSignal;
   for (int sig : kEndSignals) ::sigaction(sig, &sa, &g_previous[sig]);
   sa.sa_handler = OnCrashSignal;
@@ -94,6 +98,7 @@ void InstallSignalHandlers() {
 }
 
 void RemoveSignalHandlers() {
+  ::sigaction(SIGPIPE, &g_previous[SIGPIPE], nullptr);
   for (int sig : kEndSignals) ::sigaction(sig, &g_previous[sig], nullptr);
   for (int sig : kCrashSignals) ::sigaction(sig, &g_previous[sig], nullptr);
 }

@@ -20,6 +20,24 @@ namespace {
 
 using test::TempDir;
 
+// SIGPIPE ignored while it lives, as the terminal owner has it in the
+// program, so a printer command that has gone away shows as EPIPE.
+struct SigpipeIgnored {
+  SigpipeIgnored() {
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+  }
+  ~SigpipeIgnored() { ::sigaction(SIGPIPE, &previous, nullptr); }
+  struct sigaction ignore {};
+  struct sigaction previous {};
+};
+
+void (*SigpipeDisposition())(int) {
+  struct sigaction now {};
+  ::sigaction(SIGPIPE, nullptr, &now);
+  return now.sa_handler;
+}
+
 // Sends bytes and gives only the result.
 int Send(Printer& p, std::string_view bytes) {
   size_t sent = 0;
@@ -58,6 +76,19 @@ TEST(EnvPrinter, TargetComesFromTheEnvironmentOrDefaultsToKithlyPrn) {
   EXPECT_EQ(dir.Read("KITHLY.PRN"), "to default");
 }
 
+// Whether a broken pipe ends the process is the terminal owner's to set,
+// once; sending leaves it as it is.
+TEST(EnvPrinter, SendingLeavesSigpipeAlone) {
+  TempDir dir;
+  struct sigaction dfl {}, previous {};
+  dfl.sa_handler = SIG_DFL;
+  ::sigaction(SIGPIPE, &dfl, &previous);
+  EnvPrinter p(dir.File("out.prn"));
+  EXPECT_EQ(Send(p, "x"), 0);
+  EXPECT_EQ(SigpipeDisposition(), SIG_DFL);
+  ::sigaction(SIGPIPE, &previous, nullptr);
+}
+
 TEST(EnvPrinter, AFullDiskIsReportedEveryTime) {
   EnvPrinter p("/dev/full");
   EXPECT_EQ(Send(p, "X\r\n"), ENOSPC);
@@ -91,6 +122,7 @@ TEST(EnvPrinter, APartialSendSaysHowMuchWentOut) {
 }
 
 TEST(EnvPrinter, PipesToACommandRunDirectly) {
+  SigpipeIgnored sigpipe;
   TempDir dir;
   dir.Write("piped", "before|");
   ::setenv("KITHLY_TEST_WORD", "expanded", 1);
@@ -107,6 +139,7 @@ TEST(EnvPrinter, PipesToACommandRunDirectly) {
 
 // grep -q reads all it is sent and ends with status 1 when nothing matched.
 TEST(EnvPrinter, TheEndOfAJobReportsAPrinterCommandThatFailed) {
+  SigpipeIgnored sigpipe;
   struct Case {
     const char* command;
     int result;
@@ -122,6 +155,7 @@ TEST(EnvPrinter, TheEndOfAJobReportsAPrinterCommandThatFailed) {
 }
 
 TEST(EnvPrinter, AMissingOrVanishingCommandIsAnOfflinePrinter) {
+  SigpipeIgnored sigpipe;
   EnvPrinter missing("|kithly-no-such-printer-command");
   EXPECT_EQ(ErrorCodeFor(Send(missing, "x")), err::DeviceFault);
 
@@ -191,6 +225,7 @@ TEST(PrintingThroughTheProgram, AfterTheKeyTheFailedLineIsPrinted) {
 }
 
 TEST(PrintingThroughTheProgram, APrinterCommandThatFailsReachesTheHandlerAtTheEndOfTheJob) {
+  SigpipeIgnored sigpipe;
   const std::string message = "Device I/O error, Fix problem then press any key to continue";
   {
     EnvPrinter failing("|grep -q KITHLY-NO-SUCH-TEXT");

@@ -236,6 +236,21 @@ TEST_F(TerminalOnPty, ATooSmallTerminalShowsAMessageUntilItIsLargeEnough) {
   EXPECT_EQ(term->WaitKey(), 'k');
 }
 
+// A printer command that has gone away must show as an error, not end the
+// program: the terminal owner ignores SIGPIPE while it runs.
+TEST_F(TerminalOnPty, SigpipeIsIgnoredWhileTheTerminalIsOurs) {
+  term->Stop();
+  struct sigaction dfl {}, now {};
+  dfl.sa_handler = SIG_DFL;
+  ::sigaction(SIGPIPE, &dfl, nullptr);
+  StartAs("xterm-256color", "C.UTF-8");
+  ::sigaction(SIGPIPE, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+  term->Stop();
+  ::sigaction(SIGPIPE, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
 TEST_F(TerminalOnPty, StopPutsTheTerminalBack) {
   EXPECT_FALSE(Cooked(pty.Mode()));
   term->Stop();
