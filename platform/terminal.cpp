@@ -19,6 +19,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/signal_safe_bytes.h"
 
 namespace kithly {
 namespace {
@@ -48,8 +49,7 @@ struct RestoreState {
   int ttyFd = -1;
   bool haveTermios = false;
   termios saved{};
-  char bytes[512] = {};
-  size_t length = 0;
+  SignalSafeBytes bytes;
 };
 RestoreState g_restore;
 Terminal* g_active = nullptr;
@@ -61,9 +61,10 @@ struct sigaction g_previous[NSIG];
 void RestoreTerminalNow() {
   if (!g_restore.active) return;
   g_restore.active = 0;
+  const std::string_view bytes = g_restore.bytes.Get();
   size_t done = 0;
-  while (done < g_restore.length) {
-    ssize_t r = ::write(g_restore.outFd, g_restore.bytes + done, g_restore.length - done);
+  while (done < bytes.size()) {
+    ssize_t r = ::write(g_restore.outFd, bytes.data() + done, bytes.size() - done);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
     done += static_cast<size_t>(r);
@@ -383,18 +384,24 @@ void Terminal::OnResize() {
   Present();
 }
 
+// Prepared while a signal may come: the handler sends the whole sequence
+// before or after the change, never a mix. A part that would not fit is left
+// out whole.
 void Terminal::BuildRestoreBytes() {
-  std::string bytes = Capability("sgr0");
+  std::string bytes;
+  auto add = [&bytes](const std::string& part) {
+    if (bytes.size() + part.size() <= SignalSafeBytes::Capacity) bytes += part;
+  };
+  add(Capability("sgr0"));
   const std::string cup = Capability("cup");
   if (!cup.empty() && LINES > 0) {
-    if (const char* s = tiparm(cup.c_str(), LINES - 1, 0)) bytes += s;
+    if (const char* s = tiparm(cup.c_str(), LINES - 1, 0)) add(s);
   }
-  bytes += Capability("cnorm");
-  if (shapeSent_) bytes += shapeReset_;
-  bytes += Capability("rmkx");
-  bytes += Capability("rmcup");
-  g_restore.length = std::min(bytes.size(), sizeof g_restore.bytes);
-  std::memcpy(g_restore.bytes, bytes.data(), g_restore.length);
+  add(Capability("cnorm"));
+  if (shapeSent_) add(shapeReset_);
+  add(Capability("rmkx"));
+  add(Capability("rmcup"));
+  g_restore.bytes.Set(bytes);
 }
 
 // ---- keyboard ----
