@@ -20,6 +20,8 @@
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/signal_safe_bytes.h"
+// Last: it defines a macro for every capability name.
+#include <term.h>
 
 namespace kithly {
 namespace {
@@ -141,12 +143,32 @@ Terminal::Terminal(std::FILE* out, std::FILE* in, std::string termType)
 
 Terminal::~Terminal() { Stop(); }
 
+std::string Terminal::TypeName() const {
+  if (!termType_.empty()) return termType_;
+  const char* env = std::getenv("TERM");
+  return env ? env : "";
+}
+
+// Looks the type up before the library takes the terminal over, so that a
+// refusal leaves it untouched.
+Terminal::Refusal Terminal::CheckType(int fd) const {
+  const std::string type = TypeName();
+  int found = 0;
+  if (setupterm(type.empty() ? nullptr : type.c_str(), fd, &found) != OK || found != 1) return Refusal::UnknownType;
+  const bool addressable = !Capability("cup").empty();
+  del_curterm(cur_term);
+  return addressable ? Refusal::None : Refusal::NoFullScreen;
+}
+
 bool Terminal::Start() {
   if (started_) return true;
   const int outFd = ::fileno(out_);
   const int inFd = ::fileno(in_);
+  refusal_ = Refusal::NotATerminal;
   if (requireTty_ && (!::isatty(inFd) || !::isatty(outFd))) return false;
   if (g_active) return false;  // one terminal at a time
+  refusal_ = CheckType(outFd);
+  if (refusal_ != Refusal::None) return false;
 
   std::setlocale(LC_ALL, "");
 
@@ -159,6 +181,7 @@ bool Terminal::Start() {
   SCREEN* s = newterm(termType_.empty() ? nullptr : termType_.c_str(), out_, in_);
   if (s == nullptr) {
     RemoveSignalHandlers();
+    refusal_ = Refusal::UnknownType;
     return false;
   }
   screen_ = s;
