@@ -2,6 +2,7 @@
 // of the current directory.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/program.h"
 #include "app/shell.h"
@@ -20,6 +21,27 @@ constexpr const char* kUsage =
     "Printed output goes where KITHLY_PRINTER names (a file, or |command);\n"
     "without it, to KITHLY.PRN in the current directory.\n";
 constexpr const char* kVersion = "KITHLY 3.0\n";
+constexpr const char* kNotATerminal = "kithly: standard input and output must be a terminal\n";
+constexpr const char* kNoFullScreen = "kithly: the terminal type '%s' cannot show a full screen\n";
+constexpr const char* kUnknownType = "kithly: the terminal type '%s' is unknown to terminfo\n";
+
+// Why the terminal was refused, on standard error.
+void ReportRefusal(const kithly::Terminal& terminal) {
+  using Refusal = kithly::Terminal::Refusal;
+  const std::string type = terminal.TypeName();
+  switch (terminal.Refused()) {
+    case Refusal::NoFullScreen:
+      std::fprintf(stderr, kNoFullScreen, type.c_str());
+      return;
+    case Refusal::UnknownType:
+      std::fprintf(stderr, kUnknownType, type.c_str());
+      return;
+    case Refusal::None:
+    case Refusal::NotATerminal:
+      std::fputs(kNotATerminal, stderr);
+      return;
+  }
+}
 
 }  // namespace
 
@@ -44,7 +66,7 @@ int main(int argc, char** argv) {
 
   kithly::Terminal terminal;
   if (!terminal.Start()) {
-    std::fputs("kithly: standard input and output must be a terminal\n", stderr);
+    ReportRefusal(terminal);
     return 1;
   }
   kithly::SystemClock clock;

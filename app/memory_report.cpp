@@ -20,7 +20,7 @@ void MemoryReport(Program& prog) {
   PrintBytes(prog, kLargestBlockLabel + PlainNumber(m.LargestBlock) + kLineEnd);
   PrintBytes(prog, kStackSpaceLabel + PlainNumber(m.StackSpace) + kLineEnd);
   for (const std::string& line : SystemMemoryListing()) PrintBytes(prog, line + kLineEnd);
-  prog.printer().EndJob();
+  EndPrintJob(prog);
 }
 
 }  // namespace kithly

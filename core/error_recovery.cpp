@@ -1,5 +1,6 @@
 #include "core/error_recovery.h"
 
+#include <cstring>
 #include <string>
 
 #include "ui/numbers.h"
@@ -11,6 +12,7 @@ constexpr const char* kContinue = "press any key to continue";
 const std::string kUnanticipated = "Unanticipated ERROR ";
 constexpr const char* kTerminating = " ** Program Terminating **";
 constexpr const char* kReport = "Please record ERROR code and call Brackenhill (555) 010-4477 ";
+const std::string kSystemError = "Operating-system error ";
 
 const char* RecoverableMessage(int code) {
   switch (code) {
@@ -36,7 +38,15 @@ void ClearMessageRows(Ui& ui) {
   ui.screen.Write(23, 2, std::string(77, ' '));
 }
 
-void ErrorHandler::HandleRuntimeError(int code) {
+void ErrorHandler::HandleRuntimeError(int code) { Handle(code, ""); }
+
+void ErrorHandler::HandleSystemError(int errnoValue) {
+  const int code = ErrorCodeFor(errnoValue);
+  if (code != err::InternalError) return Handle(code, "");
+  Handle(code, kSystemError + std::to_string(errnoValue) + " (" + std::strerror(errnoValue) + ")");
+}
+
+void ErrorHandler::Handle(int code, const std::string& detail) {
   lastCode_ = code;
   Screen& s = ui_.screen;
   ClearMessageRows(ui_);
@@ -62,7 +72,9 @@ void ErrorHandler::HandleRuntimeError(int code) {
   s.Present();
   // The terminal is put back at once, so the two rows are repeated where the
   // user still sees them.
-  terminator_.Terminate(1, kUnanticipated + number + kTerminating + "\n" + kReport);
+  std::string report = kUnanticipated + number + kTerminating + "\n" + kReport;
+  if (!detail.empty()) report += "\n" + detail;
+  terminator_.Terminate(1, report);
 }
 
 }  // namespace kithly

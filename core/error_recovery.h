@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/errors.h"
 #include "platform/terminator.h"
 #include "ui/ui.h"
@@ -12,10 +14,15 @@ class ErrorHandler : public ErrorSink {
  public:
   ErrorHandler(Ui& ui, Terminator& terminator) : ui_(ui), terminator_(terminator) {}
   void HandleRuntimeError(int code) override;
+  // As HandleRuntimeError with the number's code; a number without a code of
+  // its own is named in the report on standard error.
+  void HandleSystemError(int errnoValue) override;
   int LastCode() const { return lastCode_; }
   KeyCode LastKey() const { return lastKey_; }
 
  private:
+  void Handle(int code, const std::string& detail);
+
   Ui& ui_;
   Terminator& terminator_;
   int lastCode_ = 0;

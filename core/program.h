@@ -56,5 +56,8 @@ struct Program {
 
 // Sends bytes to the printer, through the error handler on failure.
 void PrintBytes(Program& prog, std::string_view bytes);
+// Ends the print job; a failed close or printer command goes to the error
+// handler as any printer failure does.
+void EndPrintJob(Program& prog);
 
 }  // namespace kithly

@@ -50,7 +50,7 @@ int ErrorCodeFor(int e) {
     case EOVERFLOW:
       return err::Overflow;
     default:
-      return err::DeviceIO;
+      return err::InternalError;
   }
 }
 

@@ -14,6 +14,8 @@ constexpr int IllegalFunctionCall = 5;
 constexpr int Overflow = 6;
 constexpr int OutOfMemory = 7;
 constexpr int DeviceTimeout = 24;
+// An operating-system error number that has no code of its own.
+constexpr int InternalError = 51;
 constexpr int BadFileNameOrNumber = 52;
 constexpr int FileNotFound = 53;
 constexpr int BadFileMode = 54;
@@ -28,7 +30,8 @@ constexpr int PathNotFound = 76;
 }  // namespace err
 
 // The one place where an operating-system error number becomes one of the
-// handler's codes.
+// handler's codes; a number without a code of its own is InternalError, which
+// is fatal.
 int ErrorCodeFor(int errnoValue);
 
 // Where every failed file, device and printer operation is reported. A return
@@ -37,6 +40,8 @@ class ErrorSink {
  public:
   virtual ~ErrorSink() = default;
   virtual void HandleRuntimeError(int code) = 0;
+  // A failure given as an operating-system error number.
+  virtual void HandleSystemError(int errnoValue) { HandleRuntimeError(ErrorCodeFor(errnoValue)); }
 };
 
 // Runs op (which returns 0 or an errno value) until it succeeds, sending each
@@ -46,7 +51,7 @@ void WithRetry(ErrorSink& sink, Op&& op) {
   for (;;) {
     int e = op();
     if (e == 0) return;
-    sink.HandleRuntimeError(ErrorCodeFor(e));
+    sink.HandleSystemError(e);
   }
 }
 

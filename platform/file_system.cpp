@@ -8,16 +8,22 @@
 
 namespace kithly {
 
+// A name is looked up in the folder; an absolute path names its own place.
 std::string PosixFileSystem::Path(const std::string& name) const {
-  return dir_.empty() || dir_ == "." ? name : dir_ + "/" + name;
+  if (dir_.empty() || dir_ == "." || name.starts_with('/')) return name;
+  return dir_ + "/" + name;
 }
 
-int PosixFileSystem::Open(const std::string& name, int& handle) {
-  int fd = ::open(Path(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+int PosixFileSystem::OpenWith(const std::string& name, int flags, int& handle) {
+  int fd = ::open(Path(name).c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   handle = fd;
   return 0;
 }
+
+int PosixFileSystem::Open(const std::string& name, int& handle) { return OpenWith(name, O_RDWR | O_CREAT, handle); }
+
+int PosixFileSystem::OpenExisting(const std::string& name, int& handle) { return OpenWith(name, O_RDONLY, handle); }
 
 int PosixFileSystem::ReadAt(int handle, int64_t off, uint8_t* buf, size_t n, size_t& got) {
   got = 0;
@@ -67,29 +73,44 @@ bool PosixFileSystem::Exists(const std::string& name) {
   return ::stat(Path(name).c_str(), &st) == 0;
 }
 
+namespace {
+
+// Uses up one of the failures still to come: its error number, or 0 when
+// none is left.
+int TakeFailure(int& fails, int errnoValue) {
+  if (fails <= 0) return 0;
+  --fails;
+  return errnoValue;
+}
+
+}  // namespace
+
 int FaultyFileSystem::Open(const std::string& name, int& handle) {
-  if (openFails_ > 0) {
-    --openFails_;
-    return openErr_;
-  }
+  if (int e = TakeFailure(openFails_, openErr_)) return e;
   return inner_.Open(name, handle);
 }
 
+int FaultyFileSystem::OpenExisting(const std::string& name, int& handle) {
+  if (int e = TakeFailure(openFails_, openErr_)) return e;
+  return inner_.OpenExisting(name, handle);
+}
+
 int FaultyFileSystem::ReadAt(int handle, int64_t off, uint8_t* buf, size_t n, size_t& got) {
-  if (readFails_ > 0) {
-    --readFails_;
-    return readErr_;
-  }
+  if (int e = TakeFailure(readFails_, readErr_)) return e;
   return inner_.ReadAt(handle, off, buf, n, got);
 }
 
 int FaultyFileSystem::WriteAt(int handle, int64_t off, const uint8_t* buf, size_t n) {
-  if (writeFails_ > 0) {
-    --writeFails_;
-    return writeErr_;
-  }
+  if (int e = TakeFailure(writeFails_, writeErr_)) return e;
   ++writes_;
   return inner_.WriteAt(handle, off, buf, n);
+}
+
+int FaultyFileSystem::Close(int handle) {
+  ++closes_;
+  const int e = inner_.Close(handle);
+  if (int failed = TakeFailure(closeFails_, closeErr_)) return failed;
+  return e;
 }
 
 }  // namespace kithly

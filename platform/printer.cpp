@@ -20,7 +20,8 @@ EnvPrinter::EnvPrinter() {
   target_ = env && *env ? env : "KITHLY.PRN";
 }
 
-EnvPrinter::~EnvPrinter() { CloseTarget(); }
+// Nothing is left to report a failure to once the printer goes.
+EnvPrinter::~EnvPrinter() { static_cast<void>(CloseTarget()); }
 
 int EnvPrinter::OpenTarget() {
   if (fd_ >= 0) return 0;
@@ -43,7 +44,7 @@ int EnvPrinter::OpenTarget() {
       posix_spawn_file_actions_adddup2(&actions, devnull, 1);
       posix_spawn_file_actions_adddup2(&actions, devnull, 2);
     }
-    // We ignore SIGPIPE; the command should not inherit that.
+    // The program ignores SIGPIPE; the command should not inherit that.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t defaults;
@@ -71,37 +72,42 @@ int EnvPrinter::OpenTarget() {
   return 0;
 }
 
-void EnvPrinter::CloseTarget() {
+int EnvPrinter::CloseTarget() {
+  int e = 0;
   if (fd_ >= 0) {
-    ::close(fd_);
+    if (::close(fd_) != 0 && errno != EINTR) e = errno;
     fd_ = -1;
   }
   if (child_ > 0) {
     int status = 0;
-    ::waitpid(child_, &status, 0);
+    pid_t r;
+    while ((r = ::waitpid(child_, &status, 0)) < 0 && errno == EINTR) {
+    }
     child_ = -1;
+    const bool printed = r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (e == 0 && !printed) e = EIO;
   }
+  return e;
 }
 
-int EnvPrinter::Send(std::string_view bytes) {
-  // A printer command that has gone away must show as an error, not kill us.
-  ::signal(SIGPIPE, SIG_IGN);
+int EnvPrinter::Send(std::string_view bytes, size_t& sent) {
+  sent = 0;
   if (int e = OpenTarget()) return e;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t r = ::write(fd_, bytes.data() + done, bytes.size() - done);
+  while (sent < bytes.size()) {
+    ssize_t r = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
     if (r < 0) {
       if (errno == EINTR) continue;
       int e = errno;
-      // Start afresh on the retry (a pipe is restarted, a file reopened).
-      CloseTarget();
+      // Start afresh on the retry (a pipe is restarted, a file reopened);
+      // the failed write is what is reported.
+      static_cast<void>(CloseTarget());
       return e;
     }
-    done += static_cast<size_t>(r);
+    sent += static_cast<size_t>(r);
   }
   return 0;
 }
 
-void EnvPrinter::EndJob() { CloseTarget(); }
+int EnvPrinter::EndJob() { return CloseTarget(); }
 
 }  // namespace kithly

@@ -1,17 +1,24 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kithly {
 
 // The line printer: bytes go out as the printing code builds them (lines
-// ended by CR LF, form feeds, ESC E / ESC F). Send returns 0 or an errno value.
+// ended by CR LF, form feeds, ESC E / ESC F).
 class Printer {
  public:
   virtual ~Printer() = default;
-  virtual int Send(std::string_view bytes) = 0;
-  // The end of a print job: a piped printer command is closed so it can print.
-  virtual void EndJob() {}
+  // Returns 0 or an errno value; `sent` is how many bytes went out, also when
+  // the send failed part-way, so that a retry goes on from the first byte
+  // that did not.
+  [[nodiscard]] virtual int Send(std::string_view bytes, size_t& sent) = 0;
+  // The end of a print job: a piped printer command is closed so it can
+  // print. Returns 0 or an errno value: a failed close, or EIO for a printer
+  // command that did not end with status 0.
+  [[nodiscard]] virtual int EndJob() { return 0; }
 };
 
 // The real side, named by the environment variable KITHLY_PRINTER: a file or
@@ -23,30 +30,39 @@ class EnvPrinter : public Printer {
   EnvPrinter();
   explicit EnvPrinter(std::string target) : target_(std::move(target)) {}
   ~EnvPrinter() override;
-  int Send(std::string_view bytes) override;
-  void EndJob() override;
+  [[nodiscard]] int Send(std::string_view bytes, size_t& sent) override;
+  [[nodiscard]] int EndJob() override;
 
  private:
   int OpenTarget();
-  void CloseTarget();
+  int CloseTarget();
   std::string target_;
   int fd_ = -1;
   int child_ = -1;
 };
 
-// Test side: keeps every byte; can be told to fail the next sends.
+// Test side: keeps every byte; can be told to fail the next sends, each
+// after taking its first `taken` bytes.
 class CapturedPrinter : public Printer {
  public:
-  int Send(std::string_view bytes) override {
+  [[nodiscard]] int Send(std::string_view bytes, size_t& sent) override {
+    sent = fails_ > 0 ? std::min(taken_, bytes.size()) : bytes.size();
+    bytes_.append(bytes.substr(0, sent));
     if (fails_ > 0) {
       --fails_;
       return err_;
     }
-    bytes_.append(bytes);
     return 0;
   }
-  void EndJob() override { ++jobs_; }
-  void FailSends(int errnoValue, int times = 1) { err_ = errnoValue; fails_ = times; }
+  [[nodiscard]] int EndJob() override {
+    ++jobs_;
+    return 0;
+  }
+  void FailSends(int errnoValue, int times = 1, size_t taken = 0) {
+    err_ = errnoValue;
+    fails_ = times;
+    taken_ = taken;
+  }
   const std::string& Bytes() const { return bytes_; }
   void Clear() { bytes_.clear(); }
   int Jobs() const { return jobs_; }
@@ -54,6 +70,7 @@ class CapturedPrinter : public Printer {
  private:
   std::string bytes_;
   int err_ = 0, fails_ = 0, jobs_ = 0;
+  size_t taken_ = 0;
 };
 
 }  // namespace kithly

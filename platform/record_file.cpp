@@ -6,8 +6,9 @@
 
 namespace kithly {
 
+// A file still open when it goes has no one left to report a failure to.
 RecordFile::~RecordFile() {
-  if (handle_ >= 0) fs_->Close(handle_);
+  if (handle_ >= 0) static_cast<void>(fs_->Close(handle_));
 }
 
 void RecordFile::Open() {
@@ -22,8 +23,15 @@ void RecordFile::EnsureOpen() {
 void RecordFile::Close() {
   if (handle_ < 0) return;
   WithRetry(*errors_, [&] { return fs_->Sync(handle_); });
-  fs_->Close(handle_);
+  CloseHandle();
+}
+
+// The handle is gone whatever close says, so a failure goes to the handler
+// once and is not retried.
+void RecordFile::CloseHandle() {
+  const int e = fs_->Close(handle_);
   handle_ = -1;
+  if (e != 0) errors_->HandleSystemError(e);
 }
 
 void RecordFile::Read(int n, uint8_t* buf) {
@@ -91,10 +99,7 @@ int64_t RecordFile::ByteLength() {
 }
 
 void RecordFile::Remove() {
-  if (handle_ >= 0) {
-    fs_->Close(handle_);
-    handle_ = -1;
-  }
+  if (handle_ >= 0) CloseHandle();
   WithRetry(*errors_, [&] { return fs_->Remove(name_); });
 }
 

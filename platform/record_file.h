@@ -42,6 +42,7 @@ class RecordFile {
 
  private:
   void EnsureOpen();
+  void CloseHandle();
 
   FileSystem* fs_;
   ErrorSink* errors_;

@@ -19,6 +19,9 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/signal_safe_bytes.h"
+// Last: it defines a macro for every capability name.
+#include <term.h>
 
 namespace kithly {
 namespace {
@@ -48,8 +51,7 @@ struct RestoreState {
   int ttyFd = -1;
   bool haveTermios = false;
   termios saved{};
-  char bytes[512] = {};
-  size_t length = 0;
+  SignalSafeBytes bytes;
 };
 RestoreState g_restore;
 Terminal* g_active = nullptr;
@@ -61,9 +63,10 @@ struct sigaction g_previous[NSIG];
 void RestoreTerminalNow() {
   if (!g_restore.active) return;
   g_restore.active = 0;
+  const std::string_view bytes = g_restore.bytes.Get();
   size_t done = 0;
-  while (done < g_restore.length) {
-    ssize_t r = ::write(g_restore.outFd, g_restore.bytes + done, g_restore.length - done);
+  while (done < bytes.size()) {
+    ssize_t r = ::write(g_restore.outFd, bytes.data() + done, bytes.size() - done);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
     done += static_cast<size_t>(r);
@@ -86,6 +89,10 @@ void OnCrashSignal(int sig) {
 void InstallSignalHandlers() {
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
+  // A printer command that has gone away must show as an error (EPIPE), not
+  // end the program.
+  sa.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &sa, &g_previous[SIGPIPE]);
   sa.sa_handler = OnEndSignal;
   for (int sig : kEndSignals) ::sigaction(sig, &sa, &g_previous[sig]);
   sa.sa_handler = OnCrashSignal;
@@ -94,6 +101,7 @@ void InstallSignalHandlers() {
 }
 
 void RemoveSignalHandlers() {
+  ::sigaction(SIGPIPE, &g_previous[SIGPIPE], nullptr);
   for (int sig : kEndSignals) ::sigaction(sig, &g_previous[sig], nullptr);
   for (int sig : kCrashSignals) ::sigaction(sig, &g_previous[sig], nullptr);
 }
@@ -135,12 +143,32 @@ Terminal::Terminal(std::FILE* out, std::FILE* in, std::string termType)
 
 Terminal::~Terminal() { Stop(); }
 
+std::string Terminal::TypeName() const {
+  if (!termType_.empty()) return termType_;
+  const char* env = std::getenv("TERM");
+  return env ? env : "";
+}
+
+// Looks the type up before the library takes the terminal over, so that a
+// refusal leaves it untouched.
+Terminal::Refusal Terminal::CheckType(int fd) const {
+  const std::string type = TypeName();
+  int found = 0;
+  if (setupterm(type.empty() ? nullptr : type.c_str(), fd, &found) != OK || found != 1) return Refusal::UnknownType;
+  const bool addressable = !Capability("cup").empty();
+  del_curterm(cur_term);
+  return addressable ? Refusal::None : Refusal::NoFullScreen;
+}
+
 bool Terminal::Start() {
   if (started_) return true;
   const int outFd = ::fileno(out_);
   const int inFd = ::fileno(in_);
+  refusal_ = Refusal::NotATerminal;
   if (requireTty_ && (!::isatty(inFd) || !::isatty(outFd))) return false;
   if (g_active) return false;  // one terminal at a time
+  refusal_ = CheckType(outFd);
+  if (refusal_ != Refusal::None) return false;
 
   std::setlocale(LC_ALL, "");
 
@@ -153,6 +181,7 @@ bool Terminal::Start() {
   SCREEN* s = newterm(termType_.empty() ? nullptr : termType_.c_str(), out_, in_);
   if (s == nullptr) {
     RemoveSignalHandlers();
+    refusal_ = Refusal::UnknownType;
     return false;
   }
   screen_ = s;
@@ -378,18 +407,24 @@ void Terminal::OnResize() {
   Present();
 }
 
+// Prepared while a signal may come: the handler sends the whole sequence
+// before or after the change, never a mix. A part that would not fit is left
+// out whole.
 void Terminal::BuildRestoreBytes() {
-  std::string bytes = Capability("sgr0");
+  std::string bytes;
+  auto add = [&bytes](const std::string& part) {
+    if (bytes.size() + part.size() <= SignalSafeBytes::Capacity) bytes += part;
+  };
+  add(Capability("sgr0"));
   const std::string cup = Capability("cup");
   if (!cup.empty() && LINES > 0) {
-    if (const char* s = tiparm(cup.c_str(), LINES - 1, 0)) bytes += s;
+    if (const char* s = tiparm(cup.c_str(), LINES - 1, 0)) add(s);
   }
-  bytes += Capability("cnorm");
-  if (shapeSent_) bytes += shapeReset_;
-  bytes += Capability("rmkx");
-  bytes += Capability("rmcup");
-  g_restore.length = std::min(bytes.size(), sizeof g_restore.bytes);
-  std::memcpy(g_restore.bytes, bytes.data(), g_restore.length);
+  add(Capability("cnorm"));
+  if (shapeSent_) add(shapeReset_);
+  add(Capability("rmkx"));
+  add(Capability("rmcup"));
+  g_restore.bytes.Set(bytes);
 }
 
 // ---- keyboard ----

@@ -26,8 +26,20 @@ class Terminal : public Screen, public Keyboard, public Terminator {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Takes over the terminal; false when standard input/output is no terminal.
+  // Why Start did not take the terminal over.
+  enum class Refusal {
+    None,
+    NotATerminal,  // standard input/output is no terminal, or one is in use
+    UnknownType,   // terminfo does not know the terminal type
+    NoFullScreen,  // the type cannot address the cursor
+  };
+
+  // Takes over the terminal; false, and nothing sent to it, when it is
+  // refused (Refused() says why).
   bool Start();
+  Refusal Refused() const { return refusal_; }
+  // The terminal type looked up: the one given, or $TERM.
+  std::string TypeName() const;
   // Puts the terminal back in its normal mode; safe to call more than once.
   void Stop();
 
@@ -61,6 +73,7 @@ class Terminal : public Screen, public Keyboard, public Terminator {
   void InitColours();
   void BuildGlyphs();
   void BuildRestoreBytes();
+  Refusal CheckType(int fd) const;
   void WriteRaw(const std::string& bytes);
   [[noreturn]] void HangUp();
 
@@ -70,6 +83,7 @@ class Terminal : public Screen, public Keyboard, public Terminator {
   std::FILE* in_;
   std::string termType_;
   bool requireTty_ = false;
+  Refusal refusal_ = Refusal::None;
   ::screen* screen_ = nullptr;
   bool started_ = false;
   bool tooSmall_ = false;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -12,8 +13,15 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "tests/support/test_program.h"
+
+extern char** environ;
 
 namespace kithly {
 namespace {
@@ -236,6 +244,21 @@ TEST_F(TerminalOnPty, ATooSmallTerminalShowsAMessageUntilItIsLargeEnough) {
   EXPECT_EQ(term->WaitKey(), 'k');
 }
 
+// A printer command that has gone away must show as an error, not end the
+// program: the terminal owner ignores SIGPIPE while it runs.
+TEST_F(TerminalOnPty, SigpipeIsIgnoredWhileTheTerminalIsOurs) {
+  term->Stop();
+  struct sigaction dfl {}, now {};
+  dfl.sa_handler = SIG_DFL;
+  ::sigaction(SIGPIPE, &dfl, nullptr);
+  StartAs("xterm-256color", "C.UTF-8");
+  ::sigaction(SIGPIPE, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+  term->Stop();
+  ::sigaction(SIGPIPE, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
 TEST_F(TerminalOnPty, StopPutsTheTerminalBack) {
   EXPECT_FALSE(Cooked(pty.Mode()));
   term->Stop();
@@ -341,6 +364,125 @@ TEST(TerminalStart, RefusesWhenStandardStreamsAreNoTerminal) {
   if (::isatty(0) && ::isatty(1)) GTEST_SKIP() << "standard streams are a terminal";
   Terminal term;
   EXPECT_FALSE(term.Start());
+}
+
+TEST(TerminalStart, ATypeThatCannotShowTheScreenIsRefusedAndTheTerminalLeftAlone) {
+  struct Case {
+    const char* given;  // "" takes $TERM
+    const char* env;
+    Terminal::Refusal refusal;
+    const char* typeName;
+  };
+  const Case cases[] = {
+      {"dumb", "xterm", Terminal::Refusal::NoFullScreen, "dumb"},
+      {"", "dumb", Terminal::Refusal::NoFullScreen, "dumb"},
+      {"kithly-no-such-terminal", "xterm", Terminal::Refusal::UnknownType, "kithly-no-such-terminal"},
+  };
+  const char* was = std::getenv("TERM");
+  const std::string previous = was ? was : "";
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  std::FILE* out = ::fdopen(::dup(pty.slave), "w");
+  std::FILE* in = ::fdopen(::dup(pty.slave), "r");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typeName);
+    ::setenv("TERM", c.env, 1);
+    Terminal term(out, in, c.given);
+    EXPECT_FALSE(term.Start());
+    EXPECT_EQ(term.Refused(), c.refusal);
+    EXPECT_EQ(term.TypeName(), c.typeName);
+    EXPECT_EQ(pty.Drain(), "");
+    EXPECT_TRUE(Cooked(pty.Mode()));
+  }
+  // Looking a type up leaves nothing behind that spoils a good one.
+  {
+    Terminal good(out, in, "xterm-256color");
+    EXPECT_TRUE(good.Start());
+    EXPECT_EQ(good.Refused(), Terminal::Refusal::None);
+  }
+  std::fclose(out);
+  std::fclose(in);
+  if (was)
+    ::setenv("TERM", previous.c_str(), 1);
+  else
+    ::unsetenv("TERM");
+}
+
+// What the kithly binary did on a pty of its own with TERM set to a type.
+struct ProgramOutcome {
+  bool ended = false;
+  int status = -1;
+  std::string sent;
+  std::string errors;
+};
+
+ProgramOutcome RunProgramAs(const std::string& termType) {
+  ProgramOutcome o;
+  const std::string binary = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kithly").string();
+  Pty pty;
+  test::TempDir dir;
+  int errors[2];
+  if (pty.slave < 0 || ::pipe(errors) != 0) return o;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pty.slave, 0);
+  posix_spawn_file_actions_adddup2(&actions, pty.slave, 1);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+  posix_spawn_file_actions_addclose(&actions, errors[0]);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.Path().c_str());
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "TERM=", 5) != 0) env.emplace_back(*e);
+  env.push_back("TERM=" + termType);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string path = binary;
+  char* argv[] = {path.data(), nullptr};
+  pid_t pid = 0;
+  const int e = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(errors[1]);
+  if (e != 0) {
+    ::close(errors[0]);
+    return o;
+  }
+  for (int waited = 0; waited < 300 && !o.ended; ++waited) {
+    o.sent += pty.Drain(0);
+    o.ended = ::waitpid(pid, &o.status, WNOHANG) == pid;
+    if (!o.ended) ::usleep(10000);
+  }
+  if (!o.ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  o.sent += pty.Drain(20);
+  char buf[512];
+  for (ssize_t n; (n = ::read(errors[0], buf, sizeof buf)) > 0;) o.errors.append(buf, static_cast<size_t>(n));
+  ::close(errors[0]);
+  return o;
+}
+
+// A terminal that cannot show the screen is refused with its cause, before
+// anything is sent to it.
+TEST(TerminalStart, TheProgramRefusesATerminalTypeThatCannotShowTheScreen) {
+  struct Case {
+    const char* type;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"dumb", "kithly: the terminal type 'dumb' cannot show a full screen\n"},
+      {"kithly-no-such-terminal", "kithly: the terminal type 'kithly-no-such-terminal' is unknown to terminfo\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ProgramOutcome o = RunProgramAs(c.type);
+    ASSERT_TRUE(o.ended);
+    ASSERT_TRUE(WIFEXITED(o.status));
+    EXPECT_EQ(WEXITSTATUS(o.status), 1);
+    EXPECT_EQ(o.errors, c.message);
+    EXPECT_EQ(o.sent, "");
+  }
 }
 
 }  // namespace

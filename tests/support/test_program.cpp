@@ -2,9 +2,11 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "app/family.h"
 #include "store/store.h"
@@ -13,7 +15,8 @@ namespace kithly::test {
 
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "kithly-test-XXXXXX").string();
-  path_ = mkdtemp(tmpl.data());
+  if (mkdtemp(tmpl.data()) == nullptr) throw std::system_error(errno, std::generic_category(), "mkdtemp " + tmpl);
+  path_ = tmpl;
 }
 
 TempDir::~TempDir() {

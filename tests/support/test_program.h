@@ -11,11 +11,14 @@
 
 namespace kithly::test {
 
-// A directory of its own for one test, removed afterwards.
+// A directory of its own for one test, removed afterwards; one that cannot
+// be made raises std::system_error.
 class TempDir {
  public:
   TempDir();
   ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
   const std::string& Path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
   // Bytes of a file in the directory ("" when missing).
