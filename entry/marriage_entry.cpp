@@ -82,7 +82,7 @@ constexpr CommandKeys kCommandKeys[] = {
 
 class MarriageScreen {
  public:
-  explicit MarriageScreen(Program& prog) : prog_(prog), ui_(prog.ui), s_(prog.store) {}
+  explicit MarriageScreen(Program& prog) : ui_(prog.ui), s_(prog.store) {}
 
   void Run() {
     for (;;) {
@@ -261,7 +261,6 @@ class MarriageScreen {
     return ReadCommand(ui_, kCommandKeys, {.record = number_, .numberRow = 23, .numberCol = 26}) != Command::Leave;
   }
 
-  Program& prog_;
   Ui& ui_;
   Store& s_;
   bool marriageAdded_ = false;
