@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "entry/entry_common.h"
-#include "store/indexes.h"
+#include "store/person_index.h"
 #include "ui/dates.h"
 #include "ui/field_editor.h"
 #include "ui/heading.h"
