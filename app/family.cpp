@@ -1,6 +1,6 @@
 #include "app/family.h"
 
-#include "store/indexes.h"
+#include "store/child_index.h"
 #include "ui/menus.h"
 #include "ui/screen_primitives.h"
 

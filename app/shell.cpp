@@ -8,7 +8,7 @@
 #include "display/display.h"
 #include "entry/marriage_entry.h"
 #include "entry/person_entry.h"
-#include "store/indexes.h"
+#include "store/person_index.h"
 #include "ui/field_editor.h"
 #include "ui/key_table.h"
 #include "ui/legends.h"

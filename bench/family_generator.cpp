@@ -9,7 +9,8 @@
 
 #include "platform/file_system.h"
 #include "platform/record_file.h"
-#include "store/indexes.h"
+#include "store/child_index.h"
+#include "store/person_index.h"
 #include "store/store.h"
 
 namespace kithly::bench {

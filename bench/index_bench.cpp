@@ -12,7 +12,8 @@
 #include "bench/family_generator.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
-#include "store/indexes.h"
+#include "store/child_index.h"
+#include "store/person_index.h"
 #include "store/store.h"
 #include "tests/support/test_program.h"
 

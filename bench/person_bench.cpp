@@ -9,7 +9,6 @@
 #include "bench/family_generator.h"
 #include "entry/person_entry.h"
 #include "platform/keys.h"
-#include "store/indexes.h"
 #include "store/store.h"
 #include "bench/generated_program.h"
 #include "tests/support/test_program.h"

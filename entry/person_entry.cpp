@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "entry/entry_common.h"
-#include "store/indexes.h"
+#include "store/person_index.h"
 #include "ui/colours.h"
 #include "ui/command_prompt.h"
 #include "ui/field_editor.h"

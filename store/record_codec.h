@@ -20,7 +20,9 @@ inline std::string TrimRight(const std::string& s) {
 }
 
 // A record layout is written once, as a Layout(self, visitor) function that
-// names each field with its offset; these two visitors read and write bytes.
+// names each field with its offset (Int, Text, Raw kept as read, and Zeros:
+// reserved bytes that are never read and always written as zeros); these
+// two visitors read and write bytes.
 class ByteDecoder {
  public:
   explicit ByteDecoder(const uint8_t* p) : p_(p) {}
@@ -28,6 +30,7 @@ class ByteDecoder {
   void Text(int off, int width, std::string& s) { s.assign(reinterpret_cast<const char*>(p_ + off), width); }
   template <size_t N>
   void Raw(int off, std::array<uint8_t, N>& a) { std::memcpy(a.data(), p_ + off, N); }
+  void Zeros(int, int) {}
 
  private:
   const uint8_t* p_;
@@ -46,6 +49,7 @@ class ByteEncoder {
   }
   template <size_t N>
   void Raw(int off, const std::array<uint8_t, N>& a) { std::memcpy(p_ + off, a.data(), N); }
+  void Zeros(int off, int width) { std::memset(p_ + off, 0, static_cast<size_t>(width)); }
 
  private:
   uint8_t* p_;

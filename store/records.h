@@ -42,6 +42,7 @@ struct CountsRecord {  // FAMILY.CNT, record 1
     v.Int(6, r.MarriageCount);
     v.Int(8, r.DivorceCount);
     v.Int(10, r.DeathCount);
+    v.Zeros(12, 20);  // reserved
   }
   // The children index may hold up to 65535 entries.
   int ChildEntries() const { return static_cast<uint16_t>(ChildIndexCount); }

@@ -19,8 +19,18 @@ struct FamilyFiles {
   }
 };
 
+// Working memory of the two index builds, each known only to its own file
+// (store/person_index.cpp, store/child_index.cpp), which also says how it is
+// deleted.
+struct PersonIndexScratch;
+struct ChildIndexScratch;
+struct IndexScratchDeleter {
+  void operator()(PersonIndexScratch* p) const;
+  void operator()(ChildIndexScratch* p) const;
+};
+
 // The family database state: the open file set and the program-wide record
-// buffers that every read fills and every write takes its record from.
+// buffers.
 struct Store {
   Store(FileSystem& fs, ErrorSink& errors) : fs(fs), errors(errors) {}
 
@@ -30,6 +40,11 @@ struct Store {
   std::string FamilyName;             // base of the family's file names
   std::unique_ptr<FamilyFiles> files;  // null while no family is open
 
+  // The shared record buffers, which the operations that change
+  // the family (entry screens, index builds, counts updates) read into and
+  // write from. Code that only reads - the screens that show, the printed
+  // sheets, the reports, the export - reads into records of its own, never
+  // into these shared buffers.
   SortRecord Sort;
   CountsRecord Counts;
   SettingsRecord Settings;
@@ -43,6 +58,11 @@ struct Store {
   PersonKey OldKey{}, NewKey{};
   // Set when the last children index build had to stop at 65535 entries.
   bool ChildIndexCut = false;
+
+  // The index builds' working memory, made at the first build and kept for
+  // the next ones: fresh memory is slow to touch. Only the builds use it.
+  std::unique_ptr<PersonIndexScratch, IndexScratchDeleter> personIndexScratch;
+  std::unique_ptr<ChildIndexScratch, IndexScratchDeleter> childIndexScratch;
 };
 
 // Opens the ten files of FamilyName, creating any that are missing.

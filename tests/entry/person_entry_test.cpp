@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "store/indexes.h"
+#include "store/person_index.h"
 #include "store/store.h"
 #include "tests/support/test_program.h"
 #include "ui/dates.h"

@@ -1,4 +1,5 @@
-#include "store/indexes.h"
+#include "store/child_index.h"
+#include "store/person_index.h"
 
 #include <gtest/gtest.h>
 

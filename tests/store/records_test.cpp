@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/records.h"
@@ -48,16 +52,62 @@ TEST(RecordLayout, PersonBytesAtTheirOffsets) {
   EXPECT_EQ(Decode<PersonRecord>(b.data()).Surname, "ABCDEFGHIJKLMNO");
 }
 
-TEST(RecordLayout, RecordLengths) {
-  EXPECT_EQ(SortRecord::Length, 8);
-  EXPECT_EQ(CountsRecord::Length, 32);
-  EXPECT_EQ(NoteRecord::Length, 81);
-  EXPECT_EQ(MarriageRecord::Length, 46);
-  EXPECT_EQ(DivorceRecord::Length, 42);
-  EXPECT_EQ(DeathRecord::Length, 74);
-  EXPECT_EQ(PersonIndexEntry::Length, 38);
-  EXPECT_EQ(ChildIndexEntry::Length, 14);
-  EXPECT_EQ(SettingsRecord::Length, 512);
+// Where the fields of a layout lie, as its Layout function names them.
+class FieldSpans {
+ public:
+  void Int(int off, const int16_t& v) { Add(off, 2, &v); }
+  void Text(int off, int width, const std::string& s) { Add(off, width, &s); }
+  template <size_t N>
+  void Raw(int off, const std::array<uint8_t, N>& a) { Add(off, static_cast<int>(N), &a); }
+  void Zeros(int off, int width) { Add(off, width, nullptr); }
+
+  std::vector<std::pair<int, int>> spans;  // offset and width of each field
+  std::vector<const void*> members;        // the field each one is read into
+
+ private:
+  void Add(int off, int width, const void* member) {
+    spans.emplace_back(off, width);
+    if (member) members.push_back(member);
+  }
+};
+
+// What is wrong with a record's layout: "" when its fields cover the record
+// exactly once, from byte 0 to its Length, each member named once.
+template <class R>
+std::string LayoutFaults() {
+  const R r{};
+  FieldSpans v;
+  R::Layout(r, v);
+  std::string faults;
+  std::sort(v.spans.begin(), v.spans.end());
+  int end = 0;
+  for (const auto& [off, width] : v.spans) {
+    if (width <= 0) faults += "empty field at " + std::to_string(off) + "; ";
+    if (off > end) faults += "bytes " + std::to_string(end) + ".." + std::to_string(off - 1) + " in no field; ";
+    if (off < end) faults += "field at " + std::to_string(off) + " overlaps the one before; ";
+    end = std::max(end, off + width);
+  }
+  if (end < R::Length) faults += "bytes " + std::to_string(end) + ".." + std::to_string(R::Length - 1) + " in no field; ";
+  if (end > R::Length) faults += "fields end at " + std::to_string(end) + ", beyond the record's " + std::to_string(R::Length) + " bytes; ";
+  std::sort(v.members.begin(), v.members.end());
+  if (std::adjacent_find(v.members.begin(), v.members.end()) != v.members.end()) faults += "a member named twice";
+  return faults;
+}
+
+TEST(RecordLayout, FieldsCoverEachRecordExactlyOnce) {
+  EXPECT_EQ(LayoutFaults<SortRecord>(), "") << "SortRecord";
+  EXPECT_EQ(LayoutFaults<CountsRecord>(), "") << "CountsRecord";
+  EXPECT_EQ(LayoutFaults<PersonRecord>(), "") << "PersonRecord";
+  EXPECT_EQ(LayoutFaults<NoteRecord>(), "") << "NoteRecord";
+  EXPECT_EQ(LayoutFaults<MarriageRecord>(), "") << "MarriageRecord";
+  EXPECT_EQ(LayoutFaults<DivorceRecord>(), "") << "DivorceRecord";
+  EXPECT_EQ(LayoutFaults<DeathRecord>(), "") << "DeathRecord";
+  EXPECT_EQ(LayoutFaults<SettingsRecord>(), "") << "SettingsRecord";
+  EXPECT_EQ(LayoutFaults<PersonIndexEntry>(), "") << "PersonIndexEntry";
+  EXPECT_EQ(LayoutFaults<ChildIndexEntry>(), "") << "ChildIndexEntry";
+  EXPECT_EQ(LayoutFaults<DriverNameRecord>(), "") << "DriverNameRecord";
+  EXPECT_EQ(LayoutFaults<DriverEntryRecord>(), "") << "DriverEntryRecord";
+  EXPECT_EQ(LayoutFaults<FamilyNameRecord>(), "") << "FamilyNameRecord";
 }
 
 TEST(RecordLayout, NoteMarriageDivorceDeathSettingsOffsets) {
@@ -290,6 +340,15 @@ TEST(FamilyFileSet, BlankRecordsKeepTheirIds) {
   EXPECT_EQ(d.PersonId, 12);
   EXPECT_EQ(d.DeathYear, 0);
   EXPECT_EQ(d.BurialCity, std::string(10, ' '));
+}
+
+TEST(FamilyFileSet, ReservedBytesOfTheCountsAreWrittenAsZeros) {
+  TestProgram t;
+  t.dir.Write("TEST.CNT", std::string("\x05\x00", 2) + std::string(10, '\0') + std::string(20, 'x'));
+  t.OpenFamily();
+  ReadCounts(t.prog.store);
+  WriteCounts(t.prog.store);
+  EXPECT_EQ(t.dir.Read("TEST.CNT"), std::string("\x05\x00", 2) + std::string(30, '\0'));
 }
 
 TEST(FamilyFileSet, CloseFamilyFilesPutsEverythingOnDisk) {

@@ -3,19 +3,13 @@
 
 namespace kithly {
 
-// The persons index (.IXP) and the children index (.IXC).
+// The persons index (.IXP): one entry per person, in the order of the 38
+// entry bytes, built whole and kept in order entry by entry.
 
 // Rebuilds .IXP from the persons file, in the order of the 38 entry bytes
 // (equal entries in person order). Reads the counts record into s.Counts;
 // the person buffers are left as they are.
 void BuildPersonIndex(Store& s);
-// Rebuilds .IXC, repairs person links beyond PersonCount, sets every
-// FirstChildEntry and ChildIndexCount. Keeps at most 65535 entries
-// (Store::ChildIndexCut tells when entries were left out). Uses the
-// in-memory counts, then reads and writes the counts record. Afterwards
-// s.Person holds the last person given a FirstChildEntry (the person whose
-// group comes last), or the last person when there is no group.
-void BuildChildIndex(Store& s);
 // Keys of the current person (s.Person): the old key when it is loaded, the
 // new key (and s.IndexEntry) before it is saved.
 void MakeOldPersonKey(Store& s);
