@@ -199,17 +199,22 @@ class Exporter {
       if (deleted_[i + 1]) continue;
       int father = Link(f_.persons[i].FatherId), mother = Link(f_.persons[i].MotherId);
       if (!father && !mother) continue;
-      std::pair<int, int> key = father && mother ? std::pair<int, int>(std::minmax(father, mother)) : std::make_pair(father, mother);
+      // Parents are taken as the couple of their FAM record: a lone father
+      // and a lone mother of the same person are one family.
+      int husband = father, wife = mother;
+      bool swapped = PutInRoles(f_, husband, wife);
+      std::pair<int, int> key =
+          husband && wife ? std::pair<int, int>(std::minmax(husband, wife)) : std::make_pair(husband, wife);
       size_t k;
-      if (auto it = couples.find(key); father && mother && it != couples.end()) {
+      if (auto it = couples.find(key); husband && wife && it != couples.end()) {
         k = it->second;
       } else if (auto pit = parents.find(key); pit != parents.end()) {
         k = pit->second;
       } else {
         Family fam;
-        fam.husband = father;
-        fam.wife = mother;
-        if (PutInRoles(f_, fam.husband, fam.wife)) ++sum_.swappedCouples;
+        fam.husband = husband;
+        fam.wife = wife;
+        if (swapped) ++sum_.swappedCouples;
         k = families_.size();
         parents.emplace(key, k);
         families_.push_back(fam);

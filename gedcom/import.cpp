@@ -81,8 +81,8 @@ class Importer {
     for (const auto& [xref, used] : noteUse_)
       if (!used) ++r_.leftOut["NOTE"];
     if (g_.charsetAssumed) Change(1, "the header names no character set: the file is read as UTF-8");
-    if (g_.longLines) Change(0, std::to_string(g_.longLines) + " lines are longer than 255 characters (read whole)");
-    if (g_.linesAfterEnd) Change(0, std::to_string(g_.linesAfterEnd) + " lines after 0 TRLR are not read");
+    if (g_.longLines) Change(0, "lines longer than 255 characters, read whole: " + std::to_string(g_.longLines));
+    if (g_.linesAfterEnd) Change(0, "lines after 0 TRLR, not read: " + std::to_string(g_.linesAfterEnd));
     r_.persons = static_cast<int>(persons_.size());
     r_.marriages = static_cast<int>(f_.marriages.size());
     r_.divorces = static_cast<int>(f_.divorces.size());
