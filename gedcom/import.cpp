@@ -5,6 +5,7 @@
 
 #include "gedcom/dates.h"
 #include "gedcom/text.h"
+#include "gedcom/xref_index.h"
 
 namespace kithly::gedcom {
 namespace {
@@ -120,7 +121,7 @@ class Importer {
     for (size_t i = 0; i < g_.lines.size(); i = end_[i]) {
       const GedcomLine& l = L(i);
       if (!l.xref.empty()) {
-        if (!records_.emplace(l.xref, i).second) {
+        if (!records_.Insert(l.xref, i)) {
           Change(l.number, "@" + std::string(l.xref) + "@ names a second record: links go to the first");
           continue;
         }
@@ -135,8 +136,10 @@ class Importer {
         LeftOut(std::string(l.tag));
       }
     }
-    for (size_t k = 0; k < persons_.size(); ++k) personAt_.emplace(persons_[k].first, k);
-    for (size_t k = 0; k < families_.size(); ++k) familyAt_.emplace(families_[k].first, k);
+    personAt_.assign(g_.lines.size(), -1);
+    familyAt_.assign(g_.lines.size(), -1);
+    for (size_t k = 0; k < persons_.size(); ++k) personAt_[persons_[k].first] = static_cast<int>(k);
+    for (size_t k = 0; k < families_.size(); ++k) familyAt_[families_[k].first] = static_cast<int>(k);
   }
 
   bool TooMany(const std::string& what) {
@@ -205,13 +208,13 @@ class Importer {
   size_t Target(std::string_view value) const {
     value = Trim(value);
     if (value.size() < 3 || value.front() != '@' || value.back() != '@') return std::string_view::npos;
-    auto it = records_.find(value.substr(1, value.size() - 2));
-    return it == records_.end() ? std::string_view::npos : it->second;
+    size_t line = records_.Find(value.substr(1, value.size() - 2));
+    return line == XrefIndex::kNone ? std::string_view::npos : line;
   }
   // The index of the person or family a pointer line names, or -1.
-  int Pointed(size_t j, const std::unordered_map<size_t, size_t>& at, const char* what) {
-    auto it = at.find(Target(L(j).value));
-    if (it != at.end()) return static_cast<int>(it->second);
+  int Pointed(size_t j, const std::vector<int>& at, const char* what) {
+    size_t t = Target(L(j).value);
+    if (t != std::string_view::npos && at[t] >= 0) return at[t];
     Change(L(j).number, std::string(L(j).tag) + " " + std::string(Trim(L(j).value)) + " names no " + what + ": left out");
     return -1;
   }
@@ -222,12 +225,12 @@ class Importer {
   std::string Field(std::string_view utf8, size_t width, int line, const std::string& what, bool upper = false) {
     Cp437Result c = Utf8ToCp437(utf8);
     r_.transliterated += c.transliterated;
-    const std::string quoted = what + " \"" + std::string(utf8) + "\"";
-    if (!c.missing.empty()) Change(line, quoted + ": code page 437 has no " + c.missing + ", written as ?");
+    const auto quoted = [&] { return what + " \"" + std::string(utf8) + "\""; };
+    if (!c.missing.empty()) Change(line, quoted() + ": code page 437 has no " + c.missing + ", written as ?");
     if (upper) c.text = UpperSurname(std::move(c.text));
     if (c.text.size() > width) {
       c.text.resize(width);
-      Change(line, quoted + " cut to \"" + AsUtf8(c.text) + "\"");
+      Change(line, quoted() + " cut to \"" + AsUtf8(c.text) + "\"");
     }
     return Fit(c.text, width);
   }
@@ -572,8 +575,8 @@ class Importer {
   GedcomError& e_;
   GedcomLines g_;
   std::vector<size_t> end_;
-  std::unordered_map<std::string_view, size_t> records_;  // record line by xref
-  std::unordered_map<size_t, size_t> personAt_, familyAt_;  // by record line
+  XrefIndex records_;  // record line by xref
+  std::vector<int> personAt_, familyAt_;  // index by record line, -1 for none
   std::unordered_map<std::string_view, bool> noteUse_;
   std::vector<Person> persons_;
   std::vector<Family> families_;

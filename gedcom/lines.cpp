@@ -92,13 +92,15 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
   }
 
   std::vector<std::string_view> raw;  // the text of each line kept, by index in out.lines
+  raw.reserve(bytes.size() / 16);
+  out.lines.reserve(bytes.size() / 16);
   size_t pos = 0;
   int number = 0;
   bool ended = false;
   int prevLevel = -1;
   while (pos < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = bytes.size();
+    size_t end = pos;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
     std::string_view text = bytes.substr(pos, end - pos);
     pos = end + 1;
     if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++pos;
