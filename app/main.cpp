@@ -6,6 +6,7 @@
 
 #include "core/program.h"
 #include "app/shell.h"
+#include "gedcom/command.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/printer.h"
@@ -15,12 +16,17 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: kithly [--help | --version]\n"
+    "       kithly export NAME [FILE]\n"
+    "       kithly import FILE NAME [--replace]\n"
     "\n"
     "Keeps the families whose files lie in the current directory. Started\n"
     "without arguments it takes over the terminal (at least 80x25).\n"
+    "export writes family NAME as GEDCOM 5.5.1 to FILE (NAME.ged; - for\n"
+    "standard output). import makes the new family NAME from a GEDCOM file;\n"
+    "--replace lets it replace a family of that name.\n"
     "Printed output goes where KITHLY_PRINTER names (a file, or |command);\n"
     "without it, to KITHLY.PRN in the current directory.\n";
-constexpr const char* kVersion = "KITHLY 3.0\n";
+constexpr const char* kVersionNumber = "3.0";
 constexpr const char* kNotATerminal = "kithly: standard input and output must be a terminal\n";
 constexpr const char* kNoFullScreen = "kithly: the terminal type '%s' cannot show a full screen\n";
 constexpr const char* kUnknownType = "kithly: the terminal type '%s' is unknown to terminfo\n";
@@ -46,13 +52,19 @@ void ReportRefusal(const kithly::Terminal& terminal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && kithly::gedcom::IsGedcomCommand(argv[1])) {
+    kithly::SystemClock clock;
+    return kithly::gedcom::RunGedcomCommand(
+        {kUsage, kVersionNumber, {kithly::FamilyNameOf, kithly::IsSafeFamilyName}, clock, stdout, stderr}, argc - 1,
+        argv + 1);
+  }
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
       std::fputs(kUsage, stdout);
       return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::fputs(kVersion, stdout);
+      std::printf("KITHLY %s\n", kVersionNumber);
       return 0;
     }
     if (argc > 2) {

@@ -1,0 +1,228 @@
+#include "gedcom/command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "gedcom/export.h"
+#include "gedcom/family_records.h"
+#include "gedcom/import.h"
+#include "platform/file_system.h"
+
+namespace kithly::gedcom {
+namespace {
+
+constexpr std::string_view kExport = "export", kImport = "import", kReplace = "--replace";
+constexpr size_t kTitleWidth = FamilyNameRecord::Length;
+
+// A file error ends the import: the temporary files are removed and the
+// family is left as it was.
+struct FileError {
+  int code;
+};
+class ThrowingErrorSink : public ErrorSink {
+ public:
+  void HandleRuntimeError(int code) override { throw FileError{code}; }
+};
+
+struct FamilyName {
+  std::string title;  // as the family list holds it, 15 characters
+  std::string files;  // the base of the file names
+};
+
+// NAME as the family picker takes a typed name: in capitals, at most 15
+// characters, giving a file name base that keeps to this directory.
+bool ReadFamilyName(const CommandContext& ctx, const std::string& typed, FamilyName& name) {
+  std::string upper = typed;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  name.title = Fit(upper, kTitleWidth);
+  name.files = ctx.names.fileNameOf(name.title);
+  if (upper.size() > kTitleWidth || name.files.empty() || !ctx.names.isSafe(name.files)) {
+    std::fprintf(ctx.err,
+                 "kithly: '%s' is not a family name: up to 15 letters, digits, blanks and _-$!#%%&'()@^`{}~\n",
+                 typed.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string PathIn(const CommandContext& ctx, const std::string& name) {
+  return name.empty() || name[0] == '/' || ctx.dir == "." ? name : ctx.dir + "/" + name;
+}
+
+int WrongCommandLine(const CommandContext& ctx, const char* why) {
+  std::fprintf(ctx.err, "kithly: %s\n", why);
+  std::fputs(ctx.usage, ctx.err);
+  return 2;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool ReadAll(const std::string& path, std::string& bytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[1 << 16];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+void PrintCount(std::FILE* out, int n, const char* what) {
+  if (n > 0) std::fprintf(out, "  %d %s\n", n, what);
+}
+
+int Export(const CommandContext& ctx, const std::vector<std::string>& args) {
+  if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "export takes a family name and a file");
+  FamilyName name;
+  if (!ReadFamilyName(ctx, args[0], name)) return 1;
+  FamilyRecords family;
+  if (!LoadFamily(ctx.dir, name.files, family)) {
+    std::fprintf(ctx.err, "kithly: there is no family %s here\n", name.files.c_str());
+    return 1;
+  }
+  ExportSummary sum;
+  std::string text = ExportGedcom(family, {ctx.version, ctx.clock.Date(), ctx.clock.Time()}, sum);
+
+  const std::string file = args.size() > 1 ? args[1] : name.files + ".ged";
+  const bool toStdout = file == "-";
+  if (toStdout) {
+    if (!WriteAll(STDOUT_FILENO, text)) {
+      std::fprintf(ctx.err, "kithly: cannot write to standard output: %s\n", std::strerror(errno));
+      return 1;
+    }
+  } else {
+    int fd = ::open(PathIn(ctx, file).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && WriteAll(fd, text);
+    int e = errno;
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (!ok) {
+      std::fprintf(ctx.err, "kithly: cannot write %s: %s\n", file.c_str(), std::strerror(e));
+      return 1;
+    }
+  }
+  std::FILE* out = toStdout ? ctx.err : ctx.out;
+  std::fprintf(out, "Exported family %s to %s: %d persons, %d marriages, %d divorces, %d note lines.\n",
+               name.files.c_str(), toStdout ? "standard output" : file.c_str(), sum.persons, sum.marriages,
+               sum.divorces, sum.noteLines);
+  PrintCount(out, sum.parentFamilies, "families of parents who have no marriage record");
+  PrintCount(out, sum.swappedCouples, "couples written with husband and wife swapped, as their sexes give");
+  PrintCount(out, sum.deletedLinks, "links to deleted persons left out");
+  PrintCount(out, sum.outsideLinks, "links that point outside the files left out");
+  PrintCount(out, sum.divorcesLeftOut, "divorce records that no marriage points at left out");
+  return 0;
+}
+
+// The one place where the import takes the family for writing: from here
+// until the files are renamed into place nothing else may write it. Refuses
+// a family that exists (its files, or its name in the family list) unless it
+// is to be replaced.
+bool TakeFamilyForWriting(const CommandContext& ctx, FileSystem& fs, ErrorSink& errors, const FamilyName& name,
+                          bool replace) {
+  bool exists = FamilyFilesExist(fs, name.files);
+  for (const std::string& listed : ReadFamilyList(fs, errors))
+    exists = exists || ctx.names.fileNameOf(listed) == name.files;
+  if (exists && !replace) {
+    std::fprintf(ctx.err, "kithly: there is a family %s here already; --replace replaces it\n", name.files.c_str());
+    return false;
+  }
+  return true;
+}
+
+void PrintImportReport(const CommandContext& ctx, const std::string& file, const FamilyName& name,
+                       const ImportReport& r, bool childIndexCut) {
+  std::FILE* out = ctx.out;
+  std::fprintf(out, "Imported %s as family %s: %d persons, %d marriages, %d divorces, %d note lines.\n", file.c_str(),
+               name.files.c_str(), r.persons, r.marriages, r.divorces, r.noteLines);
+  if (!r.changes.empty()) {
+    std::fprintf(out, "Changed to fit the family files (%zu):\n", r.changes.size());
+    for (const std::string& c : r.changes) std::fprintf(out, "  %s\n", c.c_str());
+  }
+  if (!r.leftOut.empty()) {
+    std::fputs("Left out, as the family files have no place for them (lines by tag):\n", out);
+    for (const auto& [tag, n] : r.leftOut) std::fprintf(out, "  %s %d\n", tag.c_str(), n);
+  }
+  PrintCount(out, r.transliterated, "characters written as their plain letters");
+  if (childIndexCut) std::fputs("  The children index is full: 65535 entries kept.\n", out);
+}
+
+int Import(const CommandContext& ctx, const std::vector<std::string>& args, bool replace) {
+  if (args.size() != 2) return WrongCommandLine(ctx, "import takes a GEDCOM file and a family name");
+  const std::string& file = args[0];
+  FamilyName name;
+  if (!ReadFamilyName(ctx, args[1], name)) return 1;
+  std::string bytes;
+  if (!ReadAll(PathIn(ctx, file), bytes)) {
+    std::fprintf(ctx.err, "kithly: cannot read %s: %s\n", file.c_str(), std::strerror(errno));
+    return 1;
+  }
+  FamilyRecords family;
+  ImportReport report;
+  GedcomError error;
+  if (!ImportGedcom(bytes, family, report, error)) {
+    if (error.line > 0) {
+      std::fprintf(ctx.err, "kithly: %s: line %d: %s\n", file.c_str(), error.line, error.message.c_str());
+    } else {
+      std::fprintf(ctx.err, "kithly: %s: %s\n", file.c_str(), error.message.c_str());
+    }
+    return 1;
+  }
+
+  PosixFileSystem fs(ctx.dir);
+  ThrowingErrorSink errors;
+  bool childIndexCut = false;
+  try {
+    if (!TakeFamilyForWriting(ctx, fs, errors, name, replace)) return 1;
+    SaveFamily(fs, errors, ctx.dir, name.files, name.title, family, childIndexCut);
+  } catch (const FileError& e) {
+    RemoveTemporaryFiles(fs, name.files);
+    std::fprintf(ctx.err, "kithly: cannot write the files of family %s (error %d); nothing is changed\n",
+                 name.files.c_str(), e.code);
+    return 1;
+  }
+  PrintImportReport(ctx, file, name, report, childIndexCut);
+  return 0;
+}
+
+}  // namespace
+
+bool IsGedcomCommand(const char* arg) { return arg && (arg == kExport || arg == kImport); }
+
+int RunGedcomCommand(const CommandContext& ctx, int argc, char** args) {
+  std::vector<std::string> rest;
+  bool replace = false;
+  for (int k = 1; k < argc; ++k) {
+    if (args[k] == kReplace) {
+      replace = true;
+    } else {
+      rest.emplace_back(args[k]);
+    }
+  }
+  if (args[0] == kExport) {
+    if (replace) return WrongCommandLine(ctx, "--replace is for import");
+    return Export(ctx, rest);
+  }
+  return Import(ctx, rest, replace);
+}
+
+}  // namespace kithly::gedcom

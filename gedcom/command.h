@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace kithly::gedcom {
+
+// The family picker's rules for names, which live above this layer.
+struct FamilyNameRules {
+  std::string (*fileNameOf)(const std::string& typedName);
+  bool (*isSafe)(const std::string& familyName);
+};
+
+struct CommandContext {
+  const char* usage;    // printed after a wrong command line
+  const char* version;  // of KITHLY, for the GEDCOM header
+  FamilyNameRules names;
+  Clock& clock;
+  std::FILE* out;
+  std::FILE* err;
+  std::string dir = ".";  // where the family files are
+};
+
+// Whether a first argument names one of the GEDCOM commands.
+bool IsGedcomCommand(const char* arg);
+
+// Runs "export NAME [FILE]" or "import FILE NAME [--replace]" (args[0] is
+// the command) and returns the exit status: 0, 1 for a failure, 2 for a
+// wrong command line.
+int RunGedcomCommand(const CommandContext& ctx, int argc, char** args);
+
+}  // namespace kithly::gedcom

@@ -1,0 +1,160 @@
+#include "gedcom/dates.h"
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+namespace kithly::gedcom {
+namespace {
+
+constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr int kFirstYear = 100, kLastYear = 9999;
+
+int DaysIn(int month, int year) {
+  static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : days[month - 1];
+}
+
+bool Expressible(const StoredDate& d) {
+  if (d.year < kFirstYear || d.year > kLastYear) return false;
+  if (d.month == 0) return d.day == 0;
+  if (d.month < 0 || d.month > 12) return false;
+  return d.day == 0 || (d.day > 0 && d.day <= DaysIn(d.month, d.year));
+}
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+std::vector<std::string> Words(std::string_view s) {
+  std::vector<std::string> w;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    size_t b = i;
+    while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+    if (i > b) w.push_back(Upper(s.substr(b, i - b)));
+  }
+  return w;
+}
+
+bool Number(const std::string& w, int& n) {
+  if (w.empty() || w.size() > 5) return false;
+  n = 0;
+  for (char c : w) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  return true;
+}
+
+int MonthOf(const std::string& w) {
+  for (size_t m = 0; m < kMonths.size(); ++m)
+    if (w == kMonths[m]) return static_cast<int>(m) + 1;
+  return 0;
+}
+
+// Reads "[day] [month] year" from words[at, end); false when they are not a
+// date. A dual year (1750/51), B.C. and a month of another calendar mark the
+// date as reduced.
+bool ReadPlainDate(const std::vector<std::string>& w, size_t at, size_t end, StoredDate& d, bool& reduced) {
+  if (at >= end) return false;
+  if (end - at >= 1 && (w[end - 1] == "B.C." || w[end - 1] == "BC" || w[end - 1] == "(B.C.)")) return false;
+  std::string yearWord = w[end - 1];
+  size_t slash = yearWord.find('/');
+  if (slash != std::string::npos) {
+    yearWord = yearWord.substr(0, slash);
+    reduced = true;
+  }
+  int year = 0;
+  if (!Number(yearWord, year) || year > 32767) return false;
+  int month = 0, day = 0;
+  size_t n = end - at;
+  if (n >= 2) {
+    month = MonthOf(w[end - 2]);
+    if (month == 0) return false;
+  }
+  if (n == 3) {
+    if (!Number(w[at], day) || day < 1 || day > 31) return false;
+  }
+  if (n > 3) return false;
+  d = StoredDate{static_cast<int16_t>(month), static_cast<int16_t>(day), static_cast<int16_t>(year)};
+  return true;
+}
+
+// The phrase GedcomDate writes for numbers no date expresses.
+bool ReadStoredPhrase(std::string_view text, StoredDate& d) {
+  int m = 0, dd = 0, y = 0, used = 0;
+  std::string t(text);
+  if (std::sscanf(t.c_str(), "(month %d, day %d, year %d)%n", &m, &dd, &y, &used) != 3) return false;
+  if (static_cast<size_t>(used) != t.size()) return false;
+  auto fits = [](int v) { return v >= -32768 && v <= 32767; };
+  if (!fits(m) || !fits(dd) || !fits(y)) return false;
+  d = StoredDate{static_cast<int16_t>(m), static_cast<int16_t>(dd), static_cast<int16_t>(y)};
+  return true;
+}
+
+}  // namespace
+
+std::string GedcomDate(const StoredDate& d) {
+  if (!d.Known()) return {};
+  char buf[64];
+  if (!Expressible(d)) {
+    std::snprintf(buf, sizeof buf, "(month %d, day %d, year %d)", d.month, d.day, d.year);
+  } else if (d.month == 0) {
+    std::snprintf(buf, sizeof buf, "%d", d.year);
+  } else if (d.day == 0) {
+    std::snprintf(buf, sizeof buf, "%s %d", kMonths[static_cast<size_t>(d.month - 1)], d.year);
+  } else {
+    std::snprintf(buf, sizeof buf, "%d %s %d", d.day, kMonths[static_cast<size_t>(d.month - 1)], d.year);
+  }
+  return buf;
+}
+
+DateReading ReadGedcomDate(std::string_view text) {
+  DateReading r;
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return r;
+  text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (ReadStoredPhrase(text, r.date)) return r;
+
+  std::vector<std::string> w = Words(text);
+  size_t at = 0, end = w.size();
+  if (at < end && w[at].size() > 3 && w[at].rfind("@#D", 0) == 0) {
+    if (w[at] != "@#DGREGORIAN@") r.reduced = true;
+    ++at;
+  }
+  if (at < end) {
+    const std::string& q = w[at];
+    if (q == "ABT" || q == "CAL" || q == "EST" || q == "BEF" || q == "AFT" || q == "INT" || q == "FROM" ||
+        q == "TO" || q == "BET") {
+      r.reduced = true;
+      ++at;
+    }
+  }
+  // The second date of a range or period, and the phrase of an
+  // interpreted date, are left out.
+  for (size_t k = at; k < end; ++k) {
+    if (w[k] == "AND" || w[k] == "TO" || w[k].front() == '(') {
+      end = k;
+      r.reduced = true;
+      break;
+    }
+  }
+  if (at < end && w[at].size() > 3 && w[at].rfind("@#D", 0) == 0) {
+    if (w[at] != "@#DGREGORIAN@") r.reduced = true;
+    ++at;
+  }
+  if (!ReadPlainDate(w, at, end, r.date, r.reduced)) {
+    r.date = StoredDate{};
+    r.reduced = true;
+  }
+  return r;
+}
+
+}  // namespace kithly::gedcom

@@ -1,0 +1,401 @@
+#include "gedcom/export.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "gedcom/dates.h"
+#include "gedcom/text.h"
+
+namespace kithly::gedcom {
+namespace {
+
+// Longest line, its LF included.
+constexpr size_t kMaxLine = 255;
+constexpr const char* kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr std::string_view kPlaceForm = "City, County, State/Country";
+constexpr std::string_view kTagNote =
+    "Custom tags: _CODE holds a person's one-character code, _STAT a person's one-character status.";
+
+bool IsBlankText(const std::string& s) {
+  for (char c : s)
+    if (c != ' ' && c != '\0') return false;
+  return true;
+}
+
+std::string Trimmed(const std::string& cp437) {
+  size_t b = 0, e = cp437.size();
+  while (b < e && (cp437[b] == ' ' || cp437[b] == '\0')) ++b;
+  while (e > b && (cp437[e - 1] == ' ' || cp437[e - 1] == '\0')) --e;
+  std::string out;
+  AppendCp437AsUtf8(out, std::string_view(cp437).substr(b, e - b));
+  return out;
+}
+
+// "City, County, State" with empty leading and middle parts kept in their
+// places and empty trailing parts left out.
+std::string PlaceText(const std::string& city, const std::string& county, const std::string& state) {
+  std::string parts[3] = {Trimmed(city), Trimmed(county), Trimmed(state)};
+  int last = 2;
+  while (last >= 0 && parts[last].empty()) --last;
+  std::string out;
+  for (int k = 0; k <= last; ++k) {
+    if (k > 0) out += ", ";
+    out += parts[k];
+  }
+  return out;
+}
+
+bool CutsPair(std::string_view s, size_t cut) {
+  size_t ats = 0;
+  while (ats < cut && s[cut - 1 - ats] == '@') ++ats;
+  return ats % 2 == 1;
+}
+
+size_t SplitPoint(std::string_view s, size_t room) {
+  const auto fits = [&](size_t cut) {
+    return cut > 0 && (static_cast<uint8_t>(s[cut]) & 0xC0) != 0x80 && !CutsPair(s, cut);
+  };
+  size_t cut = room;
+  while (cut > 0 && !fits(cut)) --cut;
+  if (cut == 0) cut = room;
+  for (size_t k = cut; k > 0 && k + 32 > cut; --k) {
+    if (fits(k) && s[k - 1] != ' ' && s[k] != ' ') return k;
+  }
+  return cut;
+}
+
+struct Writer {
+  std::string out;
+  void Line(int level, std::string_view tag, std::string_view value = {}) { AppendTextLine(out, level, tag, value); }
+  void Record(std::string_view xref, std::string_view tag) {
+    out += "0 @";
+    out += xref;
+    out += "@ ";
+    out += tag;
+    out += '\n';
+  }
+  void Pointer(int level, std::string_view tag, char kind, int number) {
+    out += static_cast<char>('0' + level);
+    out += ' ';
+    out += tag;
+    out += " @";
+    out += kind;
+    out += std::to_string(number);
+    out += "@\n";
+  }
+  // An event with its date and place, when some part of them is known.
+  // `always` writes "tag Y" for an event with nothing known.
+  void Event(std::string_view tag, StoredDate date, std::string place, bool always) {
+    std::string when = GedcomDate(date);
+    if (when.empty() && place.empty()) {
+      if (always) Line(1, tag, "Y");
+      return;
+    }
+    Line(1, tag);
+    if (!when.empty()) Line(2, "DATE", when);
+    if (!place.empty()) Line(2, "PLAC", place);
+  }
+};
+
+// One FAM record: a marriage, or the parents of children without one.
+struct Family {
+  int husband = 0, wife = 0;
+  int marriage = 0;  // 1-based record number, 0 for parents only
+  std::vector<int> children;
+};
+
+char SexOf(const FamilyRecords& f, int id) { return id > 0 ? f.persons[static_cast<size_t>(id - 1)].Sex[0] : ' '; }
+
+// Husband and wife in the roles their sexes give; true when swapped.
+bool PutInRoles(const FamilyRecords& f, int& husband, int& wife) {
+  char h = SexOf(f, husband), w = SexOf(f, wife);
+  if ((h == 'F' && w != 'F') || (w == 'M' && h != 'M')) {
+    std::swap(husband, wife);
+    return true;
+  }
+  return false;
+}
+
+class Exporter {
+ public:
+  Exporter(const FamilyRecords& f, ExportSummary& sum) : f_(f), sum_(sum) {}
+
+  std::string Run(const ExportHeader& header) {
+    FindDeleted();
+    BuildFamilies();
+    WriteHeader(header);
+    for (size_t i = 0; i < f_.persons.size(); ++i)
+      if (!deleted_[i + 1]) WritePerson(f_.persons[i]);
+    for (size_t k = 0; k < families_.size(); ++k) WriteFamily(k);
+    w_.out += "0 TRLR\n";
+    return std::move(w_.out);
+  }
+
+ private:
+  int PersonCount() const { return static_cast<int>(f_.persons.size()); }
+
+  void FindDeleted() {
+    std::vector<bool> named(f_.persons.size() + 1, false);
+    const auto name = [&](int id) {
+      if (id > 0 && id <= PersonCount()) named[static_cast<size_t>(id)] = true;
+    };
+    for (const MarriageRecord& m : f_.marriages) name(m.HusbandId), name(m.WifeId);
+    for (const DivorceRecord& d : f_.divorces) name(d.HusbandId), name(d.WifeId);
+    deleted_.assign(f_.persons.size() + 1, false);
+    for (size_t i = 0; i < f_.persons.size(); ++i) {
+      const PersonRecord& p = f_.persons[i];
+      deleted_[i + 1] = !named[i + 1] && IsBlankText(p.Surname) && IsBlankText(p.GivenNames) &&
+                        IsBlankText(p.Code) && IsBlankText(p.Status) && IsBlankText(p.Sex) && p.BirthMonth == 0 &&
+                        p.BirthDay == 0 && p.BirthYear == 0 && IsBlankText(p.BirthCity) &&
+                        IsBlankText(p.BirthCounty) && IsBlankText(p.BirthState) && p.MotherId == 0 &&
+                        p.FatherId == 0 && p.FirstNote == 0 && p.DeathRecordNumber == 0;
+      if (!deleted_[i + 1]) ++sum_.persons;
+    }
+  }
+
+  // The person a link names, or 0 when it names none, a deleted person or
+  // a record outside the file.
+  int Link(int id) {
+    if (id == 0) return 0;
+    if (id < 0 || id > PersonCount()) {
+      ++sum_.outsideLinks;
+      return 0;
+    }
+    if (deleted_[static_cast<size_t>(id)]) {
+      ++sum_.deletedLinks;
+      return 0;
+    }
+    return id;
+  }
+
+  void BuildFamilies() {
+    std::map<std::pair<int, int>, size_t> couples;
+    std::vector<bool> divorceUsed(f_.divorces.size() + 1, false);
+    for (size_t i = 0; i < f_.marriages.size(); ++i) {
+      const MarriageRecord& m = f_.marriages[i];
+      Family fam;
+      fam.marriage = static_cast<int>(i + 1);
+      fam.husband = Link(m.HusbandId);
+      fam.wife = Link(m.WifeId);
+      if (PutInRoles(f_, fam.husband, fam.wife)) ++sum_.swappedCouples;
+      if (fam.husband && fam.wife) couples.emplace(std::pair<int, int>(std::minmax(fam.husband, fam.wife)), families_.size());
+      int d = m.DivorceNumber;
+      if (d < 0 || d > static_cast<int>(f_.divorces.size())) {
+        ++sum_.outsideLinks;
+      } else if (d > 0) {
+        divorceUsed[static_cast<size_t>(d)] = true;
+      }
+      families_.push_back(fam);
+    }
+    for (size_t d = 1; d < divorceUsed.size(); ++d)
+      if (!divorceUsed[d]) ++sum_.divorcesLeftOut;
+
+    std::map<std::pair<int, int>, size_t> parents;
+    famc_.assign(f_.persons.size() + 1, -1);
+    for (size_t i = 0; i < f_.persons.size(); ++i) {
+      if (deleted_[i + 1]) continue;
+      int father = Link(f_.persons[i].FatherId), mother = Link(f_.persons[i].MotherId);
+      if (!father && !mother) continue;
+      // Parents are taken as the couple of their FAM record: a lone father
+      // and a lone mother of the same person are one family.
+      int husband = father, wife = mother;
+      bool swapped = PutInRoles(f_, husband, wife);
+      std::pair<int, int> key =
+          husband && wife ? std::pair<int, int>(std::minmax(husband, wife)) : std::make_pair(husband, wife);
+      size_t k;
+      if (auto it = couples.find(key); husband && wife && it != couples.end()) {
+        k = it->second;
+      } else if (auto pit = parents.find(key); pit != parents.end()) {
+        k = pit->second;
+      } else {
+        Family fam;
+        fam.husband = husband;
+        fam.wife = wife;
+        if (swapped) ++sum_.swappedCouples;
+        k = families_.size();
+        parents.emplace(key, k);
+        families_.push_back(fam);
+        ++sum_.parentFamilies;
+      }
+      families_[k].children.push_back(static_cast<int>(i + 1));
+      famc_[i + 1] = static_cast<int>(k);
+    }
+    fams_.assign(f_.persons.size() + 1, {});
+    for (size_t k = 0; k < families_.size(); ++k) {
+      if (families_[k].husband) fams_[static_cast<size_t>(families_[k].husband)].push_back(static_cast<int>(k));
+      if (families_[k].wife && families_[k].wife != families_[k].husband)
+        fams_[static_cast<size_t>(families_[k].wife)].push_back(static_cast<int>(k));
+    }
+  }
+
+  void FamilyPointer(int level, std::string_view tag, size_t k) {
+    const Family& fam = families_[k];
+    if (fam.marriage) {
+      w_.Pointer(level, tag, 'F', fam.marriage);
+    } else {
+      w_.Pointer(level, tag, 'P', static_cast<int>(k + 1 - f_.marriages.size()));
+    }
+  }
+
+  void WriteHeader(const ExportHeader& h) {
+    w_.out += "0 HEAD\n";
+    w_.Line(1, "SOUR", "KITHLY");
+    w_.Line(2, "VERS", h.version);
+    w_.Line(2, "NAME", "KITHLY");
+    // mm-dd-yyyy
+    if (h.date.size() == 10) {
+      int month = std::stoi(h.date.substr(0, 2));
+      if (month >= 1 && month <= 12) {
+        w_.Line(1, "DATE", std::to_string(std::stoi(h.date.substr(3, 2))) + " " + kMonthNames[month - 1] + " " +
+                               h.date.substr(6, 4));
+        if (!h.time.empty()) w_.Line(2, "TIME", h.time);
+      }
+    }
+    w_.out += "1 SUBM @SUBM@\n";
+    w_.Line(1, "GEDC");
+    w_.Line(2, "VERS", "5.5.1");
+    w_.Line(2, "FORM", "LINEAGE-LINKED");
+    w_.Line(1, "CHAR", "UTF-8");
+    w_.Line(1, "PLAC");
+    w_.Line(2, "FORM", kPlaceForm);
+    w_.Line(1, "NOTE", kTagNote);
+    w_.Record("SUBM", "SUBM");
+    w_.Line(1, "NAME", "KITHLY");
+  }
+
+  void WritePerson(const PersonRecord& p) {
+    w_.Record("I" + std::to_string(p.Id), "INDI");
+    std::string given = Trimmed(p.GivenNames), surname = Trimmed(p.Surname);
+    if (!given.empty() || !surname.empty()) {
+      std::string name = given;
+      if (!given.empty()) name += ' ';
+      name += "/" + surname + "/";
+      w_.Line(1, "NAME", name);
+      if (!given.empty()) w_.Line(2, "GIVN", given);
+      if (!surname.empty()) w_.Line(2, "SURN", surname);
+    }
+    char sex = p.Sex[0];
+    if (sex == 'M' || sex == 'F') {
+      w_.Line(1, "SEX", std::string(1, sex));
+    } else if (sex != ' ' && sex != '\0') {
+      w_.Line(1, "SEX", "U");
+    }
+    w_.Event("BIRT", {p.BirthMonth, p.BirthDay, p.BirthYear}, PlaceText(p.BirthCity, p.BirthCounty, p.BirthState),
+             false);
+    int d = p.DeathRecordNumber;
+    if (d < 0 || d > static_cast<int>(f_.deaths.size())) {
+      ++sum_.outsideLinks;
+    } else if (d > 0) {
+      const DeathRecord& r = f_.deaths[static_cast<size_t>(d - 1)];
+      w_.Event("DEAT", {r.DeathMonth, r.DeathDay, r.DeathYear}, PlaceText(r.DeathCity, r.DeathCounty, r.DeathState),
+               false);
+      w_.Event("BURI", {r.BurialMonth, r.BurialDay, r.BurialYear},
+               PlaceText(r.BurialCity, r.BurialCounty, r.BurialState), false);
+    }
+    if (famc_[static_cast<size_t>(p.Id)] >= 0) FamilyPointer(1, "FAMC", static_cast<size_t>(famc_[static_cast<size_t>(p.Id)]));
+    for (int k : fams_[static_cast<size_t>(p.Id)]) FamilyPointer(1, "FAMS", static_cast<size_t>(k));
+    w_.Line(1, "REFN", std::to_string(p.Id));
+    if (!IsBlankText(p.Code)) w_.Line(1, "_CODE", Trimmed(p.Code));
+    if (!IsBlankText(p.Status)) w_.Line(1, "_STAT", Trimmed(p.Status));
+    WriteNotes(p);
+  }
+
+  void WriteNotes(const PersonRecord& p) {
+    std::vector<bool> seen;
+    bool first = true;
+    for (int n = p.FirstNote; n != 0;) {
+      if (n < 0 || n > static_cast<int>(f_.notes.size())) {
+        ++sum_.outsideLinks;
+        break;
+      }
+      if (seen.empty()) seen.assign(f_.notes.size() + 1, false);
+      if (seen[static_cast<size_t>(n)]) {
+        ++sum_.outsideLinks;
+        break;
+      }
+      seen[static_cast<size_t>(n)] = true;
+      const NoteRecord& r = f_.notes[static_cast<size_t>(n - 1)];
+      std::string text;
+      AppendCp437AsUtf8(text, TrimRight(r.NoteText));
+      if (first) {
+        w_.Line(1, "NOTE", text);
+      } else {
+        AppendTextLine(w_.out, 2, "CONT", text, 2);
+      }
+      first = false;
+      ++sum_.noteLines;
+      n = r.NextNote;
+    }
+  }
+
+  void WriteFamily(size_t k) {
+    const Family& fam = families_[k];
+    if (fam.marriage) {
+      w_.Record("F" + std::to_string(fam.marriage), "FAM");
+    } else {
+      w_.Record("P" + std::to_string(k + 1 - f_.marriages.size()), "FAM");
+    }
+    if (fam.husband) w_.Pointer(1, "HUSB", 'I', fam.husband);
+    if (fam.wife) w_.Pointer(1, "WIFE", 'I', fam.wife);
+    if (fam.marriage) {
+      const MarriageRecord& m = f_.marriages[static_cast<size_t>(fam.marriage - 1)];
+      ++sum_.marriages;
+      w_.Event("MARR", {m.MarriageMonth, m.MarriageDay, m.MarriageYear},
+               PlaceText(m.MarriageCity, m.MarriageCounty, m.MarriageState), true);
+      if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.divorces.size())) {
+        const DivorceRecord& d = f_.divorces[static_cast<size_t>(m.DivorceNumber - 1)];
+        ++sum_.divorces;
+        w_.Event("DIV", {d.DivorceMonth, d.DivorceDay, d.DivorceYear},
+                 PlaceText(d.DivorceCity, d.DivorceCounty, d.DivorceState), true);
+      }
+    }
+    for (int c : fam.children) w_.Pointer(1, "CHIL", 'I', c);
+  }
+
+  const FamilyRecords& f_;
+  ExportSummary& sum_;
+  Writer w_;
+  std::vector<bool> deleted_;  // by person Id
+  std::vector<Family> families_;
+  std::vector<int> famc_;  // family index by person Id, -1 for none
+  std::vector<std::vector<int>> fams_;
+};
+
+}  // namespace
+
+void AppendTextLine(std::string& out, int level, std::string_view tag, std::string_view value, int concLevel) {
+  std::string escaped;
+  escaped.reserve(value.size());
+  for (char c : value) {
+    escaped += c;
+    if (c == '@') escaped += '@';
+  }
+  std::string_view rest = escaped;
+  std::string prefix = std::to_string(level) + " " + std::string(tag);
+  const std::string conc = std::to_string(concLevel < 0 ? level + 1 : concLevel) + " CONC";
+  for (;;) {
+    out += prefix;
+    if (rest.empty()) {
+      out += '\n';
+      return;
+    }
+    out += ' ';
+    size_t room = kMaxLine - prefix.size() - 2;
+    size_t cut = rest.size() <= room ? rest.size() : SplitPoint(rest, room);
+    out += rest.substr(0, cut);
+    out += '\n';
+    rest.remove_prefix(cut);
+    if (rest.empty()) return;
+    prefix = conc;
+  }
+}
+
+std::string ExportGedcom(const FamilyRecords& family, const ExportHeader& header, ExportSummary& summary) {
+  summary = ExportSummary{};
+  return Exporter(family, summary).Run(header);
+}
+
+}  // namespace kithly::gedcom

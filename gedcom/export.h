@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "gedcom/family_records.h"
+
+namespace kithly::gedcom {
+
+struct ExportHeader {
+  std::string version;  // of KITHLY, in HEAD.SOUR.VERS
+  std::string date;     // mm-dd-yyyy
+  std::string time;     // hh:mm:ss
+};
+
+struct ExportSummary {
+  int persons = 0, marriages = 0, divorces = 0, noteLines = 0;
+  int parentFamilies = 0;    // FAM records of parents without a marriage record
+  int swappedCouples = 0;    // written with husband and wife the other way round
+  int deletedLinks = 0;      // links to deleted persons, left out
+  int outsideLinks = 0;      // links that point outside the files, left out
+  int divorcesLeftOut = 0;   // divorce records no marriage points at
+};
+
+// GEDCOM 5.5.1 in UTF-8 for a family, one line per LF.
+std::string ExportGedcom(const FamilyRecords& family, const ExportHeader& header, ExportSummary& summary);
+
+// Appends "level tag value" to out, '@' doubled, split with CONC lines of
+// concLevel (level + 1 when negative; a CONT line's CONC lines stand at its
+// own level) so that no line is longer than 255 bytes; the split falls
+// between two characters that are not blanks where the value allows it.
+void AppendTextLine(std::string& out, int level, std::string_view tag, std::string_view value, int concLevel = -1);
+
+}  // namespace kithly::gedcom

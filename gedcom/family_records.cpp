@@ -1,0 +1,178 @@
+#include "gedcom/family_records.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "store/child_index.h"
+#include "store/person_index.h"
+#include "store/store.h"
+
+namespace kithly::gedcom {
+namespace {
+
+const std::string kListFileName = "KITHLY.NAM";
+// Temporary files are named with a dot, which no family name may hold, so
+// they can never be taken for another family's files.
+const std::string kTemporary = ".import";
+constexpr const char* kExtensions[] = {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG"};
+constexpr const char* kDriverListExtension = ".DRI";
+
+std::string PathIn(const std::string& dir, const std::string& name) {
+  return dir.empty() || dir == "." ? name : dir + "/" + name;
+}
+
+// The whole file, or nothing when it is missing.
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+template <class R>
+void DecodeRecords(const std::string& bytes, int count, std::vector<R>& out) {
+  int inFile = static_cast<int>(bytes.size() / R::Length);
+  int n = std::clamp(count, 0, inFile);
+  out.clear();
+  out.reserve(static_cast<size_t>(n));
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  for (int i = 0; i < n; ++i) out.push_back(Decode<R>(p + static_cast<size_t>(i) * R::Length));
+}
+
+template <class R>
+void WriteRecords(RecordFile& f, const std::vector<R>& records) {
+  if (records.empty()) return;
+  std::vector<uint8_t> bytes(records.size() * R::Length);
+  for (size_t i = 0; i < records.size(); ++i) {
+    auto b = Encode(records[i]);
+    std::copy(b.begin(), b.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i * R::Length));
+  }
+  f.WriteRange(1, static_cast<int>(records.size()), bytes.data());
+}
+
+void Rename(ErrorSink& errors, const std::string& dir, const std::string& from, const std::string& to) {
+  WithRetry(errors, [&] { return std::rename(PathIn(dir, from).c_str(), PathIn(dir, to).c_str()) == 0 ? 0 : errno; });
+}
+
+// The family list with `title` first, as the family picker leaves it: a
+// listed name trades places with the first one; a new name is appended and
+// then trades places with it.
+std::vector<std::string> ListWithFirst(std::vector<std::string> names, const std::string& title) {
+  auto it = std::find(names.begin(), names.end(), title);
+  if (it == names.end()) it = names.insert(names.end(), title);
+  std::iter_swap(names.begin(), it);
+  return names;
+}
+
+}  // namespace
+
+bool LoadFamily(const std::string& dir, const std::string& familyName, FamilyRecords& family) {
+  std::string bytes;
+  if (!ReadWholeFile(PathIn(dir, FamilyFileName(familyName, ".PER")), bytes)) return false;
+  std::string countBytes;
+  ReadWholeFile(PathIn(dir, FamilyFileName(familyName, ".CNT")), countBytes);
+  CountsRecord counts;
+  if (countBytes.size() >= CountsRecord::Length) {
+    counts = Decode<CountsRecord>(reinterpret_cast<const uint8_t*>(countBytes.data()));
+  } else {
+    counts.PersonCount = counts.NoteCount = counts.MarriageCount = counts.DivorceCount = counts.DeathCount =
+        HighestRecordNumber;
+  }
+  DecodeRecords(bytes, counts.PersonCount, family.persons);
+  ReadWholeFile(PathIn(dir, FamilyFileName(familyName, ".DET")), bytes);
+  DecodeRecords(bytes, counts.DeathCount, family.deaths);
+  ReadWholeFile(PathIn(dir, FamilyFileName(familyName, ".NOT")), bytes);
+  DecodeRecords(bytes, counts.NoteCount, family.notes);
+  ReadWholeFile(PathIn(dir, FamilyFileName(familyName, ".MAR")), bytes);
+  DecodeRecords(bytes, counts.MarriageCount, family.marriages);
+  ReadWholeFile(PathIn(dir, FamilyFileName(familyName, ".DIV")), bytes);
+  DecodeRecords(bytes, counts.DivorceCount, family.divorces);
+  return true;
+}
+
+bool FamilyFilesExist(FileSystem& fs, const std::string& familyName) {
+  for (const char* ext : kExtensions)
+    if (fs.Exists(FamilyFileName(familyName, ext))) return true;
+  return fs.Exists(FamilyFileName(familyName, kDriverListExtension));
+}
+
+std::vector<std::string> ReadFamilyList(FileSystem& fs, ErrorSink& errors) {
+  std::vector<std::string> names;
+  if (!fs.Exists(kListFileName)) return names;
+  RecordFile list(fs, errors, kListFileName, FamilyNameRecord::Length);
+  int count = static_cast<int>(list.Records());
+  for (int k = 1; k <= count; ++k) {
+    FamilyNameRecord r;
+    ReadRecord(list, k, r);
+    names.push_back(r.Name);
+  }
+  list.Close();
+  return names;
+}
+
+void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& dir, const std::string& familyName,
+                const std::string& title, const FamilyRecords& family, bool& childIndexCut) {
+  const std::string temporary = familyName + kTemporary;
+  Store s(fs, errors);
+  s.FamilyName = temporary;
+  OpenFamilyFiles(s);
+  s.files->ForEach([](RecordFile& f) {
+    f.Remove();
+    f.Open();
+  });
+  WriteRecords(s.files->PER, family.persons);
+  WriteRecords(s.files->DET, family.deaths);
+  WriteRecords(s.files->NOT, family.notes);
+  WriteRecords(s.files->MAR, family.marriages);
+  WriteRecords(s.files->DIV, family.divorces);
+  s.Counts = CountsRecord{};
+  s.Counts.PersonCount = static_cast<int16_t>(family.persons.size());
+  s.Counts.DeathCount = static_cast<int16_t>(family.deaths.size());
+  s.Counts.NoteCount = static_cast<int16_t>(family.notes.size());
+  s.Counts.MarriageCount = static_cast<int16_t>(family.marriages.size());
+  s.Counts.DivorceCount = static_cast<int16_t>(family.divorces.size());
+  WriteCounts(s);
+  s.Settings = SettingsRecord{};
+  WriteSettings(s);
+  BuildPersonIndex(s);
+  BuildChildIndex(s);
+  childIndexCut = s.ChildIndexCut;
+  s.Sort = SortRecord{};
+  s.Sort.ChildIndexCurrent = 1;
+  s.Sort.PersonIndexCurrent = 1;
+  WriteSort(s);
+  CloseFamilyFiles(s);
+
+  std::vector<std::string> names = ListWithFirst(ReadFamilyList(fs, errors), Fit(title, FamilyNameRecord::Length));
+  const std::string temporaryList = kListFileName + kTemporary;
+  {
+    RecordFile list(fs, errors, temporaryList, FamilyNameRecord::Length);
+    list.Remove();
+    for (size_t k = 0; k < names.size(); ++k) WriteRecord(list, static_cast<int>(k + 1), FamilyNameRecord{names[k]});
+    list.Close();
+  }
+
+  // Everything is written: the files take their places.
+  for (const char* ext : kExtensions)
+    Rename(errors, dir, FamilyFileName(temporary, ext), FamilyFileName(familyName, ext));
+  Rename(errors, dir, temporaryList, kListFileName);
+}
+
+void RemoveTemporaryFiles(FileSystem& fs, const std::string& familyName) {
+  for (const char* ext : kExtensions) fs.Remove(FamilyFileName(familyName + kTemporary, ext));
+  fs.Remove(kListFileName + kTemporary);
+}
+
+}  // namespace kithly::gedcom

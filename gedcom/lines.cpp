@@ -1,0 +1,188 @@
+#include "gedcom/lines.h"
+
+#include "gedcom/text.h"
+
+namespace kithly::gedcom {
+namespace {
+
+constexpr size_t kMaxLine = 255;
+
+enum class Charset { Utf8, Ascii, Ansel };
+
+bool IsTagChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool Fail(GedcomError& error, int line, std::string message) {
+  error.line = line;
+  error.message = std::move(message);
+  return false;
+}
+
+// Reads the structure of one line; false when it has none.
+bool ParseLine(std::string_view s, GedcomLine& l, std::string& why) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  size_t digits = i;
+  int level = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+    if (i - digits >= 2) {
+      why = "the level is deeper than 99";
+      return false;
+    }
+    level = level * 10 + (s[i++] - '0');
+  }
+  if (i == digits) {
+    why = "the line does not begin with a level number";
+    return false;
+  }
+  if (i >= s.size() || s[i] != ' ') {
+    why = "no tag after the level number";
+    return false;
+  }
+  while (i < s.size() && s[i] == ' ') ++i;
+  l.level = level;
+  l.xref = {};
+  if (i < s.size() && s[i] == '@') {
+    size_t end = s.find('@', i + 1);
+    if (end == std::string_view::npos || end == i + 1 || end + 1 >= s.size() || s[end + 1] != ' ') {
+      why = "a cross-reference that does not end with @ and a tag";
+      return false;
+    }
+    l.xref = s.substr(i + 1, end - i - 1);
+    i = end + 1;
+    while (i < s.size() && s[i] == ' ') ++i;
+  }
+  size_t tag = i;
+  while (i < s.size() && s[i] != ' ') {
+    if (!IsTagChar(s[i])) {
+      why = "the tag holds a character tags may not hold";
+      return false;
+    }
+    ++i;
+  }
+  if (i == tag) {
+    why = "no tag";
+    return false;
+  }
+  l.tag = s.substr(tag, i - tag);
+  l.value = i < s.size() ? s.substr(i + 1) : std::string_view();
+  return true;
+}
+
+bool Is(std::string_view tag, std::string_view want) {
+  if (tag.size() != want.size()) return false;
+  for (size_t k = 0; k < tag.size(); ++k) {
+    char c = tag[k];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != want[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& error) {
+  bool bom = false;
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bytes.remove_prefix(3);
+    bom = true;
+  } else if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
+    return Fail(error, 1, "the file is in UTF-16, which is not read here: save it as UTF-8");
+  }
+
+  std::vector<std::string_view> raw;  // the text of each line kept, by index in out.lines
+  raw.reserve(bytes.size() / 16);
+  out.lines.reserve(bytes.size() / 16);
+  size_t pos = 0;
+  int number = 0;
+  bool ended = false;
+  int prevLevel = -1;
+  while (pos < bytes.size()) {
+    size_t end = pos;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+    std::string_view text = bytes.substr(pos, end - pos);
+    pos = end + 1;
+    if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++pos;
+    ++number;
+    if (ended) {
+      if (text.find_first_not_of(" \t\x1A") != std::string_view::npos) ++out.linesAfterEnd;
+      continue;
+    }
+    if (text.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (text.size() > kMaxLine) ++out.longLines;
+    GedcomLine l;
+    std::string why;
+    if (!ParseLine(text, l, why)) return Fail(error, number, "not a GEDCOM line: " + why);
+    l.number = number;
+    if (out.lines.empty() && (l.level != 0 || !Is(l.tag, "HEAD")))
+      return Fail(error, number, "not a GEDCOM file: it does not begin with 0 HEAD");
+    if (l.level > prevLevel + 1)
+      return Fail(error, number,
+                  "the level jumps from " + std::to_string(prevLevel) + " to " + std::to_string(l.level));
+    prevLevel = l.level;
+    out.lines.push_back(l);
+    raw.push_back(text);
+    if (l.level == 0 && Is(l.tag, "TRLR")) ended = true;
+  }
+  if (out.lines.empty()) return Fail(error, 0, "the file is empty");
+  if (!ended) return Fail(error, number, "the file ends without 0 TRLR: it is cut short");
+
+  // The character set of the header.
+  Charset charset = Charset::Utf8;
+  out.charsetAssumed = true;
+  for (size_t k = 1; k < out.lines.size() && out.lines[k].level > 0; ++k) {
+    const GedcomLine& l = out.lines[k];
+    if (l.level != 1 || !Is(l.tag, "CHAR")) continue;
+    std::string name(l.value);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    out.charset = name;
+    out.charsetAssumed = false;
+    if (name == "UTF-8" || name == "UTF8") {
+      charset = Charset::Utf8;
+    } else if (name == "ASCII" || name == "US-ASCII") {
+      charset = bom ? Charset::Utf8 : Charset::Ascii;
+    } else if (name == "ANSEL") {
+      charset = bom ? Charset::Utf8 : Charset::Ansel;
+    } else if (!bom) {
+      return Fail(error, l.number, "the character set " + name + " is not read here (UTF-8, ASCII or ANSEL)");
+    }
+    break;
+  }
+
+  for (size_t k = 0; k < out.lines.size(); ++k) {
+    GedcomLine& l = out.lines[k];
+    std::string_view text = raw[k];
+    switch (charset) {
+      case Charset::Utf8: {
+        size_t bad = FindInvalidUtf8(text);
+        if (bad != std::string_view::npos)
+          return Fail(error, l.number,
+                      "not valid UTF-8 (byte " + std::to_string(bad + 1) + " of the line)");
+        break;
+      }
+      case Charset::Ascii:
+        for (size_t b = 0; b < text.size(); ++b)
+          if (static_cast<uint8_t>(text[b]) >= 0x80)
+            return Fail(error, l.number, "a byte that ASCII does not have (byte " + std::to_string(b + 1) + " of the line)");
+        break;
+      case Charset::Ansel: {
+        for (char c : l.xref)
+          if (static_cast<uint8_t>(c) >= 0x80) return Fail(error, l.number, "not valid ANSEL");
+        bool plain = true;
+        for (char c : l.value) plain = plain && static_cast<uint8_t>(c) < 0x80;
+        if (plain) break;
+        std::string utf8;
+        if (!AnselToUtf8(l.value, utf8)) return Fail(error, l.number, "a byte that ANSEL does not define");
+        out.converted.push_back(std::move(utf8));
+        l.value = out.converted.back();
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace kithly::gedcom

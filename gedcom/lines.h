@@ -1,0 +1,38 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kithly::gedcom {
+
+// One line of a GEDCOM file: "level [@xref@] tag [value]".
+struct GedcomLine {
+  int level = 0;
+  int number = 0;  // in the file, from 1
+  std::string_view xref, tag;
+  std::string_view value;  // UTF-8, with its blanks
+};
+
+struct GedcomError {
+  int line = 0;  // 0 when the error is not of one line
+  std::string message;
+};
+
+struct GedcomLines {
+  std::vector<GedcomLine> lines;  // from 0 HEAD up to 0 TRLR, blank lines left out
+  std::deque<std::string> converted;  // the UTF-8 of values read from ANSEL
+  std::string charset;                // as HEAD.CHAR names it
+  bool charsetAssumed = false;        // no CHAR: read as UTF-8
+  int longLines = 0;                  // lines longer than 255 bytes
+  int linesAfterEnd = 0;              // lines after 0 TRLR, not read
+};
+
+// Splits a file at CR, LF or CR LF into its lines and reads each in the
+// character set its header names (UTF-8 with or without byte-order mark,
+// ASCII or ANSEL). False, with the line, for a file that is not GEDCOM, a
+// byte its character set does not allow, a level that jumps, or a file that
+// ends before 0 TRLR.
+bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& error);
+
+}  // namespace kithly::gedcom

@@ -1,0 +1,263 @@
+#include "gedcom/text.h"
+
+#include <array>
+#include <unordered_map>
+
+#include "gedcom/latin_letters.h"
+#include "platform/cp437.h"
+
+namespace kithly::gedcom {
+namespace {
+
+constexpr char32_t kNoChar = 0xFFFFFFFF;
+
+// ANSEL bytes 0xA1-0xC8: spacing characters (0 where none is defined).
+constexpr char32_t kAnselSpacing[0xC9 - 0xA1] = {
+    0x0141, 0x00D8, 0x0110, 0x00DE, 0x00C6, 0x0152, 0x02B9, 0x00B7,  // A1-A8
+    0x266D, 0x00AE, 0x00B1, 0x01A0, 0x01AF, 0x02BC, 0,      0x02BB,  // A9-B0
+    0x0142, 0x00F8, 0x0111, 0x00FE, 0x00E6, 0x0153, 0x02BA, 0x0131,  // B1-B8
+    0x00A3, 0x00F0, 0,      0x01A1, 0x01B0, 0x25A1, 0x25A0, 0x00B0,  // B9-C0
+    0x2113, 0x2117, 0x00A9, 0x266F, 0x00BF, 0x00A1, 0x00DF, 0x20AC,  // C1-C8
+};
+
+// ANSEL bytes 0xE0-0xFE: combining marks (0 where none is defined).
+constexpr char32_t kAnselMarks[0xFF - 0xE0] = {
+    0x0309, 0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307,  // E0-E7
+    0x0308, 0x030C, 0x030A, 0xFE20, 0xFE21, 0x0315, 0x030B, 0x0310,  // E8-EF
+    0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326,  // F0-F7
+    0x031C, 0x032E, 0xFE22, 0xFE23, 0,      0,      0x0313,          // F8-FE
+};
+
+// Letters without a decomposition, and punctuation, that have plain
+// stand-ins.
+struct Stand {
+  char32_t ch;
+  const char* text;
+};
+constexpr Stand kStandIns[] = {
+    {0x0141, "L"},  {0x0142, "l"},  {0x00D8, "O"},  {0x00F8, "o"},   {0x0110, "D"},   {0x0111, "d"},
+    {0x00D0, "D"},  {0x00F0, "d"},  {0x0126, "H"},  {0x0127, "h"},   {0x0131, "i"},   {0x013F, "L"},
+    {0x0140, "l"},  {0x00DE, "TH"}, {0x00FE, "th"}, {0x0152, "OE"},  {0x0153, "oe"},  {0x014A, "N"},
+    {0x014B, "n"},  {0x017F, "s"},  {0x0138, "k"},  {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},
+    {0x02BC, "'"},  {0x02BB, "'"},  {0x02B9, "'"},  {0x02BA, "\""},  {0x201C, "\""},  {0x201D, "\""},
+    {0x201E, "\""}, {0x2013, "-"},  {0x2014, "-"},  {0x2026, "..."}, {0x00A9, "(C)"}, {0x00AE, "(R)"},
+    {0x20AC, "EUR"}, {0x00D7, "x"},
+};
+
+bool IsMark(char32_t ch) { return (ch >= 0x0300 && ch < 0x0370) || (ch >= 0xFE20 && ch <= 0xFE23); }
+
+uint64_t PairKey(char32_t base, char32_t mark) { return (static_cast<uint64_t>(base) << 32) | mark; }
+
+struct LetterTables {
+  std::unordered_map<uint64_t, char32_t> composed;
+  std::unordered_map<char32_t, char32_t> base;
+};
+
+const LetterTables& Letters() {
+  static const LetterTables tables = [] {
+    LetterTables t;
+    for (size_t i = 0; i < kLatinLetterCount; ++i) {
+      const LatinLetter& l = kLatinLetters[i];
+      t.composed.emplace(PairKey(l.base, l.mark), l.letter);
+      t.base.emplace(l.letter, l.base);
+    }
+    return t;
+  }();
+  return tables;
+}
+
+char32_t Compose(char32_t base, char32_t mark) {
+  const auto& c = Letters().composed;
+  auto it = c.find(PairKey(base, mark));
+  return it == c.end() ? kNoChar : it->second;
+}
+
+// Appends the code page byte or stand-in for ch; false when there is none.
+bool AppendCp437(Cp437Result& r, char32_t ch) {
+  if (ch == '\t') ch = ' ';
+  if (ch >= 32 || ch == 0) {
+    if (auto b = UnicodeToCp437(ch)) {
+      r.text += static_cast<char>(*b);
+      return true;
+    }
+  }
+  const auto& bases = Letters().base;
+  for (auto it = bases.find(ch); it != bases.end(); it = bases.find(it->second)) {
+    if (auto b = UnicodeToCp437(it->second)) {
+      r.text += static_cast<char>(*b);
+      ++r.transliterated;
+      return true;
+    }
+  }
+  for (const Stand& s : kStandIns) {
+    if (s.ch == ch) {
+      r.text += s.text;
+      ++r.transliterated;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+bool NextUtf8(std::string_view s, size_t& i, char32_t& ch) {
+  const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  uint8_t b = byte(i);
+  if (b < 0x80) {
+    ch = b;
+    ++i;
+    return true;
+  }
+  int extra;
+  char32_t min;
+  if ((b & 0xE0) == 0xC0) {
+    extra = 1, min = 0x80, ch = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2, min = 0x800, ch = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3, min = 0x10000, ch = b & 0x07;
+  } else {
+    return false;
+  }
+  if (i + static_cast<size_t>(extra) >= s.size()) return false;
+  for (int k = 1; k <= extra; ++k) {
+    uint8_t c = byte(i + static_cast<size_t>(k));
+    if ((c & 0xC0) != 0x80) return false;
+    ch = (ch << 6) | (c & 0x3F);
+  }
+  if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
+  i += static_cast<size_t>(extra) + 1;
+  return true;
+}
+
+size_t FindInvalidUtf8(std::string_view s) {
+  size_t i = 0;
+  char32_t ch;
+  while (i < s.size()) {
+    if (static_cast<uint8_t>(s[i]) < 0x80) {
+      ++i;
+    } else if (!NextUtf8(s, i, ch)) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> t;
+    for (int b = 0; b < 256; ++b) AppendUtf8(t[static_cast<size_t>(b)], Cp437ToUnicode(static_cast<uint8_t>(b)));
+    return t;
+  }();
+  for (char c : cp437) {
+    uint8_t b = static_cast<uint8_t>(c);
+    if (b >= 32 && b < 127) {
+      out += c;
+    } else {
+      out += table[b];
+    }
+  }
+}
+
+bool AnselToUtf8(std::string_view ansel, std::string& out) {
+  std::string marks;
+  for (char c : ansel) {
+    uint8_t b = static_cast<uint8_t>(c);
+    char32_t ch = 0;
+    if (b < 0x80) {
+      ch = b;
+    } else if (b == 0x88 || b == 0x89 || b == 0x8D || b == 0x8E) {
+      continue;  // non-sorting marks and joiners carry no character
+    } else if (b >= 0xA1 && b <= 0xC8) {
+      ch = kAnselSpacing[b - 0xA1];
+    } else if (b >= 0xE0 && b <= 0xFE && kAnselMarks[b - 0xE0] != 0) {
+      AppendUtf8(marks, kAnselMarks[b - 0xE0]);
+      continue;
+    }
+    if (ch == 0) return false;
+    AppendUtf8(out, ch);
+    out += marks;
+    marks.clear();
+  }
+  out += marks;
+  return true;
+}
+
+Cp437Result Utf8ToCp437(std::string_view utf8) {
+  Cp437Result r;
+  r.text.reserve(utf8.size());
+  // The last character taken, where its bytes begin and whether it was
+  // replaced by a stand-in, for a mark that follows it.
+  char32_t last = kNoChar;
+  size_t lastAt = 0;
+  bool lastStandIn = false;
+  const auto take = [&](char32_t ch) {
+    lastAt = r.text.size();
+    int before = r.transliterated;
+    if (AppendCp437(r, ch)) {
+      last = ch;
+      lastStandIn = r.transliterated > before;
+    } else {
+      r.text += '?';
+      AppendUtf8(r.missing, ch);
+      last = kNoChar;
+    }
+  };
+  size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t ch;
+    if (!NextUtf8(utf8, i, ch)) {
+      ch = 0xFFFD;
+      ++i;
+    }
+    if (!IsMark(ch)) {
+      take(ch);
+      continue;
+    }
+    char32_t composed = last == kNoChar ? kNoChar : Compose(last, ch);
+    if (composed == kNoChar) {
+      ++r.transliterated;  // the mark is dropped, its letter stays plain
+      continue;
+    }
+    r.text.resize(lastAt);
+    if (lastStandIn) --r.transliterated;
+    take(composed);
+  }
+  return r;
+}
+
+std::string UpperSurname(std::string cp437) {
+  for (char& c : cp437) {
+    uint8_t b = static_cast<uint8_t>(c);
+    if (b >= 'a' && b <= 'z') {
+      c = static_cast<char>(b - 'a' + 'A');
+      continue;
+    }
+    char32_t ch = Cp437ToUnicode(b);
+    if (b >= 128 && ch >= 0xE0 && ch <= 0xFE && ch != 0xF7) {
+      if (auto up = UnicodeToCp437(ch - 0x20)) c = static_cast<char>(*up);
+    }
+  }
+  return cp437;
+}
+
+}  // namespace kithly::gedcom

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kithly::gedcom {
+
+// Character conversions between the family files (code page 437) and GEDCOM
+// files (UTF-8, ASCII or ANSEL).
+
+void AppendUtf8(std::string& out, char32_t ch);
+// Decodes the UTF-8 sequence at s[i] and moves i past it; false (i unmoved)
+// for a malformed, overlong or surrogate sequence.
+bool NextUtf8(std::string_view s, size_t& i, char32_t& ch);
+// The byte offset of the first malformed sequence, or npos.
+size_t FindInvalidUtf8(std::string_view s);
+
+// UTF-8 for code page 437 text, each byte as the character it shows as.
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
+
+// UTF-8 for one line of ANSEL text; false when it holds a byte that ANSEL
+// does not define. Combining marks, which ANSEL puts before their letter,
+// follow the letter and are composed with it where Unicode has the letter.
+bool AnselToUtf8(std::string_view ansel, std::string& out);
+
+// Code page 437 text for UTF-8 text. A character the code page lacks becomes
+// its plain letter or letters where there are some (l for l with stroke,
+// OE for the ligature), else '?'; a combining mark joins the letter before
+// it or, when there is no such letter, is dropped.
+struct Cp437Result {
+  std::string text;
+  int transliterated = 0;
+  std::string missing;  // UTF-8 of the characters that became '?'
+};
+Cp437Result Utf8ToCp437(std::string_view utf8);
+
+// Surnames in the case the entry screen stores them: ASCII letters and the
+// accented letters that code page 437 has in both cases become capitals.
+std::string UpperSurname(std::string cp437);
+
+}  // namespace kithly::gedcom

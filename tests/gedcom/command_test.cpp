@@ -1,0 +1,184 @@
+#include "gedcom/command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "app/shell.h"
+#include "gedcom/family_records.h"
+#include "tests/gedcom/gedcom_fixture.h"
+#include "tests/support/test_program.h"
+
+namespace kithly::gedcom {
+namespace {
+
+constexpr const char* kSmall =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 FAMS @F1@\n"
+    "0 @I2@ INDI\n1 NAME Mary /Jones/\n1 SEX F\n1 FAMS @F1@\n"
+    "0 @I3@ INDI\n1 NAME Ann /Smith/\n1 FAMC @F1@\n1 BAPM\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE ABT 1850\n"
+    "0 TRLR\n";
+
+// Runs a command in the test's directory and keeps what it printed.
+struct Command {
+  kithly::test::TempDir dir;
+  FixedClock clock{"12-20-2026", "10:30:00"};
+  std::string out, err;
+
+  int Run(std::vector<std::string> args) {
+    std::FILE* o = std::tmpfile();
+    std::FILE* e = std::tmpfile();
+    CommandContext ctx{"Usage: kithly\n", "3.0", {FamilyNameOf, IsSafeFamilyName}, clock, o, e, dir.Path()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    int status = RunGedcomCommand(ctx, static_cast<int>(argv.size()), argv.data());
+    out = Drain(o);
+    err = Drain(e);
+    return status;
+  }
+  static std::string Drain(std::FILE* f) {
+    std::string s;
+    std::rewind(f);
+    for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
+    std::fclose(f);
+    return s;
+  }
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+      files[e.path().filename()] = dir.Read(e.path().filename());
+    return files;
+  }
+  std::vector<std::string> List() const {
+    std::string bytes = dir.Read("KITHLY.NAM");
+    std::vector<std::string> names;
+    for (size_t k = 0; k + 15 <= bytes.size(); k += 15) names.push_back(TrimRight(bytes.substr(k, 15)));
+    return names;
+  }
+  void WriteList(const std::vector<std::string>& names) const {
+    std::string bytes;
+    for (const std::string& n : names) bytes += Fit(n, 15);
+    dir.Write("KITHLY.NAM", bytes);
+  }
+};
+
+TEST(GedcomCommand, ImportMakesTheFamilyAndPrintsWhatDidNotFit) {
+  Command c;
+  c.dir.Write("in.ged", kSmall);
+  ASSERT_EQ(c.Run({"import", "in.ged", "van dyke"}), 0) << c.err;
+  EXPECT_EQ(c.err, "");
+  EXPECT_EQ(c.out,
+            "Imported in.ged as family VANDYKE: 3 persons, 1 marriages, 0 divorces, 0 note lines.\n"
+            "Changed to fit the family files (1):\n"
+            "  line 20: date \"ABT 1850\" read as \"1850\"\n"
+            "Left out, as the family files have no place for them (lines by tag):\n"
+            "  INDI.BAPM 1\n");
+  EXPECT_EQ(c.List(), std::vector<std::string>{"VAN DYKE"});
+  for (const char* ext : {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG"})
+    EXPECT_TRUE(c.dir.Exists(std::string("VANDYKE") + ext)) << ext;
+  EXPECT_EQ(c.Files().size(), 12u);  // the ten, the list and the GEDCOM file: no temporary file is left
+
+  ASSERT_EQ(c.Run({"export", "Van Dyke"}), 0) << c.err;
+  EXPECT_EQ(c.out, "Exported family VANDYKE to VANDYKE.ged: 3 persons, 1 marriages, 0 divorces, 0 note lines.\n");
+  EXPECT_NE(c.dir.Read("VANDYKE.ged").find("1 NAME Ann /SMITH/\n"), std::string::npos);
+}
+
+TEST(GedcomCommand, AnExistingFamilyIsRefusedUntouchedUnlessReplaced) {
+  Command c;
+  c.dir.Write("in.ged", kSmall);
+  c.WriteList({"A", "B", "C"});
+  ASSERT_EQ(c.Run({"import", "in.ged", "B"}), 1);  // B is listed, though it has no files
+  EXPECT_EQ(c.err, "kithly: there is a family B here already; --replace replaces it\n");
+  ASSERT_EQ(c.Run({"import", "in.ged", "--replace", "B"}), 0) << c.err;
+  EXPECT_EQ(c.List(), (std::vector<std::string>{"B", "A", "C"}));
+  ASSERT_EQ(c.Run({"import", "in.ged", "D"}), 0) << c.err;
+  EXPECT_EQ(c.List(), (std::vector<std::string>{"D", "A", "C", "B"}));
+
+  std::map<std::string, std::string> before = c.Files();
+  c.dir.Write("other.ged", "0 HEAD\n0 @X@ INDI\n1 NAME Other /One/\n0 TRLR\n");
+  before["other.ged"] = c.dir.Read("other.ged");
+  EXPECT_EQ(c.Run({"import", "other.ged", "D"}), 1);
+  EXPECT_EQ(c.Files(), before);
+  EXPECT_EQ(c.Run({"import", "other.ged", "D", "--replace"}), 0);
+  EXPECT_NE(c.Files()["D.PER"], before["D.PER"]);
+  EXPECT_EQ(c.List(), (std::vector<std::string>{"D", "A", "C", "B"}));
+}
+
+TEST(GedcomCommand, ABadFileIsRefusedWithItsLineAndWritesNothing) {
+  Command c;
+  c.dir.Write("bad.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xFF\n0 TRLR\n");
+  EXPECT_EQ(c.Run({"import", "bad.ged", "SMITH"}), 1);
+  EXPECT_EQ(c.err, "kithly: bad.ged: line 4: not valid UTF-8 (byte 8 of the line)\n");
+  EXPECT_EQ(c.out, "");
+  EXPECT_EQ(c.Files().size(), 1u);
+}
+
+TEST(GedcomCommand, WrongNamesAndCommandLinesAreRefused) {
+  Command c;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"export"}, 2, "Usage: kithly"},
+      {{"export", "A", "b.ged", "c"}, 2, "Usage: kithly"},
+      {{"export", "A", "--replace"}, 2, "--replace is for import"},
+      {{"import", "x.ged"}, 2, "Usage: kithly"},
+      {{"export", "NOBODY"}, 1, "there is no family NOBODY here"},
+      {{"export", "../etc"}, 1, "is not a family name"},
+      {{"export", "   "}, 1, "is not a family name"},
+      {{"import", "x.ged", "A NAME OF SIXTEEN"}, 1, "is not a family name"},
+      {{"import", "missing.ged", "A"}, 1, "cannot read missing.ged"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(c.Run(k.args), k.status) << k.says;
+    EXPECT_NE(c.err.find(k.says), std::string::npos) << c.err;
+  }
+  EXPECT_TRUE(c.Files().empty());
+}
+
+// A file error while the family is written leaves the family as it was and
+// no temporary file behind.
+TEST(GedcomCommand, AFailedWriteLeavesTheFamilyAsItWas) {
+  kithly::test::TempDir dir;
+  PosixFileSystem posix(dir.Path());
+  FaultyFileSystem faulty(posix);
+  struct Thrown {};
+  class Throwing : public ErrorSink {
+    void HandleRuntimeError(int) override { throw Thrown{}; }
+  } errors;
+  bool cut = false;
+  FamilyRecords family = test::MullerFamily();
+  SaveFamily(posix, errors, dir.Path(), "MULLER", "MULLER", family, cut);
+  std::map<std::string, std::string> before;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    before[e.path().filename()] = dir.Read(e.path().filename());
+
+  family.persons.resize(3);
+  faulty.FailWrites(28);  // disk full
+  EXPECT_THROW(SaveFamily(faulty, errors, dir.Path(), "MULLER", "MULLER", family, cut), Thrown);
+  RemoveTemporaryFiles(posix, "MULLER");
+  std::map<std::string, std::string> after;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    after[e.path().filename()] = dir.Read(e.path().filename());
+  EXPECT_EQ(after, before);
+}
+
+TEST(GedcomCommand, TheHelpOfTheProgramNamesBothCommands) {
+  std::string kithly = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kithly").string();
+  if (!std::filesystem::exists(kithly)) GTEST_SKIP() << "kithly is not built";
+  std::FILE* p = ::popen((kithly + " --help").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string text;
+  for (int ch; (ch = std::fgetc(p)) != EOF;) text += static_cast<char>(ch);
+  EXPECT_EQ(::pclose(p), 0);
+  EXPECT_NE(text.find("kithly export NAME [FILE]"), std::string::npos);
+  EXPECT_NE(text.find("kithly import FILE NAME [--replace]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kithly::gedcom

@@ -1,0 +1,92 @@
+#include "gedcom/dates.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace kithly::gedcom {
+namespace {
+
+StoredDate D(int m, int d, int y) { return {static_cast<int16_t>(m), static_cast<int16_t>(d), static_cast<int16_t>(y)}; }
+
+TEST(GedcomDates, StoredDatesAreWrittenAsGedcomDatesOrAsAPhraseOfTheirNumbers) {
+  struct Case {
+    StoredDate d;
+    const char* text;
+  };
+  const Case cases[] = {
+      {D(3, 12, 1851), "12 MAR 1851"},
+      {D(3, 0, 1851), "MAR 1851"},
+      {D(0, 0, 1851), "1851"},
+      {D(12, 31, 1999), "31 DEC 1999"},
+      {D(2, 29, 1852), "29 FEB 1852"},
+      {D(0, 0, 0), ""},
+      {D(0, 5, 1851), "(month 0, day 5, year 1851)"},    // a day without a month
+      {D(3, 12, 0), "(month 3, day 12, year 0)"},        // no year
+      {D(2, 29, 1851), "(month 2, day 29, year 1851)"},  // not a leap year
+      {D(4, 31, 1900), "(month 4, day 31, year 1900)"},
+      {D(13, 1, 1850), "(month 13, day 1, year 1850)"},
+      {D(1, 1, 99), "(month 1, day 1, year 99)"},        // GEDCOM years have 3 or 4 digits
+      {D(-1, 0, 1850), "(month -1, day 0, year 1850)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GedcomDate(c.d), c.text) << c.text;
+}
+
+TEST(GedcomDates, GedcomDatesAreReadAndQualifiedOnesReducedToTheDateTheyName) {
+  struct Case {
+    const char* text;
+    StoredDate d;
+    bool reduced;
+  };
+  const Case cases[] = {
+      {"12 MAR 1851", D(3, 12, 1851), false},
+      {"12 mar 1851", D(3, 12, 1851), false},
+      {"  MAR 1851 ", D(3, 0, 1851), false},
+      {"1851", D(0, 0, 1851), false},
+      {"", D(0, 0, 0), false},
+      {"(month 0, day 5, year 1851)", D(0, 5, 1851), false},
+      {"@#DGREGORIAN@ 5 MAY 1700", D(5, 5, 1700), false},
+      {"ABT 1850", D(0, 0, 1850), true},
+      {"abt 1850", D(0, 0, 1850), true},
+      {"BEF MAR 1900", D(3, 0, 1900), true},
+      {"AFT 2 JAN 1900", D(1, 2, 1900), true},
+      {"EST 1800", D(0, 0, 1800), true},
+      {"CAL 1800", D(0, 0, 1800), true},
+      {"BET 1 JAN 1850 AND 1860", D(1, 1, 1850), true},
+      {"FROM 1850 TO 1860", D(0, 0, 1850), true},
+      {"TO 1860", D(0, 0, 1860), true},
+      {"INT 5 MAY 1850 (about then)", D(5, 5, 1850), true},
+      {"(when the war ended)", D(0, 0, 0), true},
+      {"1750/51", D(0, 0, 1750), true},
+      {"11 FEB 1731/32", D(2, 11, 1731), true},
+      {"@#DJULIAN@ 5 MAY 1700", D(5, 5, 1700), true},
+      {"44 B.C.", D(0, 0, 0), true},
+      {"12 SMARCH 1851", D(0, 0, 0), true},
+      {"32 MAR 1851", D(0, 0, 0), true},
+      {"1 2 3 4", D(0, 0, 0), true},
+      {"(month 0, day 5, year 1851) later", D(0, 0, 0), true},
+  };
+  for (const Case& c : cases) {
+    DateReading r = ReadGedcomDate(c.text);
+    EXPECT_EQ(r.date, c.d) << c.text;
+    EXPECT_EQ(r.reduced, c.reduced) << c.text;
+  }
+}
+
+TEST(GedcomDates, EveryStoredDateReadsBackExactly) {
+  std::mt19937 rng(11);
+  const auto pick = [&](std::initializer_list<int> special, int lo, int hi) {
+    if (rng() % 4 == 0) return *(special.begin() + rng() % special.size());
+    return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1));
+  };
+  for (int k = 0; k < 50000; ++k) {
+    StoredDate d = D(pick({0, 0, 13, -3, 32767}, 0, 12), pick({0, 0, 29, 30, 31, 40, -1}, 0, 31),
+                     pick({0, 0, 99, 100, 9999, 10000, -5, 32767, -32768}, 1600, 2030));
+    DateReading r = ReadGedcomDate(GedcomDate(d));
+    ASSERT_EQ(r.date, d) << GedcomDate(d);
+    ASSERT_FALSE(r.reduced) << GedcomDate(d);
+  }
+}
+
+}  // namespace
+}  // namespace kithly::gedcom

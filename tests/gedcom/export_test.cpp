@@ -1,0 +1,261 @@
+#include "gedcom/export.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "platform/file_system.h"
+#include "store/store.h"
+#include "tests/gedcom/gedcom_fixture.h"
+#include "tests/support/family_fixture.h"
+#include "tests/support/test_program.h"
+
+namespace kithly::gedcom {
+namespace {
+
+const ExportHeader kHeader{"3.0", "12-20-2026", "10:30:00"};
+
+constexpr const char* kMullerGedcom =
+    "0 HEAD\n"
+    "1 SOUR KITHLY\n"
+    "2 VERS 3.0\n"
+    "2 NAME KITHLY\n"
+    "1 DATE 20 DEC 2026\n"
+    "2 TIME 10:30:00\n"
+    "1 SUBM @SUBM@\n"
+    "1 GEDC\n"
+    "2 VERS 5.5.1\n"
+    "2 FORM LINEAGE-LINKED\n"
+    "1 CHAR UTF-8\n"
+    "1 PLAC\n"
+    "2 FORM City, County, State/Country\n"
+    "1 NOTE Custom tags: _CODE holds a person's one-character code, _STAT a person's one-character status.\n"
+    "0 @SUBM@ SUBM\n"
+    "1 NAME KITHLY\n"
+    "0 @I1@ INDI\n"
+    "1 NAME Johann /M\xC3\x9CLLER/\n"
+    "2 GIVN Johann\n"
+    "2 SURN M\xC3\x9CLLER\n"
+    "1 SEX M\n"
+    "1 BIRT\n"
+    "2 DATE 12 MAR 1820\n"
+    "2 PLAC BERN, , SWITZ\n"
+    "1 DEAT\n"
+    "2 DATE 1890\n"
+    "1 BURI\n"
+    "2 DATE MAY 1890\n"
+    "1 FAMS @F1@\n"
+    "1 REFN 1\n"
+    "1 _CODE A\n"
+    "1 NOTE Came to Ohio @@ 1850.\n"
+    "2 CONT   indented line\n"
+    "0 @I2@ INDI\n"
+    "1 NAME Anna /H\xC3\x89" "BERT/\n"
+    "2 GIVN Anna\n"
+    "2 SURN H\xC3\x89" "BERT\n"
+    "1 SEX F\n"
+    "1 BIRT\n"
+    "2 DATE (month 0, day 5, year 1825)\n"
+    "1 FAMS @F1@\n"
+    "1 REFN 2\n"
+    "0 @I3@ INDI\n"
+    "1 NAME Carl /M\xC3\x9CLLER/\n"
+    "2 GIVN Carl\n"
+    "2 SURN M\xC3\x9CLLER\n"
+    "1 SEX M\n"
+    "1 BIRT\n"
+    "2 DATE 1850\n"
+    "1 FAMC @F1@\n"
+    "1 FAMS @F2@\n"
+    "1 FAMS @P1@\n"
+    "1 REFN 3\n"
+    "1 _STAT X\n"
+    "0 @I4@ INDI\n"
+    "1 NAME Rosa /KING/\n"
+    "2 GIVN Rosa\n"
+    "2 SURN KING\n"
+    "1 SEX F\n"
+    "1 BIRT\n"
+    "2 DATE 1852\n"
+    "2 PLAC DOVER\n"
+    "1 FAMS @F2@\n"
+    "1 FAMS @P2@\n"
+    "1 REFN 4\n"
+    "0 @I6@ INDI\n"
+    "1 NAME Ida /M\xC3\x9CLLER/\n"
+    "2 GIVN Ida\n"
+    "2 SURN M\xC3\x9CLLER\n"
+    "1 SEX F\n"
+    "1 BIRT\n"
+    "2 DATE JUN 1875\n"
+    "1 FAMC @F2@\n"
+    "1 REFN 6\n"
+    "0 @I7@ INDI\n"
+    "1 NAME Paul /M\xC3\x9CLLER/\n"
+    "2 GIVN Paul\n"
+    "2 SURN M\xC3\x9CLLER\n"
+    "1 SEX M\n"
+    "1 FAMC @P1@\n"
+    "1 REFN 7\n"
+    "0 @I8@ INDI\n"
+    "1 NAME Otto /KING/\n"
+    "2 GIVN Otto\n"
+    "2 SURN KING\n"
+    "1 SEX M\n"
+    "1 FAMC @P2@\n"
+    "1 FAMS @F3@\n"
+    "1 REFN 8\n"
+    "0 @I9@ INDI\n"
+    "1 NAME Eva /STONE/\n"
+    "2 GIVN Eva\n"
+    "2 SURN STONE\n"
+    "1 SEX F\n"
+    "1 FAMS @F3@\n"
+    "1 REFN 9\n"
+    "0 @F1@ FAM\n"
+    "1 HUSB @I1@\n"
+    "1 WIFE @I2@\n"
+    "1 MARR\n"
+    "2 DATE 10 JUN 1849\n"
+    "2 PLAC BERN\n"
+    "1 CHIL @I3@\n"
+    "0 @F2@ FAM\n"
+    "1 HUSB @I3@\n"
+    "1 WIFE @I4@\n"
+    "1 MARR\n"
+    "2 DATE 1872\n"
+    "1 DIV\n"
+    "2 DATE 1880\n"
+    "2 PLAC COLUMBUS, FRANKLIN, OHIO\n"
+    "1 CHIL @I6@\n"
+    "0 @F3@ FAM\n"
+    "1 HUSB @I8@\n"
+    "1 WIFE @I9@\n"
+    "1 MARR Y\n"
+    "0 @P1@ FAM\n"
+    "1 HUSB @I3@\n"
+    "1 CHIL @I7@\n"
+    "0 @P2@ FAM\n"
+    "1 WIFE @I4@\n"
+    "1 CHIL @I8@\n"
+    "0 TRLR\n";
+
+TEST(GedcomExport, AThreeGenerationFamilyIsWrittenLineByLine) {
+  ExportSummary sum;
+  EXPECT_EQ(ExportGedcom(test::MullerFamily(), kHeader, sum), kMullerGedcom);
+  EXPECT_EQ(sum.persons, 8);
+  EXPECT_EQ(sum.marriages, 3);
+  EXPECT_EQ(sum.divorces, 1);
+  EXPECT_EQ(sum.noteLines, 2);
+  EXPECT_EQ(sum.parentFamilies, 2);
+  EXPECT_EQ(sum.swappedCouples, 1);
+  EXPECT_EQ(sum.deletedLinks, 1);
+  EXPECT_EQ(sum.outsideLinks, 1);
+  EXPECT_EQ(sum.divorcesLeftOut, 0);
+}
+
+TEST(GedcomExport, DamagedLinksAreCountedAndNeverFollowed) {
+  FamilyRecords f = test::MullerFamily();
+  f.persons[0].DeathRecordNumber = 7;  // beyond the deaths file
+  f.notes[1].NextNote = 1;             // a note chain that loops
+  f.persons[1].FirstNote = -4;
+  f.marriages[0].DivorceNumber = 3;    // beyond the divorces file
+  f.divorces.push_back(f.divorces[0]);  // a divorce no marriage points at
+  f.marriages[2].HusbandId = -2;
+  ExportSummary sum;
+  std::string text = ExportGedcom(f, kHeader, sum);
+  EXPECT_EQ(sum.outsideLinks, 1 + 1 + 1 + 1 + 1 + 1);  // the five above and Otto's father
+  EXPECT_EQ(sum.divorcesLeftOut, 1);
+  EXPECT_EQ(sum.noteLines, 2);
+  EXPECT_EQ(text.find("1 DEAT"), std::string::npos);
+  EXPECT_EQ(sum.divorces, 1);
+}
+
+TEST(GedcomExport, LongValuesAreSplitWithConcWithinTheLineLengthAndJoinBackExactly) {
+  std::mt19937 rng(3);
+  const char* pieces[] = {"a", "b", " ", "@", "\xC3\xA9", "\xE2\x82\xAC", "  ", "x"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string value;
+    int n = static_cast<int>(rng() % 400);
+    for (int k = 0; k < n; ++k) value += pieces[rng() % 8];
+    int level = static_cast<int>(rng() % 3);
+    std::string out;
+    AppendTextLine(out, level, "NOTE", value);
+    std::string joined;
+    size_t pos = 0;
+    int lines = 0;
+    while (pos < out.size()) {
+      size_t end = out.find('\n', pos);
+      std::string line = out.substr(pos, end - pos);
+      ASSERT_LE(line.size() + 1, 255u);
+      std::string prefix = lines == 0 ? std::to_string(level) + " NOTE" : std::to_string(level + 1) + " CONC";
+      ASSERT_EQ(line.substr(0, prefix.size()), prefix);
+      std::string part = line.size() > prefix.size() ? line.substr(prefix.size() + 1) : "";
+      if (lines > 0) {
+        ASSERT_FALSE(part.empty());
+      }
+      // No piece begins inside a character or between two doubled @.
+      ASSERT_NE(static_cast<uint8_t>(part.empty() ? 'a' : part[0]) & 0xC0, 0x80);
+      for (size_t k = 0; k < part.size(); ++k) {
+        joined += part[k];
+        if (part[k] == '@') {
+          ASSERT_LT(k + 1, part.size());
+          ASSERT_EQ(part[k + 1], '@');
+          ++k;
+        }
+      }
+      pos = end + 1;
+      ++lines;
+    }
+    ASSERT_EQ(joined, value);
+  }
+}
+
+TEST(GedcomExport, ASplitAvoidsBlanksAtEitherSideWhereTheValueAllows) {
+  std::string value = std::string(240, 'w') + " " + std::string(40, 'z');
+  std::string out;
+  AppendTextLine(out, 1, "NOTE", value);
+  size_t nl = out.find('\n');
+  std::string first = out.substr(0, nl);
+  ASSERT_EQ(first.size(), 254u);
+  EXPECT_NE(first.back(), ' ');
+  EXPECT_NE(out[nl + 8], ' ');  // the first character after "2 CONC "
+}
+
+// A family read from its files, with its children index marked out of
+// date, is exported without a byte of its files changing.
+TEST(GedcomExport, TheFilesAreReadWithoutChangingThem) {
+  kithly::test::TestProgram t;
+  kithly::test::FamilyFixture fx(t);
+  int father = fx.Person("SMITH", "JOHN", 1800);
+  int mother = fx.Person("JONES", "MARY", 1802);
+  fx.Person("SMITH", "ANN", 1830, static_cast<int16_t>(father), static_cast<int16_t>(mother), 1890);
+  fx.Marriage(static_cast<int16_t>(father), static_cast<int16_t>(mother), 1825);
+  fx.Save();
+  t.prog.store.Sort.ChildIndexCurrent = 0;
+  WriteSort(t.prog.store);
+  CloseFamilyFiles(t.prog.store);
+
+  std::map<std::string, std::string> before;
+  for (const auto& e : std::filesystem::directory_iterator(t.dir.Path()))
+    before[e.path().filename()] = t.dir.Read(e.path().filename());
+  FamilyRecords f;
+  ASSERT_TRUE(LoadFamily(t.dir.Path(), "TEST", f));
+  EXPECT_FALSE(LoadFamily(t.dir.Path(), "NONE", f));
+  ASSERT_TRUE(LoadFamily(t.dir.Path(), "TEST", f));
+  ExportSummary sum;
+  std::string text = ExportGedcom(f, kHeader, sum);
+  std::map<std::string, std::string> after;
+  for (const auto& e : std::filesystem::directory_iterator(t.dir.Path()))
+    after[e.path().filename()] = t.dir.Read(e.path().filename());
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(sum.persons, 3);
+  EXPECT_EQ(sum.marriages, 1);
+  EXPECT_NE(text.find("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 7 JUN 1825\n1 CHIL @I3@\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("1 DEAT\n2 DATE 4 MAR 1890\n2 PLAC DOVER\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kithly::gedcom

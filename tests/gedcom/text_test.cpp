@@ -1,0 +1,145 @@
+#include "gedcom/text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/cp437.h"
+
+namespace kithly::gedcom {
+namespace {
+
+std::string Utf8Of(char32_t ch) {
+  std::string s;
+  AppendUtf8(s, ch);
+  return s;
+}
+
+TEST(GedcomText, EveryCodePageByteBecomesTheUtf8OfTheCharacterItShowsAsAndComesBack) {
+  for (int b = 0; b < 256; ++b) {
+    std::string out;
+    AppendCp437AsUtf8(out, std::string(1, static_cast<char>(b)));
+    EXPECT_EQ(out, Utf8Of(Cp437ToUnicode(static_cast<uint8_t>(b)))) << b;
+    if (b == 0) continue;  // shows as a blank, and comes back as one
+    Cp437Result back = Utf8ToCp437(out);
+    EXPECT_EQ(back.text, std::string(1, static_cast<char>(b))) << b;
+    EXPECT_EQ(back.transliterated, 0) << b;
+    EXPECT_EQ(back.missing, "") << b;
+  }
+}
+
+TEST(GedcomText, CharactersTheCodePageLacksBecomePlainLettersOrQuestionMarks) {
+  struct Case {
+    const char* utf8;
+    const char* cp437;
+    int transliterated;
+    const char* missing;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9", "caf\x82", 0, ""},             // é is in the code page
+      {"cafe\xCC\x81", "caf\x82", 0, ""},            // e + combining acute composes
+      {"\xC5\x81\xC3\xB3\x64\xC5\xBA", "L\xA2" "dz", 2, ""},  // Łódź: Ł and ź have plain letters
+      {"\xC5\x82", "l", 1, ""},                      // ł
+      {"\xC5\x99\x65\x6B\x61", "reka", 1, ""},       // ř (r with caron)
+      {"\xC7\x96", "\x81", 1, ""},                   // ǖ: ü with macron keeps ü
+      {"\xC5\x92uvre", "OEuvre", 1, ""},             // Œ
+      {"n\xCC\x83", "\xA4", 0, ""},                  // n + combining tilde: ñ
+      {"x\xCC\x81", "x", 1, ""},                     // no x with acute: the mark is dropped
+      {"\xCC\x81" "a", "a", 1, ""},                  // a mark with no letter before it
+      {"\xE4\xB8\xAD!", "?!", 0, "\xE4\xB8\xAD"},    // 中
+      {"a\tb", "a b", 0, ""},
+  };
+  for (const Case& c : cases) {
+    Cp437Result r = Utf8ToCp437(c.utf8);
+    EXPECT_EQ(r.text, c.cp437) << c.utf8;
+    EXPECT_EQ(r.transliterated, c.transliterated) << c.utf8;
+    EXPECT_EQ(r.missing, c.missing) << c.utf8;
+  }
+}
+
+TEST(GedcomText, MalformedUtf8IsFoundAtItsFirstByte) {
+  struct Case {
+    std::string bytes;
+    size_t bad;
+  };
+  const size_t none = std::string_view::npos;
+  const Case cases[] = {
+      {"plain", none},
+      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", none},  // é € 😀
+      {"ab\x80", 2},                                   // a lone continuation byte
+      {"a\xC0\x80", 1},                                // overlong NUL
+      {"a\xE0\x80\x80", 1},                            // overlong
+      {"\xED\xA0\x80", 0},                             // a surrogate
+      {"\xF4\x90\x80\x80", 0},                         // beyond U+10FFFF
+      {"ok\xE2\x82", 2},                               // cut short
+      {"\xFF", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindInvalidUtf8(c.bytes), c.bad) << c.bytes;
+}
+
+// A plain decoder to hold the fast one against.
+size_t PlainFindInvalid(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    uint8_t b = static_cast<uint8_t>(s[i]);
+    size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return i;
+    uint32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (size_t k = 1; k < n; ++k) {
+      uint8_t c = static_cast<uint8_t>(s[i + k]);
+      if ((c >> 6) != 2) return i;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    const uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+    i += n;
+  }
+  return std::string::npos;
+}
+
+TEST(GedcomText, Utf8CheckAgreesWithAPlainDecoderOnRandomBytes) {
+  std::mt19937 rng(7);
+  const uint8_t pieces[] = {'a', ' ', 0x80, 0xBF, 0xC2, 0xC0, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xA0, 0x9F};
+  for (int round = 0; round < 20000; ++round) {
+    std::string s;
+    int len = static_cast<int>(rng() % 12);
+    for (int k = 0; k < len; ++k) s += static_cast<char>(pieces[rng() % sizeof pieces]);
+    ASSERT_EQ(FindInvalidUtf8(s), PlainFindInvalid(s)) << testing::PrintToString(s);
+  }
+}
+
+TEST(GedcomText, AnselMarksComeBeforeTheirLettersAndUndefinedBytesAreRefused) {
+  struct Case {
+    const char* ansel;
+    const char* cp437;
+  };
+  const Case cases[] = {
+      {"Caf\xE2" "e", "Caf\x82"},    // acute before e
+      {"\xF0" "c", "\x87"},          // cedilla before c: ç
+      {"M\xE8uller", "M\x81ller"},   // umlaut before u
+      {"\xB1" "odz", "lodz"},        // ł
+      {"\xA1", "L"},                 // Ł
+      {"\xC7", "\xE1"},              // ß, a GEDCOM addition
+      {"\xB9" "5", "\x9C" "5"},      // £
+  };
+  for (const Case& c : cases) {
+    std::string utf8;
+    ASSERT_TRUE(AnselToUtf8(c.ansel, utf8)) << c.ansel;
+    EXPECT_EQ(Utf8ToCp437(utf8).text, c.cp437) << c.ansel;
+  }
+  std::string ignored;
+  EXPECT_FALSE(AnselToUtf8("a\x80", ignored));
+  EXPECT_FALSE(AnselToUtf8("\xAF", ignored));
+  EXPECT_FALSE(AnselToUtf8("\xFD", ignored));
+}
+
+TEST(GedcomText, SurnamesTakeCapitalsAsTheEntryScreenGivesThem) {
+  EXPECT_EQ(UpperSurname("smith"), "SMITH");
+  EXPECT_EQ(UpperSurname("m\x81ller"), "M\x9ALLER");   // ü has Ü
+  EXPECT_EQ(UpperSurname("h\x82" "bert"), "H\x90" "BERT");  // é has É
+  EXPECT_EQ(UpperSurname("p\x85z"), "P\x85Z");          // à has no capital in the code page
+  EXPECT_EQ(UpperSurname("o'neil-ward"), "O'NEIL-WARD");
+}
+
+}  // namespace
+}  // namespace kithly::gedcom
