@@ -62,15 +62,16 @@ std::string FileLabel(const Program& prog, const char* extension) {
 }
 
 // Edits a 16-bit value in a six-place numeric field at (row, col). Returns the
-// typed value, or nothing when nothing was typed. A typed number that does
-// not fit 16 bits is refused with a beep and the field is edited again.
-std::optional<int16_t> EditSmallNumber(Ui& ui, int row, int col, int16_t current) {
+// typed value, or nothing when nothing was typed. A typed number below
+// `lowest` or beyond 16 bits is refused with a beep and the field is edited
+// again.
+std::optional<int16_t> EditSmallNumber(Ui& ui, int row, int col, int16_t current, long lowest = INT16_MIN) {
   for (;;) {
     UseEntryColours(ui);
     const std::string typed = EditFieldAt(ui, row, col, SignedText(current), FieldKindAsTyped, SixPlacePicture);
     if (typed.empty()) return std::nullopt;
     long value = RoundedLeadingNumber(typed);
-    if (value >= INT16_MIN && value <= INT16_MAX) return static_cast<int16_t>(value);
+    if (value >= lowest && value <= INT16_MAX) return static_cast<int16_t>(value);
     ui.screen.Beep();
   }
 }
@@ -157,7 +158,9 @@ void RecordStatusUpdate(Program& prog) {
   int i = 0;
   while (i < kFields) {
     CountLine& line = lines[i];
-    if (std::optional<int16_t> typed = EditSmallNumber(ui, line.row, 38, line.count)) line.count = *typed;
+    // A count is a number of records: a negative one would make the next
+    // append overwrite record 1.
+    if (std::optional<int16_t> typed = EditSmallNumber(ui, line.row, 38, line.count, 0)) line.count = *typed;
     ui.screen.SetColours(ui.ExitColours.fg, ui.ExitColours.bg);
     ui.screen.Write(line.row, 38, Picture(SixPlacePicture, line.count));
     i = ui.NavCode == nav::CtrlHome ? 0 : i + 1;

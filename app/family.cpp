@@ -43,6 +43,7 @@ void CloseFamily(Program& prog) {
   }
   CloseFamilyFiles(s);
   s.files.reset();
+  prog.shell.FamilyLock.Release();
 }
 
 }  // namespace kithly

@@ -10,7 +10,7 @@ void OpenFamily(Program& prog);
 // says so and waits for a key.
 void RebuildChildIndex(Program& prog);
 // Leaving a family: rebuilds the children index when it is out of date,
-// then closes the files.
+// then closes the files and lets the family's lock go.
 void CloseFamily(Program& prog);
 
 }  // namespace kithly

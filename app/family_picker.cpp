@@ -1,8 +1,12 @@
 // The choice of a family from the family list KITHLY.NAM, or of a new one.
+#include <cerrno>
+#include <optional>
 #include <string_view>
 
 #include "app/shell.h"
+#include "core/error_recovery.h"
 #include "platform/record_file.h"
+#include "store/family_lock.h"
 #include "store/records.h"
 #include "ui/colours.h"
 #include "ui/field_editor.h"
@@ -12,7 +16,6 @@
 namespace kithly {
 namespace {
 
-const std::string kListFileName = "KITHLY.NAM";
 constexpr int kNameWidth = 15;
 constexpr int kEditRow = 6;
 constexpr int kNameCol = 35;
@@ -23,6 +26,13 @@ constexpr int kRowsBelow = 12;
 constexpr std::string_view kFamilyLabel = "FAMILY:";
 constexpr std::string_view kEnterKey = "ENTER";
 constexpr std::string_view kEnterLegend = ", Direction keys or Type a new Family Name";
+
+// Why a family is not opened.
+const std::string kFamilyWord = "Family ";
+const std::string kInUse = " is in use by another KITHLY - press a key";
+const std::string kCannotOpen = " cannot be opened: ";
+const std::string kListWord = "The family list ";
+const std::string kPlainFilesOnly = "KITHLY opens only plain files - press a key";
 
 std::string ReadName(RecordFile& list, int n) {
   FamilyNameRecord r;
@@ -97,6 +107,66 @@ void RecordChoice(RecordFile& list, int count, const std::string& chosen) {
   }
 }
 
+const char* KindText(FileKind kind) {
+  switch (kind) {
+    case FileKind::Link:
+      return " is a symbolic link";
+    case FileKind::Folder:
+      return " is a folder";
+    case FileKind::Fifo:
+      return " is a FIFO";
+    case FileKind::Device:
+      return " is a device";
+    case FileKind::Missing:
+    case FileKind::Plain:
+    case FileKind::Other:
+      break;
+  }
+  return " is not a plain file";
+}
+
+// Shows why a family or the list cannot be used on rows 22 and 23, in the
+// colours of the error messages, and waits for a key.
+void ShowRefusal(Ui& ui, const std::string& row22, const std::string& row23) {
+  ClearMessageRows(ui);
+  ui.screen.SetColours(31, colour::Black);
+  ui.screen.Write(22, 3, row22);
+  ui.screen.Write(23, 3, row23);
+  WaitKey(ui);
+  ui.screen.SetColours(colour::Normal, colour::Black);
+  ClearMessageRows(ui);
+}
+
+// Whether the file system's answer e is one to go on from; any other goes
+// to the error handler, which retries or ends the program.
+template <class Op>
+int Checked(ErrorSink& errors, Op&& op, int allowed) {
+  for (;;) {
+    const int e = op();
+    if (e == 0 || e == allowed) return e;
+    errors.HandleSystemError(e);
+  }
+}
+
+// Takes the chosen family for this program: its files must all be plain
+// files, and no other program may have it open. Otherwise the user is told
+// why, and nothing of the family has been read or written.
+bool TakeFamily(Program& prog, const std::string& familyName, const std::string& title) {
+  FileSystem& fs = prog.store.fs;
+  std::optional<OddFile> odd;
+  Checked(prog.errors, [&] { return FindOddFamilyFile(fs, familyName, odd); }, 0);
+  const std::string family = kFamilyWord + TrimRight(title);
+  if (odd) {
+    ShowRefusal(prog.ui, family + kCannotOpen + odd->name + KindText(odd->kind), kPlainFilesOnly);
+    return false;
+  }
+  if (Checked(prog.errors, [&] { return LockFamily(fs, familyName, prog.shell.FamilyLock); }, EWOULDBLOCK) != 0) {
+    ShowRefusal(prog.ui, family + kInUse, "");
+    return false;
+  }
+  return true;
+}
+
 bool IsDosNameChar(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   return std::string_view("_-$!#%&'()@^`{}~").find(static_cast<char>(c)) != std::string_view::npos;
@@ -123,7 +193,16 @@ void PickFamily(Program& prog) {
   Ui& ui = prog.ui;
   DrawPickerScreen(ui);
 
-  RecordFile list(prog.store.fs, prog.errors, kListFileName, FamilyNameRecord::Length);
+  // A list that is not a plain file is neither read nor written: the
+  // program ends as on Esc.
+  FileKind listKind = FileKind::Missing;
+  Checked(prog.errors, [&] { return prog.store.fs.KindOf(FamilyListFileName, listKind); }, 0);
+  if (listKind != FileKind::Missing && listKind != FileKind::Plain) {
+    ShowRefusal(ui, kListWord + FamilyListFileName + KindText(listKind), kPlainFilesOnly);
+    ui.NavCode = nav::Esc;
+    return;
+  }
+  RecordFile list(prog.store.fs, prog.errors, FamilyListFileName, FamilyNameRecord::Length);
   list.Open();
   const int count = static_cast<int>(list.Records());
 
@@ -159,7 +238,17 @@ void PickFamily(Program& prog) {
         ui.screen.Beep();
         continue;
       }
-      RecordChoice(list, count, editing);
+      // An all-blank name opens nothing; the caller leaves as on Esc.
+      if (!familyName.empty() && !TakeFamily(prog, familyName, editing)) {
+        DrawLegend(ui);
+        continue;
+      }
+      // Another program may have changed the list since it was shown: the
+      // choice is made on the list as it is now, under the list's lock.
+      FileLock listLock;
+      Checked(prog.errors, [&] { return LockFamilyList(prog.store.fs, listLock); }, 0);
+      RecordChoice(list, static_cast<int>(list.Records()), editing);
+      listLock.Release();
       prog.store.FamilyName = familyName;
       ui.FamilyTitle = editing;
       list.Close();

@@ -13,6 +13,7 @@ const std::string kUnanticipated = "Unanticipated ERROR ";
 constexpr const char* kTerminating = " ** Program Terminating **";
 constexpr const char* kReport = "Please record ERROR code and call Brackenhill (555) 010-4477 ";
 const std::string kSystemError = "Operating-system error ";
+constexpr const char* kCancelPrinting = "ESC = cancel printing";
 
 const char* RecoverableMessage(int code) {
   switch (code) {
@@ -38,15 +39,25 @@ void ClearMessageRows(Ui& ui) {
   ui.screen.Write(23, 2, std::string(77, ' '));
 }
 
-void ErrorHandler::HandleRuntimeError(int code) { Handle(code, ""); }
+void ErrorHandler::HandleRuntimeError(int code) { Handle(code, "", false); }
+
+std::string ErrorHandler::DetailFor(int code, int errnoValue) const {
+  if (code != err::InternalError) return "";
+  return kSystemError + std::to_string(errnoValue) + " (" + std::strerror(errnoValue) + ")";
+}
 
 void ErrorHandler::HandleSystemError(int errnoValue) {
   const int code = ErrorCodeFor(errnoValue);
-  if (code != err::InternalError) return Handle(code, "");
-  Handle(code, kSystemError + std::to_string(errnoValue) + " (" + std::strerror(errnoValue) + ")");
+  Handle(code, DetailFor(code, errnoValue), false);
 }
 
-void ErrorHandler::Handle(int code, const std::string& detail) {
+bool ErrorHandler::HandlePrinterError(int errnoValue) {
+  const int code = ErrorCodeFor(errnoValue);
+  Handle(code, DetailFor(code, errnoValue), true);
+  return lastKey_ == key::Esc;
+}
+
+void ErrorHandler::Handle(int code, const std::string& detail, bool cancellable) {
   lastCode_ = code;
   Screen& s = ui_.screen;
   ClearMessageRows(ui_);
@@ -55,6 +66,10 @@ void ErrorHandler::Handle(int code, const std::string& detail) {
     std::string text = message;
     if (text.back() != ' ') text += ' ';
     s.Write(22, 3, text + kContinue);
+    if (cancellable) {
+      s.SetForeground(15);
+      s.Write(23, 3, kCancelPrinting);
+    }
     lastKey_ = WaitKey(ui_);
     ClearMessageRows(ui_);
     s.SetForeground(14);

@@ -17,11 +17,17 @@ class ErrorHandler : public ErrorSink {
   // As HandleRuntimeError with the number's code; a number without a code of
   // its own is named in the report on standard error.
   void HandleSystemError(int errnoValue) override;
+  // A failure of the printer: as HandleSystemError, and the message also
+  // offers ESC, which gives up the print job. True when the user pressed
+  // ESC; otherwise the send is to be retried.
+  bool HandlePrinterError(int errnoValue);
   int LastCode() const { return lastCode_; }
   KeyCode LastKey() const { return lastKey_; }
 
  private:
-  void Handle(int code, const std::string& detail);
+  // A cancellable message also offers ESC; the key that ended it is kept.
+  void Handle(int code, const std::string& detail, bool cancellable);
+  std::string DetailFor(int code, int errnoValue) const;
 
   Ui& ui_;
   Terminator& terminator_;

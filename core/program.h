@@ -4,6 +4,7 @@
 
 #include "core/error_recovery.h"
 #include "platform/clock.h"
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
@@ -28,6 +29,9 @@ struct Platform {
 struct Shell {
   int16_t IndexedPersonCount = 0;
   int16_t PageLinesInUse = 0;
+  // Held from the choice of a family until it is closed, so that no other
+  // program opens it meanwhile.
+  FileLock FamilyLock;
 };
 
 // Display screens' state kept between calls.
@@ -50,14 +54,19 @@ struct Program {
   Store store;
   Shell shell;
   DisplayState display;
+  // Set when the user gave up the print job at a printer fault: the rest of
+  // the job is not sent, and the job's end clears it.
+  bool PrintJobCancelled = false;
 
   Printer& printer() { return platform.printer; }
 };
 
-// Sends bytes to the printer, through the error handler on failure.
+// Sends bytes to the printer, through the error handler on failure; once
+// the user has cancelled the job, nothing more is sent until it ends.
 void PrintBytes(Program& prog, std::string_view bytes);
 // Ends the print job; a failed close or printer command goes to the error
-// handler as any printer failure does.
+// handler as any printer failure does. A cancelled job is abandoned (a
+// printer command is stopped) and the next job starts afresh.
 void EndPrintJob(Program& prog);
 
 }  // namespace kithly

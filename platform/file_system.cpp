@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +15,25 @@ std::string PosixFileSystem::Path(const std::string& name) const {
   return dir_ + "/" + name;
 }
 
+// A prepared folder must not make the program write elsewhere or hang: the
+// open does not follow a final link and does not wait on a FIFO or device,
+// and whatever is not a plain file is closed again unused.
 int PosixFileSystem::OpenWith(const std::string& name, int flags, int& handle) {
-  int fd = ::open(Path(name).c_str(), flags | O_CLOEXEC, 0644);
+  int fd = ::open(Path(name).c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return errno;
+  struct stat st {};
+  int e = 0;
+  if (::fstat(fd, &st) != 0) {
+    e = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    e = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    e = errno;
+  }
+  if (e != 0) {
+    ::close(fd);
+    return e;
+  }
   handle = fd;
   return 0;
 }
@@ -71,6 +88,30 @@ int PosixFileSystem::Remove(const std::string& name) {
 bool PosixFileSystem::Exists(const std::string& name) {
   struct stat st {};
   return ::stat(Path(name).c_str(), &st) == 0;
+}
+
+int PosixFileSystem::KindOf(const std::string& name, FileKind& kind) {
+  struct stat st {};
+  if (::lstat(Path(name).c_str(), &st) != 0) {
+    if (errno != ENOENT) return errno;
+    kind = FileKind::Missing;
+    return 0;
+  }
+  const mode_t m = st.st_mode;
+  kind = S_ISREG(m)                  ? FileKind::Plain
+         : S_ISLNK(m)                ? FileKind::Link
+         : S_ISDIR(m)                ? FileKind::Folder
+         : S_ISFIFO(m)               ? FileKind::Fifo
+         : S_ISCHR(m) || S_ISBLK(m) ? FileKind::Device
+                                     : FileKind::Other;
+  return 0;
+}
+
+int PosixFileSystem::Lock(int handle, bool wait) {
+  for (;;) {
+    if (::flock(handle, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
 }
 
 namespace {

@@ -6,11 +6,17 @@
 
 namespace kithly {
 
+// What a name in the folder is, without following a final symbolic link.
+enum class FileKind { Missing, Plain, Link, Folder, Fifo, Device, Other };
+
 // Raw file access by name in one directory. Every call returns 0 or the
 // operating system's error number; RecordFile turns those into handler codes.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // Both opens take plain files only: a final symbolic link is not followed
+  // (ELOOP), a folder is EISDIR, and a FIFO, device or socket is ENODEV,
+  // without a byte of it read or written and without waiting on it.
   // Opens the file for reading and writing, creating it when missing.
   [[nodiscard]] virtual int Open(const std::string& name, int& handle) = 0;
   // Opens a file that must exist, for reading only; a missing file is
@@ -27,6 +33,12 @@ class FileSystem {
   [[nodiscard]] virtual int Remove(const std::string& name) = 0;
   // Whether a file of that name exists (no error on absence).
   virtual bool Exists(const std::string& name) = 0;
+  // What the name is; a missing name is FileKind::Missing, not an error.
+  [[nodiscard]] virtual int KindOf(const std::string& name, FileKind& kind) = 0;
+  // An exclusive advisory lock on an open handle, held until the handle is
+  // closed or the process ends. Without `wait`, a lock held through another
+  // handle (in this process or another) is EWOULDBLOCK.
+  [[nodiscard]] virtual int Lock(int handle, bool wait) = 0;
 };
 
 // The real side: POSIX files in a directory ("." is the current directory);
@@ -43,6 +55,8 @@ class PosixFileSystem : public FileSystem {
   [[nodiscard]] int Close(int handle) override;
   [[nodiscard]] int Remove(const std::string& name) override;
   bool Exists(const std::string& name) override;
+  [[nodiscard]] int KindOf(const std::string& name, FileKind& kind) override;
+  [[nodiscard]] int Lock(int handle, bool wait) override;
   const std::string& Dir() const { return dir_; }
 
  private:
@@ -74,6 +88,8 @@ class FaultyFileSystem : public FileSystem {
   [[nodiscard]] int Close(int handle) override;
   [[nodiscard]] int Remove(const std::string& name) override { return inner_.Remove(name); }
   bool Exists(const std::string& name) override { return inner_.Exists(name); }
+  [[nodiscard]] int KindOf(const std::string& name, FileKind& kind) override { return inner_.KindOf(name, kind); }
+  [[nodiscard]] int Lock(int handle, bool wait) override { return inner_.Lock(handle, wait); }
 
  private:
   FileSystem& inner_;

@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +15,29 @@
 extern char** environ;
 
 namespace kithly {
+namespace {
+
+// Whether a failed open of a printer path means that no printer is there to
+// take output, which the user can mend (name another, start the reader).
+bool NoPrinterThere(int e) {
+  switch (e) {
+    case EISDIR:
+    case ENOENT:
+    case ENOTDIR:
+    case ENXIO:
+    case ENODEV:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ELOOP:
+    case ENAMETOOLONG:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 EnvPrinter::EnvPrinter() {
   const char* env = std::getenv("KITHLY_PRINTER");
@@ -35,6 +59,10 @@ int EnvPrinter::OpenTarget() {
     argv.push_back(nullptr);
     int pipefd[2];
     if (::pipe2(pipefd, O_CLOEXEC) != 0) return errno;
+    // The program's end of the pipe does not block, so that a command that
+    // stops reading is a printer that is not ready; the command's end is
+    // left as it is.
+    ::fcntl(pipefd[1], F_SETFL, ::fcntl(pipefd[1], F_GETFL) | O_NONBLOCK);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipefd[0], 0);
@@ -66,8 +94,10 @@ int EnvPrinter::OpenTarget() {
     fd_ = pipefd[1];
     return 0;
   }
-  int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
+  // Without blocking: a FIFO that no one reads fails at once, a device that
+  // is busy is waited on in Send, at most stallMs_.
+  int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) return NoPrinterThere(errno) ? ENXIO : errno;
   fd_ = fd;
   return 0;
 }
@@ -97,6 +127,13 @@ int EnvPrinter::Send(std::string_view bytes, size_t& sent) {
     ssize_t r = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
     if (r < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        // A printer that takes nothing for so long is not ready; it stays
+        // open, so that the retry goes on where this send stopped.
+        pollfd ready{fd_, POLLOUT, 0};
+        if (::poll(&ready, 1, stallMs_) != 0) continue;
+        return ENXIO;
+      }
       int e = errno;
       // Start afresh on the retry (a pipe is restarted, a file reopened);
       // the failed write is what is reported.
@@ -109,5 +146,10 @@ int EnvPrinter::Send(std::string_view bytes, size_t& sent) {
 }
 
 int EnvPrinter::EndJob() { return CloseTarget(); }
+
+void EnvPrinter::AbandonJob() {
+  if (child_ > 0) ::kill(child_, SIGTERM);
+  static_cast<void>(CloseTarget());
+}
 
 }  // namespace kithly

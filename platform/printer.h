@@ -19,24 +19,36 @@ class Printer {
   // print. Returns 0 or an errno value: a failed close, or EIO for a printer
   // command that did not end with status 0.
   [[nodiscard]] virtual int EndJob() { return 0; }
+  // The end of a job the user gave up: whatever is open is let go, and a
+  // piped printer command is stopped rather than waited for.
+  virtual void AbandonJob() { static_cast<void>(EndJob()); }
 };
 
 // The real side, named by the environment variable KITHLY_PRINTER: a file or
 // device path that output is appended to, or "|command args" to pipe output
 // to a command (run directly, never through a shell). Unset, output is
 // appended to KITHLY.PRN in the current directory.
+//
+// A path that leads to no printer (a folder, a missing folder, a FIFO that no
+// one reads) is a printer that is not ready (ENXIO), and so is one that takes
+// nothing for `stallMs` milliseconds: the program never waits on it without
+// a message.
 class EnvPrinter : public Printer {
  public:
+  static constexpr int DefaultStallMs = 10000;
   EnvPrinter();
-  explicit EnvPrinter(std::string target) : target_(std::move(target)) {}
+  explicit EnvPrinter(std::string target, int stallMs = DefaultStallMs)
+      : target_(std::move(target)), stallMs_(stallMs) {}
   ~EnvPrinter() override;
   [[nodiscard]] int Send(std::string_view bytes, size_t& sent) override;
   [[nodiscard]] int EndJob() override;
+  void AbandonJob() override;
 
  private:
   int OpenTarget();
   int CloseTarget();
   std::string target_;
+  int stallMs_ = DefaultStallMs;
   int fd_ = -1;
   int child_ = -1;
 };
@@ -58,6 +70,7 @@ class CapturedPrinter : public Printer {
     ++jobs_;
     return 0;
   }
+  void AbandonJob() override { ++abandoned_; }
   void FailSends(int errnoValue, int times = 1, size_t taken = 0) {
     err_ = errnoValue;
     fails_ = times;
@@ -66,10 +79,11 @@ class CapturedPrinter : public Printer {
   const std::string& Bytes() const { return bytes_; }
   void Clear() { bytes_.clear(); }
   int Jobs() const { return jobs_; }
+  int Abandoned() const { return abandoned_; }
 
  private:
   std::string bytes_;
-  int err_ = 0, fails_ = 0, jobs_ = 0;
+  int err_ = 0, fails_ = 0, jobs_ = 0, abandoned_ = 0;
   size_t taken_ = 0;
 };
 

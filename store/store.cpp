@@ -1,6 +1,18 @@
 #include "store/store.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace kithly {
+namespace {
+
+// A damaged, negative count is taken as the number of whole records in its
+// file, so that the next append lands after every record in use.
+void WholeRecordsIfNegative(int16_t& count, RecordFile& file) {
+  if (count < 0) count = static_cast<int16_t>(std::min<int64_t>(file.Records(), INT16_MAX));
+}
+
+}  // namespace
 
 std::string FamilyFileName(const std::string& familyName, const char* extension) {
   return familyName + extension;
@@ -48,7 +60,15 @@ void BlankDeathRecord(DeathRecord& d) {
 
 void ReadSort(Store& s) { ReadRecord(s.files->SRT, 1, s.Sort); }
 void WriteSort(Store& s) { WriteRecord(s.files->SRT, 1, s.Sort); }
-void ReadCounts(Store& s) { ReadRecord(s.files->CNT, 1, s.Counts); }
+void ReadCounts(Store& s) {
+  ReadRecord(s.files->CNT, 1, s.Counts);
+  FamilyFiles& f = *s.files;
+  WholeRecordsIfNegative(s.Counts.PersonCount, f.PER);
+  WholeRecordsIfNegative(s.Counts.NoteCount, f.NOT);
+  WholeRecordsIfNegative(s.Counts.MarriageCount, f.MAR);
+  WholeRecordsIfNegative(s.Counts.DivorceCount, f.DIV);
+  WholeRecordsIfNegative(s.Counts.DeathCount, f.DET);
+}
 void WriteCounts(Store& s) { WriteRecord(s.files->CNT, 1, s.Counts); }
 void ReadSettings(Store& s) { ReadRecord(s.files->FIG, 1, s.Settings); }
 void WriteSettings(Store& s) { WriteRecord(s.files->FIG, 1, s.Settings); }

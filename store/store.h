@@ -100,6 +100,8 @@ void WriteRecord(RecordFile& f, int n, const R& r) {
 
 void ReadSort(Store& s);
 void WriteSort(Store& s);
+// A negative count read from the file is taken as the number of whole
+// records in its file.
 void ReadCounts(Store& s);
 void WriteCounts(Store& s);
 void ReadSettings(Store& s);

@@ -6,7 +6,9 @@
 
 #include "app/counts_screens.h"
 #include "platform/keys.h"
+#include "entry/person_entry.h"
 #include "store/store.h"
+#include "tests/support/family_fixture.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {
@@ -331,17 +333,70 @@ TEST(RecordStatusAnswer, OnlyYesSavesAndMemoryFollowsTheFile) {
 TEST_F(CountsFamily, OutOfRangeCountBeepsAndIsEditedAgain) {
   Type("40000", key::Enter);  // refused: deaths edited again
   Type("-32769", key::Esc);   // refused again
-  Type("-2", key::Enter);     // taken
+  Type("-2", key::Enter);     // refused: a count is never negative
+  Type("0", key::Enter);      // taken: the smallest count
   Type("32767", key::Enter);  // divorces: the largest value fits
-  Enters(3);
+  Enters(2);
+  Type("-1", key::Enter);     // persons: refused
+  Enters(1);
   Answer("Y");
   RecordStatusUpdate(t.prog);
-  EXPECT_EQ(t.screen.Beeps(), 2);
+  EXPECT_EQ(t.screen.Beeps(), 4);
   std::string c = FileCounts();
-  EXPECT_EQ(Int16At(c, 10), -2);
+  EXPECT_EQ(Int16At(c, 10), 0);
   EXPECT_EQ(Int16At(c, 8), 32767);
   EXPECT_EQ(Int16At(c, 6), 5);
-  EXPECT_EQ(Cols(t, 9, 38, 43), "    -2");
+  EXPECT_EQ(Int16At(c, 0), 12);
+  EXPECT_EQ(Cols(t, 9, 38, 43), "     0");
+}
+
+// A damaged counts record: each negative count is read as the whole records
+// of its file, so an append lands after the last of them; the others are
+// read as they are.
+TEST(DamagedCounts, ANegativeCountIsTheNumberOfWholeRecordsInItsFile) {
+  TestProgram t;
+  CountsRecord bad;
+  bad.PersonCount = -1;
+  bad.NoteCount = -23896;
+  bad.MarriageCount = -1;
+  bad.DivorceCount = 4;
+  bad.DeathCount = -7;
+  t.dir.Write("TEST.CNT", Bytes(bad));
+  t.dir.Write("TEST.PER", Zeros(3 * 93 + 10));
+  t.dir.Write("TEST.NOT", Zeros(2 * 81));
+  t.dir.Write("TEST.DET", Zeros(74));
+  t.OpenFamily();
+  const CountsRecord& c = t.prog.store.Counts;
+  EXPECT_EQ(c.PersonCount, 3);
+  EXPECT_EQ(c.NoteCount, 2);
+  EXPECT_EQ(c.MarriageCount, 0);
+  EXPECT_EQ(c.DivorceCount, 4);
+  EXPECT_EQ(c.DeathCount, 1);
+  EXPECT_EQ(t.prog.shell.IndexedPersonCount, 3);
+}
+
+TEST(DamagedCounts, AddingAPersonOnACountOfMinusOneLeavesPersonOneAlone) {
+  TestProgram t;
+  test::FamilyFixture f(t);
+  f.Person("ADAMS", "ANN", 1900);
+  f.Person("BAKER", "BEN", 1901, 0, 0, 1960);
+  f.Save();
+  t.prog.store.Counts.PersonCount = -1;
+  WriteCounts(t.prog.store);
+  const std::string persons = t.dir.Read("TEST.PER");
+  const std::string deaths = t.dir.Read("TEST.DET");
+
+  t.prog.ui.EditValue = "A";
+  t.keys.Press(key::Esc);  // the new person, left blank
+  t.keys.Press(key::Esc);  // back to the menu
+  PersonEntryScreen(t.prog);
+
+  const std::string after = t.dir.Read("TEST.PER");
+  ASSERT_EQ(after.size(), 3u * 93);
+  EXPECT_EQ(after.substr(0, 2 * 93), persons);
+  EXPECT_EQ(t.dir.Read("TEST.DET").substr(0, 74), deaths);
+  EXPECT_EQ(Int16At(after, 2 * 93), 3);  // the new person's Id
+  EXPECT_EQ(Int16At(t.dir.Read("TEST.CNT"), 0), 3);
 }
 
 }  // namespace

@@ -146,5 +146,23 @@ TEST(ErrorRecovery, OtherCodesShowTheCodeAndEndTheProgram) {
   }
 }
 
+// A disk fault keeps its plain retry: Esc is a key like any other there, and
+// the message offers no cancel.
+TEST(ErrorRecovery, EscAtADiskFaultRetriesAsAnyKey) {
+  TestProgram t;
+  t.OpenFamily();
+  t.prog.store.Counts.PersonCount = 7;
+  t.files.FailWrites(ENOSPC, 1);
+  t.keys.Press(key::Esc);
+  WriteCounts(t.prog.store);
+  EXPECT_EQ(Int16At(t.dir.Read("TEST.CNT"), 0), 7);
+  EXPECT_EQ(t.prog.errors.LastKey(), key::Esc);
+  EXPECT_FALSE(t.prog.PrintJobCancelled);
+
+  t.files.FailWrites(ENOSPC, 1);
+  EXPECT_THROW(WriteCounts(t.prog.store), KeysExhausted);
+  EXPECT_EQ(MessageArea(t, 23), kBlankMessageRow);
+}
+
 }  // namespace
 }  // namespace kithly

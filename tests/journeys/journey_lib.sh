@@ -3,6 +3,8 @@
 #
 # Source this file, then:
 #   journey_start /path/to/kithly   starts it in a shell in the tmux pane
+#   journey_start_another           starts a second one in the same directory
+#   journey_window 0|1              sends keys and checks to the first or second
 #   type_text "VAN DYKE"            types literal text
 #   press Enter | press_enter       sends keys by tmux name (Enter, Escape,
 #                                   Down, F2, C-Home, C-End, BTab, ...)
@@ -31,6 +33,7 @@ JOURNEY_ROOT=""  # the journey's own temporary files
 JOURNEY_DIR=""   # the program's working directory, inside JOURNEY_ROOT
 JOURNEY_PROGRAM=""
 JOURNEY_EXIT_MARK="KITHLY-JOURNEY-EXIT:"
+JOURNEY_ENV=()  # how the pane's shell is started
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIP: $JOURNEY_NAME needs tmux, which is not installed"
@@ -113,19 +116,35 @@ set -g status off
 set -g default-terminal "$(journey_term)"
 set -g remain-on-exit on
 EOF
-  local env_args=(env -u LC_ALL -u LANGUAGE -u KITHLY_PRINTER LANG=C.UTF-8 HOME="$JOURNEY_ROOT" PS1='journey$ ')
-  if [ -n "${JOURNEY_PRINTER:-}" ]; then env_args+=(KITHLY_PRINTER="$JOURNEY_PRINTER"); fi
+  JOURNEY_ENV=(env -u LC_ALL -u LANGUAGE -u KITHLY_PRINTER LANG=C.UTF-8 HOME="$JOURNEY_ROOT" PS1='journey$ ')
+  if [ -n "${JOURNEY_PRINTER:-}" ]; then JOURNEY_ENV+=(KITHLY_PRINTER="$JOURNEY_PRINTER"); fi
   # The pane's shell: no start-up files, no line editing (the terminal mode it
   # sees is the one the program left), job control on, a plain prompt.
   tm -f "$conf" new-session -d -s journey -x 80 -y 25 -c "$JOURNEY_DIR" \
-    "${env_args[@]}" bash --norc --noprofile --noediting -i ||
+    "${JOURNEY_ENV[@]}" bash --norc --noprofile --noediting -i ||
     fail "tmux could not start"
+  journey_run_program
+}
+
+# In the pane of JOURNEY_TARGET: waits for the shell and starts the program.
+journey_run_program() {
   wait_for_text 'journey$' || fail "no shell prompt"
   # One job for the shell: Ctrl-Z stops all of it, and the mark comes only
   # when the program has really ended.
   type_text "( '$JOURNEY_PROGRAM'; echo \"$JOURNEY_EXIT_MARK\$?\" )"
   press Enter
 }
+
+# A second program in the same directory, in window 1 of the same session
+# (another terminal, as a user would open); journey_window 0 or 1 chooses
+# which one the keys and checks go to.
+journey_start_another() {
+  tm new-window -d -t journey:1 -c "$JOURNEY_DIR" \
+    "${JOURNEY_ENV[@]}" bash --norc --noprofile --noediting -i || fail "no second window"
+  journey_window 1
+  journey_run_program
+}
+journey_window() { JOURNEY_TARGET="journey:$1.0"; }
 
 # ---- keys ----
 

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/file_lock.h"
 #include "platform/record_file.h"
 #include "tests/support/test_program.h"
 
@@ -69,6 +71,95 @@ TEST(RecordFile, AFailedCloseIsReportedOnceAndTheFileIsClosed) {
   EXPECT_EQ(t.files.Closes(), closes + 1);
   EXPECT_EQ(t.prog.errors.LastCode(), err::DeviceIO);
   EXPECT_EQ(t.keys.Pending(), 0u);
+}
+
+// What a prepared folder may hold in place of a family file: each is
+// refused by both opens, and neither the link's target nor anything else is
+// read, written or waited on.
+TEST(PosixFileSystem, OpensTakePlainFilesOnly) {
+  TempDir dir, elsewhere;
+  elsewhere.Write("target", "not yours");
+  ASSERT_EQ(::symlink(elsewhere.File("target").c_str(), dir.File("LINK.FIG").c_str()), 0);
+  ASSERT_EQ(::symlink(elsewhere.File("missing").c_str(), dir.File("DANGLING.FIG").c_str()), 0);
+  ASSERT_EQ(::mkdir(dir.File("FOLDER.FIG").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(dir.File("FIFO.FIG").c_str(), 0644), 0);
+  PosixFileSystem fs(dir.Path());
+  struct Case {
+    std::string name;
+    int open, openExisting;
+  };
+  const Case cases[] = {
+      {"LINK.FIG", ELOOP, ELOOP},   {"DANGLING.FIG", ELOOP, ELOOP}, {"FOLDER.FIG", EISDIR, EISDIR},
+      {"FIFO.FIG", ENODEV, ENODEV}, {"/dev/null", ENODEV, ENODEV},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int h = -1;
+    EXPECT_EQ(fs.Open(c.name, h), c.open);
+    EXPECT_EQ(fs.OpenExisting(c.name, h), c.openExisting);
+    EXPECT_EQ(h, -1);
+  }
+  EXPECT_EQ(elsewhere.Read("target"), "not yours");
+  EXPECT_FALSE(elsewhere.Exists("missing"));
+
+  // A plain file opens and is written as before.
+  WriteThrough(fs, "PLAIN.FIG", "plain");
+  EXPECT_EQ(dir.Read("PLAIN.FIG"), "plain");
+}
+
+TEST(PosixFileSystem, KindOfDoesNotFollowALink) {
+  TempDir dir;
+  dir.Write("PLAIN.CNT", "x");
+  ASSERT_EQ(::symlink(dir.File("PLAIN.CNT").c_str(), dir.File("LINK.CNT").c_str()), 0);
+  ASSERT_EQ(::mkdir(dir.File("FOLDER.CNT").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(dir.File("FIFO.CNT").c_str(), 0644), 0);
+  PosixFileSystem fs(dir.Path());
+  const std::pair<std::string, FileKind> cases[] = {
+      {"MISSING.CNT", FileKind::Missing}, {"PLAIN.CNT", FileKind::Plain}, {"LINK.CNT", FileKind::Link},
+      {"FOLDER.CNT", FileKind::Folder},   {"FIFO.CNT", FileKind::Fifo},   {"/dev/null", FileKind::Device},
+  };
+  for (const auto& [name, kind] : cases) {
+    FileKind got = FileKind::Other;
+    EXPECT_EQ(fs.KindOf(name, got), 0) << name;
+    EXPECT_EQ(got, kind) << name;
+  }
+}
+
+// Two locks on one name shut each other out whether they are taken through
+// one file system or two (two programs); letting go, or the holder's going,
+// frees it.
+TEST(FileLock, OneHolderAtATime) {
+  TempDir dir;
+  PosixFileSystem mine(dir.Path()), theirs(dir.Path());
+  FileLock first, second;
+  ASSERT_EQ(first.Take(mine, "TEST.LCK", false), 0);
+  EXPECT_TRUE(first.Held());
+  EXPECT_EQ(second.Take(theirs, "TEST.LCK", false), EWOULDBLOCK);
+  EXPECT_EQ(second.Take(mine, "TEST.LCK", false), EWOULDBLOCK);
+  EXPECT_FALSE(second.Held());
+  first.Release();
+  EXPECT_FALSE(first.Held());
+  EXPECT_EQ(second.Take(theirs, "TEST.LCK", false), 0);
+  {
+    FileLock third;
+    EXPECT_EQ(third.Take(mine, "OTHER.LCK", false), 0);  // another name is free
+  }
+  second.Release();
+  {
+    FileLock fourth;
+    EXPECT_EQ(fourth.Take(mine, "TEST.LCK", true), 0);
+  }
+  EXPECT_EQ(first.Take(mine, "TEST.LCK", false), 0);  // the destructor let it go
+}
+
+TEST(FileLock, ALinkIsNotLockedThrough) {
+  TempDir dir, elsewhere;
+  ASSERT_EQ(::symlink(elsewhere.File("victim").c_str(), dir.File("TEST.LCK").c_str()), 0);
+  PosixFileSystem fs(dir.Path());
+  FileLock lock;
+  EXPECT_EQ(lock.Take(fs, "TEST.LCK", false), ELOOP);
+  EXPECT_FALSE(lock.Held());
+  EXPECT_FALSE(elsewhere.Exists("victim"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/shell.h"
 #include "core/program.h"
 #include "platform/errors.h"
 #include "tests/support/test_program.h"
@@ -166,6 +169,46 @@ TEST(EnvPrinter, AMissingOrVanishingCommandIsAnOfflinePrinter) {
   EXPECT_EQ(ErrorCodeFor(EPIPE), err::DeviceFault);
 }
 
+// A path that leads to no printer is a printer that is not ready, which the
+// user can mend and retry, never a fatal error or a wait without end.
+TEST(EnvPrinter, APathThatLeadsToNoPrinterIsAPrinterNotReady) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("unread").c_str(), 0644), 0);
+  for (const std::string& target : {dir.Path(), dir.File("missing/out.prn"), dir.File("unread")}) {
+    SCOPED_TRACE(target);
+    EnvPrinter p(target);
+    size_t sent = 99;
+    EXPECT_EQ(p.Send("X\r\n", sent), ENXIO);
+    EXPECT_EQ(sent, 0u);
+    EXPECT_EQ(ErrorCodeFor(ENXIO), err::DeviceFault);
+  }
+  EXPECT_FALSE(dir.Exists("missing"));
+}
+
+// A reader that takes part and then nothing more: the send stops where the
+// reader stopped and says the printer is not ready; what follows goes on
+// from there once the reader reads again.
+TEST(EnvPrinter, AReaderThatStopsReadingIsAPrinterNotReady) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("slow").c_str(), 0644), 0);
+  const int reader = ::open(dir.File("slow").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EnvPrinter p(dir.File("slow"), 50);
+  const std::string bytes(1 << 20, 'x');
+  size_t sent = 0;
+  EXPECT_EQ(p.Send(bytes, sent), ENXIO);
+  EXPECT_GT(sent, 0u);
+  EXPECT_LT(sent, bytes.size());
+  char buf[4096];
+  size_t read = 0;
+  for (ssize_t r; (r = ::read(reader, buf, sizeof buf)) > 0;) read += static_cast<size_t>(r);
+  EXPECT_EQ(read, sent);
+  size_t more = 0;
+  EXPECT_EQ(p.Send("end", more), 0);
+  EXPECT_EQ(::read(reader, buf, sizeof buf), 3);
+  ::close(reader);
+}
+
 // A program whose printer is given by the test.
 struct ProgramWithPrinter {
   explicit ProgramWithPrinter(Printer& printer)
@@ -260,6 +303,73 @@ TEST(PrintingThroughTheProgram, AfterAPartialFailureTheRestFollowsWhatWentOut) {
     PrintBytes(t.prog, "0123456789");
     EXPECT_EQ(t.printer.Bytes(), "0123456789");
     EXPECT_EQ(t.keys.Pending(), 0u);
+  }
+}
+
+const std::string kNotReadyLine = "Turn printer ON, then press any key to continue";
+const std::string kCancelLine = "ESC = cancel printing";
+
+TEST(PrintingThroughTheProgram, APrinterFaultOffersToCancelTheJob) {
+  TempDir dir;
+  EnvPrinter folder(dir.Path());
+  ProgramWithPrinter t(folder);
+  EXPECT_THROW(PrintBytes(t.prog, "X\r\n"), KeysExhausted);
+  EXPECT_EQ(t.screen.RowText(22).substr(2, kNotReadyLine.size()), kNotReadyLine);
+  EXPECT_EQ(t.screen.RowText(23).substr(2, kCancelLine.size()), kCancelLine);
+  EXPECT_EQ(t.prog.errors.LastCode(), err::DeviceFault);
+}
+
+// Any other key retries; Esc drops the rest of the job, its end abandons
+// it, and the next job prints again.
+TEST(PrintingThroughTheProgram, EscCancelsTheRestOfTheJobAndTheNextJobPrints) {
+  test::TestProgram t;
+  t.printer.FailSends(ENXIO, 2, 2);
+  t.keys.Press('x');
+  t.keys.Press(key::Esc);
+  PrintBytes(t.prog, "line 1\r\n");
+  EXPECT_TRUE(t.prog.PrintJobCancelled);
+  PrintBytes(t.prog, "line 2\r\n");  // no key needed: nothing is tried
+  EndPrintJob(t.prog);
+  EXPECT_EQ(t.printer.Bytes(), "line");
+  EXPECT_EQ(t.printer.Abandoned(), 1);
+  EXPECT_EQ(t.printer.Jobs(), 0);
+  EXPECT_FALSE(t.prog.PrintJobCancelled);
+  EXPECT_EQ(t.screen.RowText(23).substr(1, 77), std::string(77, ' '));
+
+  t.printer.Clear();
+  PrintBytes(t.prog, "next\r\n");
+  EndPrintJob(t.prog);
+  EXPECT_EQ(t.printer.Bytes(), "next\r\n");
+  EXPECT_EQ(t.printer.Jobs(), 1);
+  EXPECT_EQ(t.keys.Pending(), 0u);
+}
+
+TEST(PrintingThroughTheProgram, EscAtTheEndOfAJobAbandonsIt) {
+  SigpipeIgnored sigpipe;
+  EnvPrinter failing("|grep -q KITHLY-NO-SUCH-TEXT");
+  ProgramWithPrinter t(failing);
+  t.keys.Press(key::Esc);
+  PrintBytes(t.prog, "line\r\n");
+  EndPrintJob(t.prog);
+  EXPECT_EQ(t.prog.errors.LastCode(), err::DeviceIO);
+  EXPECT_FALSE(t.prog.PrintJobCancelled);
+  EXPECT_EQ(t.keys.Pending(), 0u);
+}
+
+// The hidden memory report on a printer that never comes back: one Esc and
+// the program goes on, the job over.
+TEST(PrintingThroughTheProgram, TheMemoryReportOnAMissingPrinterIsLeftWithEsc) {
+  for (const char* target : {"|kithly-no-such-printer-command", "/dev/full"}) {
+    SCOPED_TRACE(target);
+    SigpipeIgnored sigpipe;
+    EnvPrinter printer(target);
+    ProgramWithPrinter t(printer);
+    t.keys.Press('x');  // retried, fails again
+    t.keys.Press(key::Esc);
+    MemoryReport(t.prog);
+    EXPECT_EQ(t.keys.Pending(), 0u);
+    EXPECT_FALSE(t.prog.PrintJobCancelled);
+    EXPECT_EQ(t.screen.RowText(22).substr(1, 77), std::string(77, ' '));
   }
 }
 

@@ -278,26 +278,38 @@ TEST(PersonIndex, MissingOldKeyRebuildsTheIndex) {
   }
 }
 
-TEST(PersonIndex, EmptyAndNegativeCountsMakeEmptyIndexes) {
-  for (int count : {0, -1, -32768}) {
+// A negative count is read as the whole records of its file, which the
+// indexes then hold.
+TEST(PersonIndex, NegativeCountsIndexTheWholeRecords) {
+  for (int count : {-1, -32768}) {
     SCOPED_TRACE(count);
     Family f;
     f.Persons({MakePerson(1, "A", "A")});
     f.Counts(count, count, count);
-    f.t.dir.Write("TEST.IXP", std::string(76, 'x'));
     BuildPersonIndex(f.s);
-    EXPECT_EQ(f.File(".IXP"), "");
+    EXPECT_EQ(f.IndexIds(), std::vector<int>{1});
     BuildChildIndex(f.s);
     EXPECT_EQ(f.File(".IXC"), "");
-    EXPECT_EQ(Int16At(f.File(".CNT"), 2), 0);
-    f.s.Person = MakePerson(1, "B", "B");
-    MakeOldPersonKey(f.s);
-    f.s.Person.Surname = Fit("C", 15);
-    MakeNewPersonKey(f.s);
-    AppendPersonIndexEntry(f.s);
-    RepositionPersonIndexEntry(f.s);
-    EXPECT_EQ(f.File(".IXP"), "");
   }
+}
+
+TEST(PersonIndex, EmptyCountsMakeEmptyIndexes) {
+  Family f;
+  f.Persons({MakePerson(1, "A", "A")});
+  f.Counts(0, 0, 0);
+  f.t.dir.Write("TEST.IXP", std::string(76, 'x'));
+  BuildPersonIndex(f.s);
+  EXPECT_EQ(f.File(".IXP"), "");
+  BuildChildIndex(f.s);
+  EXPECT_EQ(f.File(".IXC"), "");
+  EXPECT_EQ(Int16At(f.File(".CNT"), 2), 0);
+  f.s.Person = MakePerson(1, "B", "B");
+  MakeOldPersonKey(f.s);
+  f.s.Person.Surname = Fit("C", 15);
+  MakeNewPersonKey(f.s);
+  AppendPersonIndexEntry(f.s);
+  RepositionPersonIndexEntry(f.s);
+  EXPECT_EQ(f.File(".IXP"), "");
 }
 
 // ---------------------------------------------------------------- children index

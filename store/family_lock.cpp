@@ -1,0 +1,31 @@
+#include "store/family_lock.h"
+
+#include "store/store.h"
+
+namespace kithly {
+
+const std::string FamilyListFileName = "KITHLY.NAM";
+
+std::string FamilyLockFileName(const std::string& familyName) { return FamilyFileName(familyName, ".LCK"); }
+
+int LockFamily(FileSystem& fs, const std::string& familyName, FileLock& lock) {
+  return lock.Take(fs, FamilyLockFileName(familyName), false);
+}
+
+int LockFamilyList(FileSystem& fs, FileLock& lock) { return lock.Take(fs, FamilyListFileName, true); }
+
+int FindOddFamilyFile(FileSystem& fs, const std::string& familyName, std::optional<OddFile>& odd) {
+  odd.reset();
+  for (const char* ext : {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG", ".DRI", ".LCK"}) {
+    const std::string name = FamilyFileName(familyName, ext);
+    FileKind kind = FileKind::Missing;
+    if (int e = fs.KindOf(name, kind)) return e;
+    if (kind != FileKind::Missing && kind != FileKind::Plain) {
+      odd = OddFile{name, kind};
+      return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace kithly

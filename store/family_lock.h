@@ -1,0 +1,37 @@
+#pragma once
+// Who may work on a family, and whether its files are what they seem. Every
+// program that writes a family (the screens, the command-line import) holds
+// the family's lock from before its first read to after its last write.
+#include <optional>
+#include <string>
+
+#include "platform/file_lock.h"
+#include "platform/file_system.h"
+
+namespace kithly {
+
+// The family list, shared by all the families of the folder.
+extern const std::string FamilyListFileName;  // "KITHLY.NAM"
+
+// The lock file that stands beside a family's files.
+std::string FamilyLockFileName(const std::string& familyName);
+
+// Takes the family's lock without waiting: 0 when taken; EWOULDBLOCK when
+// another program has the family open; otherwise the file system's error.
+[[nodiscard]] int LockFamily(FileSystem& fs, const std::string& familyName, FileLock& lock);
+// Takes the family list's lock, waiting for the short update of another
+// program to end: 0 or the file system's error. Held over a read, change
+// and write of the list, so that no program's change is lost.
+[[nodiscard]] int LockFamilyList(FileSystem& fs, FileLock& lock);
+
+// A file of a family that is there but is not a plain file.
+struct OddFile {
+  std::string name;
+  FileKind kind;
+};
+// The first of the family's files (its ten files, its driver list and its
+// lock file) that exists but is not a plain file; 0 or the file system's
+// error.
+[[nodiscard]] int FindOddFamilyFile(FileSystem& fs, const std::string& familyName, std::optional<OddFile>& odd);
+
+}  // namespace kithly
