@@ -323,37 +323,46 @@ TEST(CrashDuringSave, TheChildrenIndexIsCurrentOrMarkedOutOfDateAfterEveryWrite)
   }
 }
 
+// Person 1 deleted without the screen, as a second deletion is.
+void DeleteMaxDirectly(TestProgram& t) {
+  t.prog.store.Person.Id = 1;
+  DeletePerson(t.prog);
+}
+
 TEST(CrashDuringDeletion, ThePersonIsLeftWholeMarkedOrBlankAndDeletingAgainFinishesIt) {
   const Files before = MillerFamily();
-  Files done;
-  const int changes = ChangesOf(before, DeleteMax, &done);
-  Files finished;
-  ChangesOf(done, CreateBothIndexes, &finished);
-  for (const CrashPoint& at : CrashPoints(changes)) {
-    SCOPED_TRACE(at.Text(changes));
-    const Files left = CrashedAt(before, DeleteMax, at);
-    Copy r(left);
-    Store& s = r.t.prog.store;
-    PersonRecord max;
-    ReadPerson(s, 1, max);
-    const bool untouched = left.at("TEST.PER") == before.at("TEST.PER");
-    const bool blank = max.Surname == std::string(15, ' ');
-    if (!untouched) {
-      EXPECT_TRUE(max.Status == "D" || blank) << "Status '" << max.Status << "'";
-    }
-    for (const char* linked : {"TEST.NOT", "TEST.DET", "TEST.MAR", "TEST.DIV"})
-      if (left.at(linked) != before.at(linked)) {
-        EXPECT_FALSE(untouched) << linked << " changed first";
+  for (const SaveCase& c : {SaveCase{"from the screen", DeleteMax}, SaveCase{"directly", DeleteMaxDirectly}}) {
+    SCOPED_TRACE(c.name);
+    Files done;
+    const int changes = ChangesOf(before, c.op, &done);
+    Files finished;
+    ChangesOf(done, CreateBothIndexes, &finished);
+    for (const CrashPoint& at : CrashPoints(changes)) {
+      SCOPED_TRACE(at.Text(changes));
+      const Files left = CrashedAt(before, c.op, at);
+      Copy r(left);
+      Store& s = r.t.prog.store;
+      PersonRecord max;
+      ReadPerson(s, 1, max);
+      const bool untouched = left.at("TEST.PER") == before.at("TEST.PER");
+      const bool blank = max.Surname == std::string(15, ' ');
+      if (!untouched) {
+        EXPECT_TRUE(max.Status == "D" || blank) << "Status '" << max.Status << "'";
+      }
+      for (const char* linked : {"TEST.NOT", "TEST.DET", "TEST.MAR", "TEST.DIV"}) {
+        if (left.at(linked) != before.at(linked)) {
+          EXPECT_FALSE(untouched) << linked << " changed before the person was marked";
+        }
       }
 
-    // Deleting once more over the links already cleared, then option S,
-    // gives the files of a deletion that was never cut short.
-    s.Person.Id = 1;
-    DeletePerson(r.t.prog);
-    CreateTwoFiles(r.t.prog);
-    CloseFamilyFiles(s);
-    EXPECT_EQ(FilesOf(r.t), finished);
-    if (::testing::Test::HasFailure()) return;
+      // Deleting once more over the links already cleared, then option S,
+      // gives the files of a deletion that was never cut short.
+      DeleteMaxDirectly(r.t);
+      CreateTwoFiles(r.t.prog);
+      CloseFamilyFiles(s);
+      EXPECT_EQ(FilesOf(r.t), finished);
+      if (::testing::Test::HasFailure()) return;
+    }
   }
 }
 
