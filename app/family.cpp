@@ -21,6 +21,16 @@ void OpenFamily(Program& prog) {
   prog.shell.PageLinesInUse = s.Settings.PageBreakLines;
 }
 
+void WriteIndexFlags(Store& s, int16_t current, bool personIndexToo) {
+  ReadSort(s);
+  s.Sort.ChildIndexCurrent = current;
+  if (personIndexToo) s.Sort.PersonIndexCurrent = current;
+  WriteSort(s);
+  // On disk before the rebuild changes anything; the file opens again when
+  // next used.
+  s.files->SRT.Close();
+}
+
 void RebuildChildIndex(Program& prog) {
   BuildChildIndex(prog.store);
   if (prog.store.ChildIndexCut) {
@@ -36,10 +46,9 @@ void CloseFamily(Program& prog) {
   if (s.Sort.ChildIndexCurrent == 0) {
     ShowProgressBox(prog.ui, 2);
     prog.ui.screen.Present();
+    WriteIndexFlags(s, 0, false);
     RebuildChildIndex(prog);
-    ReadSort(s);
-    s.Sort.ChildIndexCurrent = 1;
-    WriteSort(s);
+    WriteIndexFlags(s, 1, false);
   }
   CloseFamilyFiles(s);
   s.files.reset();

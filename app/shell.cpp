@@ -139,14 +139,12 @@ void CreateTwoFiles(Program& prog) {
   ClearScreenFramed(ui);
   ShowProgressBox(ui, 1);
   ui.screen.Present();
+  WriteIndexFlags(s, 0, true);
   BuildPersonIndex(s);
   ShowProgressBox(ui, 2);
   ui.screen.Present();
   RebuildChildIndex(prog);
-  ReadSort(s);
-  s.Sort.PersonIndexCurrent = 1;
-  s.Sort.ChildIndexCurrent = 1;
-  WriteSort(s);
+  WriteIndexFlags(s, 1, true);
   ui.screen.Beep();
 }
 

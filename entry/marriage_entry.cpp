@@ -233,6 +233,9 @@ class MarriageScreen {
     MarriageRecord& m = s_.Marriage;
     ui_.screen.SetColours(colour::Label, colour::Black);
     ClearCells(ui_, 23, 2, 77);
+    // A new divorce of two persons is filed under both in the children
+    // index, which is marked out of date before anything is written.
+    if (divorceAdded_ && s_.Divorce.HusbandId > 0 && s_.Divorce.WifeId > 0) MarkChildIndexOutOfDate(s_);
     if (divorceAdded_) {
       RaiseCount(s_.Counts.DivorceCount);
       WriteCounts(s_);

@@ -109,6 +109,15 @@ constexpr PersonPanel ParentPanel(int row) { return {row, 9, 29, row + 1, 11, 28
 
 bool MarkedForDeletion(const PersonRecord& p) { return p.Status == "D" || p.Status == "d"; }
 
+// A deletion starts by marking both indexes out of date (and the reserved
+// word after PersonIndexCurrent 0), on disk before any other write.
+void MarkDeletionStarted(Store& s) {
+  s.Sort.PersonIndexCurrent = 0;
+  s.Sort.ChildIndexCurrent = 0;
+  s.Sort.Reserved2 = 0;
+  WriteSort(s);
+}
+
 void PutLabel(Ui& ui, const Label& l) { Put(ui, l.row, l.col, l.colour, l.text); }
 
 void DrawParentPanel(Program& prog, int field) {
@@ -206,6 +215,7 @@ void FinishPerson(Program& prog) {
     ClearCells(ui, 23, 2, 77);
     confirmed = AskYes(ui, 23, 25, SaveThisRecordText);
   }
+  if (confirmed) MarkDeletionStarted(s);
   if (s.Counts.PersonCount > prog.shell.IndexedPersonCount) {
     prog.shell.IndexedPersonCount = s.Counts.PersonCount;
     MakeNewPersonKey(s);
@@ -284,12 +294,22 @@ void AppendPerson(Program& prog) {
   if (deathRoom) WriteDeath(s, s.Person.DeathRecordNumber, s.Death);
 }
 
+// The writes come in an order that a crash at any point leaves mendable:
+// the indexes are marked out of date first; the person is marked "D" before
+// any link to it is cleared, so that deleting it again finishes the work
+// (links already cleared are simply met again); the person is blanked last.
 void DeletePerson(Program& prog) {
   Store& s = prog.store;
   int16_t id = s.Person.Id;
   if (id < 1) return;
+  MarkDeletionStarted(s);
+
   ReadPerson(s, id, s.Person);
   s.Person.Id = id;
+  if (!MarkedForDeletion(s.Person)) {
+    s.Person.Status = "D";
+    WritePerson(s, s.Person);
+  }
 
   // The note chain is followed only through existing records and never
   // twice through the same one, so a damaged chain cannot loop.
@@ -326,13 +346,6 @@ void DeletePerson(Program& prog) {
 
   BlankPersonRecord(s);
   WritePerson(s, s.Person);
-
-  // Written at once, so that the children index is known to be out of date
-  // even when the program does not reach its normal end.
-  s.Sort.PersonIndexCurrent = 0;
-  s.Sort.ChildIndexCurrent = 0;
-  s.Sort.Reserved2 = 0;
-  WriteSort(s);
 }
 
 }  // namespace kithly

@@ -114,6 +114,18 @@ int PosixFileSystem::Lock(int handle, bool wait) {
   }
 }
 
+int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  return ::rename(Path(from).c_str(), Path(to).c_str()) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::SyncFolder() {
+  int fd = ::open(dir_.empty() ? "." : dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int e = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return e;
+}
+
 namespace {
 
 // Uses up one of the failures still to come: its error number, or 0 when
@@ -141,10 +153,37 @@ int FaultyFileSystem::ReadAt(int handle, int64_t off, uint8_t* buf, size_t n, si
   return inner_.ReadAt(handle, off, buf, n, got);
 }
 
+void FaultyFileSystem::Change(const std::function<void()>& partly) {
+  if (++changes_ != crashAt_) return;
+  crashAt_ = 0;
+  if (partly) partly();
+  throw SimulatedCrash{};
+}
+
 int FaultyFileSystem::WriteAt(int handle, int64_t off, const uint8_t* buf, size_t n) {
   if (int e = TakeFailure(writeFails_, writeErr_)) return e;
+  Change([&] {
+    if (tornWrite_) static_cast<void>(inner_.WriteAt(handle, off, buf, n / 2));
+  });
   ++writes_;
   return inner_.WriteAt(handle, off, buf, n);
+}
+
+int FaultyFileSystem::Remove(const std::string& name) {
+  Change();
+  return inner_.Remove(name);
+}
+
+int FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (int e = TakeFailure(renameFails_, renameErr_)) return e;
+  Change();
+  ++renames_;
+  return inner_.Rename(from, to);
+}
+
+int FaultyFileSystem::SyncFolder() {
+  if (int e = TakeFailure(folderSyncFails_, folderSyncErr_)) return e;
+  return inner_.SyncFolder();
 }
 
 int FaultyFileSystem::Close(int handle) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -39,6 +40,11 @@ class FileSystem {
   // closed or the process ends. Without `wait`, a lock held through another
   // handle (in this process or another) is EWOULDBLOCK.
   [[nodiscard]] virtual int Lock(int handle, bool wait) = 0;
+  // Gives the file `from` the name `to` in one step, replacing a file of
+  // that name: a reader sees the old file or the new one, never neither.
+  [[nodiscard]] virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Syncs the folder itself, so that a rename in it is on disk.
+  [[nodiscard]] virtual int SyncFolder() = 0;
 };
 
 // The real side: POSIX files in a directory ("." is the current directory);
@@ -57,6 +63,8 @@ class PosixFileSystem : public FileSystem {
   bool Exists(const std::string& name) override;
   [[nodiscard]] int KindOf(const std::string& name, FileKind& kind) override;
   [[nodiscard]] int Lock(int handle, bool wait) override;
+  [[nodiscard]] int Rename(const std::string& from, const std::string& to) override;
+  [[nodiscard]] int SyncFolder() override;
   const std::string& Dir() const { return dir_; }
 
  private:
@@ -64,6 +72,10 @@ class PosixFileSystem : public FileSystem {
   int OpenWith(const std::string& name, int flags, int& handle);
   std::string dir_;
 };
+
+// Thrown by FaultyFileSystem where a test has the program end abruptly, as a
+// kill or a power cut would end it.
+struct SimulatedCrash {};
 
 // Test side: passes calls through and fails chosen ones, to exercise the
 // error handler's retry.
@@ -76,8 +88,19 @@ class FaultyFileSystem : public FileSystem {
   void FailReads(int errnoValue, int times = 1) { readErr_ = errnoValue; readFails_ = times; }
   // The next `times` closes report errnoValue (the handle is closed all the same).
   void FailCloses(int errnoValue, int times = 1) { closeErr_ = errnoValue; closeFails_ = times; }
+  void FailRenames(int errnoValue, int times = 1) { renameErr_ = errnoValue; renameFails_ = times; }
+  void FailFolderSyncs(int errnoValue, int times = 1) { folderSyncErr_ = errnoValue; folderSyncFails_ = times; }
+  // The nth change from now (1 for the next) ends the program: it does not
+  // happen, except that a torn write puts its first half in the file, and
+  // SimulatedCrash is thrown. Changes are writes, renames and removals.
+  void CrashAtChange(int n, bool tornWrite = false) {
+    crashAt_ = changes_ + n;
+    tornWrite_ = tornWrite;
+  }
   int Writes() const { return writes_; }
   int Closes() const { return closes_; }
+  int Renames() const { return renames_; }
+  int Changes() const { return changes_; }
 
   [[nodiscard]] int Open(const std::string& name, int& handle) override;
   [[nodiscard]] int OpenExisting(const std::string& name, int& handle) override;
@@ -86,18 +109,27 @@ class FaultyFileSystem : public FileSystem {
   [[nodiscard]] int Length(int handle, int64_t& length) override { return inner_.Length(handle, length); }
   [[nodiscard]] int Sync(int handle) override { return inner_.Sync(handle); }
   [[nodiscard]] int Close(int handle) override;
-  [[nodiscard]] int Remove(const std::string& name) override { return inner_.Remove(name); }
+  [[nodiscard]] int Remove(const std::string& name) override;
   bool Exists(const std::string& name) override { return inner_.Exists(name); }
   [[nodiscard]] int KindOf(const std::string& name, FileKind& kind) override { return inner_.KindOf(name, kind); }
   [[nodiscard]] int Lock(int handle, bool wait) override { return inner_.Lock(handle, wait); }
+  [[nodiscard]] int Rename(const std::string& from, const std::string& to) override;
+  [[nodiscard]] int SyncFolder() override;
 
  private:
+  // Counts a change and throws SimulatedCrash when it is the chosen one.
+  void Change(const std::function<void()>& partly = {});
+
   FileSystem& inner_;
   int writeErr_ = 0, writeFails_ = 0;
   int openErr_ = 0, openFails_ = 0;
   int readErr_ = 0, readFails_ = 0;
   int closeErr_ = 0, closeFails_ = 0;
-  int writes_ = 0, closes_ = 0;
+  int renameErr_ = 0, renameFails_ = 0;
+  int folderSyncErr_ = 0, folderSyncFails_ = 0;
+  int writes_ = 0, closes_ = 0, renames_ = 0;
+  int changes_ = 0, crashAt_ = 0;
+  bool tornWrite_ = false;
 };
 
 }  // namespace kithly

@@ -138,7 +138,6 @@ void BuildChildIndex(Store& s) {
   constexpr size_t kEntry = ChildIndexEntry::Length;
   FamilyFiles& files = *s.files;
   const Offsets& o = At();
-  Recreate(files.IXC);
   const int personCount = std::max<int>(0, s.Counts.PersonCount);
   const int marriageCount = std::max<int>(0, s.Counts.MarriageCount);
   const int divorceCount = std::max<int>(0, s.Counts.DivorceCount);
@@ -291,10 +290,17 @@ void BuildChildIndex(Store& s) {
     }
   }
 
+  // The new file takes the place of the old one whole, and ChildIndexCount
+  // never names entries the file in place does not hold: a count that falls
+  // is written before the new file is put in place, one that grows after.
+  IndexReplacement replacement(s.fs, s.errors, files.IXC);
+  WriteAll(replacement.File(), 1, n, out);
   ReadCounts(s);
+  const bool fewer = s.Counts.ChildEntries() > n;
   s.Counts.SetChildEntries(n);
-  WriteCounts(s);
-  WriteAll(files.IXC, 1, n, out);
+  if (fewer) WriteCounts(s);
+  replacement.Commit();
+  if (!fewer) WriteCounts(s);
   if (n > 0) s.ChildEntry = Decode<ChildIndexEntry>(out + static_cast<size_t>(n - 1) * kEntry);
 
   // Every person and marriage is written back; the records whose bytes do
@@ -316,6 +322,9 @@ void BuildChildIndex(Store& s) {
     }
   }
   changedMarriages.Rewrite(w.rewrite, [&](int, uint8_t* r) { mendMarriage(r); });
+  // What the build changed is on disk before a caller marks the index
+  // current; the files open again when next used.
+  for (RecordFile* f : {&files.CNT, &files.PER, &files.MAR}) f->Close();
 }
 
 }  // namespace kithly

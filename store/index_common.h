@@ -121,11 +121,33 @@ inline void WriteAll(RecordFile& f, int first, int count, const uint8_t* p) {
   if (count > 0) f.WriteRange(first, count, p);
 }
 
-// Drops the index file and opens it again, empty.
-inline void Recreate(RecordFile& f) {
-  f.Remove();
-  f.Open();
-}
+// A new index file, written under a name of its own and put in the place of
+// the old one only when it is whole, so that whenever the program is ended
+// the index file is the complete old one or the complete new one.
+class IndexReplacement {
+ public:
+  IndexReplacement(FileSystem& fs, ErrorSink& errors, RecordFile& target)
+      : fs_(fs), errors_(errors), target_(target), file_(fs, errors, target.Name() + ".NEW", target.RecordLength()) {
+    file_.Remove();  // what a build cut short left
+    file_.Open();
+  }
+  RecordFile& File() { return file_; }
+  // Syncs the new file, renames it over the old one, syncs the folder, and
+  // leaves the target open on the new file.
+  void Commit() {
+    file_.Close();
+    target_.Close();
+    WithRetry(errors_, [&] { return fs_.Rename(file_.Name(), target_.Name()); });
+    WithRetry(errors_, [&] { return fs_.SyncFolder(); });
+    target_.Open();
+  }
+
+ private:
+  FileSystem& fs_;
+  ErrorSink& errors_;
+  RecordFile& target_;
+  RecordFile file_;
+};
 
 // 8 bytes as one number that compares as the bytes do (first byte highest).
 inline uint64_t BigEndian8(const uint8_t* p) {

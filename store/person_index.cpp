@@ -270,8 +270,8 @@ PersonKey PersonKeyOf(const PersonRecord& p) {
 void BuildPersonIndex(Store& s) {
   constexpr size_t kLength = PersonIndexEntry::Length;
   assert(At().keyYear.offset == kNameBytes && At().keyId.offset + 2 == static_cast<int>(kLength));
-  RecordFile& ixp = s.files->IXP;
-  Recreate(ixp);
+  IndexReplacement replacement(s.fs, s.errors, s.files->IXP);
+  RecordFile& ixp = replacement.File();
   ReadCounts(s);
   const int count = std::max<int>(0, s.Counts.PersonCount);
   const size_t n = static_cast<size_t>(count);
@@ -346,6 +346,7 @@ void BuildPersonIndex(Store& s) {
     from = to;
   }
   WriteAll(ixp, written + 1, filled, block);
+  replacement.Commit();
 }
 
 void MakeOldPersonKey(Store& s) { s.OldKey = PersonKeyOf(s.Person); }

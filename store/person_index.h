@@ -7,8 +7,9 @@ namespace kithly {
 // entry bytes, built whole and kept in order entry by entry.
 
 // Rebuilds .IXP from the persons file, in the order of the 38 entry bytes
-// (equal entries in person order). Reads the counts record into s.Counts;
-// the person buffers are left as they are.
+// (equal entries in person order). The new file is written under another
+// name and put in the place of the old one when whole. Reads the counts
+// record into s.Counts; the person buffers are left as they are.
 void BuildPersonIndex(Store& s);
 // Keys of the current person (s.Person): the old key when it is loaded, the
 // new key (and s.IndexEntry) before it is saved.
