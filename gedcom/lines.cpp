@@ -202,21 +202,14 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
   // line ends between them, so the whole stretch is checked at once.
   const std::string_view read = bytes.substr(0, readEnd);
   switch (charset) {
-    case Charset::Utf8: {
-      size_t bad = FindInvalidUtf8(read);
-      if (bad != std::string_view::npos) {
-        auto [line, at] = LineAt(read, bad);
-        return Fail(error, line, "not valid UTF-8 (byte " + std::to_string(at + 1) + " of the line)");
-      }
-      break;
-    }
+    case Charset::Utf8:
     case Charset::Ascii: {
-      size_t bad = FindNonAscii(read);
-      if (bad != std::string_view::npos) {
-        auto [line, at] = LineAt(read, bad);
-        return Fail(error, line, "a byte that ASCII does not have (byte " + std::to_string(at + 1) + " of the line)");
-      }
-      break;
+      const bool utf8 = charset == Charset::Utf8;
+      const size_t bad = utf8 ? FindInvalidUtf8(read) : FindNonAscii(read);
+      if (bad == std::string_view::npos) break;
+      auto [line, at] = LineAt(read, bad);
+      const std::string where = " (byte " + std::to_string(at + 1) + " of the line)";
+      return Fail(error, line, (utf8 ? "not valid UTF-8" : "a byte that ASCII does not have") + where);
     }
     case Charset::Ansel:
       for (GedcomLine& l : out.lines) {
