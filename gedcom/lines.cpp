@@ -1,5 +1,7 @@
 #include "gedcom/lines.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "gedcom/text.h"
@@ -142,9 +144,17 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
   bool ended = false;
   size_t readEnd = 0;  // where the line 0 TRLR ends
   int prevLevel = -1;
+  // The next LF and CR at or after pos, each looked for again only once
+  // pos has passed it.
+  const auto next = [&](char c, size_t from) {
+    const void* p = std::memchr(bytes.data() + from, c, bytes.size() - from);
+    return p ? static_cast<size_t>(static_cast<const char*>(p) - bytes.data()) : bytes.size();
+  };
+  size_t lf = next('\n', 0), cr = next('\r', 0);
   while (pos < bytes.size()) {
-    size_t end = pos;
-    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+    if (lf < pos) lf = next('\n', pos);
+    if (cr < pos) cr = next('\r', pos);
+    const size_t end = std::min(lf, cr);
     std::string_view text = bytes.substr(pos, end - pos);
     pos = end + 1;
     if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++pos;
