@@ -273,9 +273,9 @@ void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& dir, const
     m.Close();
   }
   WithRetry(errors, [&] { return SyncFolder(dir); });
-  for (const auto& [from, to] : files) {
-    step(to);
-    WithRetry(errors, [&] { return RenameIn(dir, from, to); });
+  for (const auto& f : files) {
+    step(f.second);
+    WithRetry(errors, [&] { return RenameIn(dir, f.first, f.second); });
   }
   WithRetry(errors, [&] { return SyncFolder(dir); });
   step(marker);
