@@ -133,12 +133,23 @@ int Export(const CommandContext& ctx, const std::vector<std::string>& args) {
   return 0;
 }
 
+void PrintUnfinished(const CommandContext& ctx, const FamilyName& name) {
+  std::fprintf(ctx.err,
+               "kithly: the new files of family %s are not all in place yet; the next import of %s puts them there\n",
+               name.files.c_str(), name.files.c_str());
+}
+
 // The one place where the import takes the family for writing: from here
-// until the files are renamed into place nothing else may write it. Refuses
-// a family that exists (its files, or its name in the family list) unless it
-// is to be replaced.
+// until the files are renamed into place nothing else may write it. A save
+// of the family that ended early is settled first. Refuses a family that
+// exists (its files, or its name in the family list) unless it is to be
+// replaced.
 bool TakeFamilyForWriting(const CommandContext& ctx, FileSystem& fs, ErrorSink& errors, const FamilyName& name,
                           bool replace) {
+  if (FinishInterruptedSave(fs, ctx.dir, name.files) == SaveEnd::Unfinished) {
+    PrintUnfinished(ctx, name);
+    return false;
+  }
   bool exists = FamilyFilesExist(fs, name.files);
   for (const std::string& listed : ReadFamilyList(fs, errors))
     exists = exists || ctx.names.fileNameOf(listed) == name.files;
@@ -195,10 +206,17 @@ int Import(const CommandContext& ctx, const std::vector<std::string>& args, bool
     if (!TakeFamilyForWriting(ctx, fs, errors, name, replace)) return 1;
     SaveFamily(fs, errors, ctx.dir, name.files, name.title, family, childIndexCut);
   } catch (const FileError& e) {
-    RemoveTemporaryFiles(fs, name.files);
-    std::fprintf(ctx.err, "kithly: cannot write the files of family %s (error %d); nothing is changed\n",
-                 name.files.c_str(), e.code);
-    return 1;
+    switch (FinishInterruptedSave(fs, ctx.dir, name.files)) {
+      case SaveEnd::Finished:
+        break;  // the error came once the new family stood
+      case SaveEnd::Unfinished:
+        PrintUnfinished(ctx, name);
+        return 1;
+      default:
+        std::fprintf(ctx.err, "kithly: cannot write the files of family %s (error %d); nothing is changed\n",
+                     name.files.c_str(), e.code);
+        return 1;
+    }
   }
   PrintImportReport(ctx, file, name, report, childIndexCut);
   return 0;

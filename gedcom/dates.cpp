@@ -99,6 +99,46 @@ bool ReadStoredPhrase(std::string_view text, StoredDate& d) {
   return true;
 }
 
+// The digits of a word of at most 5 of them, else -1.
+int Digits(std::string_view w) {
+  if (w.empty() || w.size() > 5) return -1;
+  int n = 0;
+  for (char c : w) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// Trimmed "[[day] MON] year" with single blanks and the month in capitals,
+// the form nearly every date has; false for any other.
+bool ReadCommonDate(std::string_view text, StoredDate& d) {
+  size_t last = text.rfind(' ');
+  int year = Digits(last == std::string_view::npos ? text : text.substr(last + 1));
+  if (year < 0 || year > 32767) return false;
+  int month = 0, day = 0;
+  if (last != std::string_view::npos) {
+    if (last < 3) return false;
+    std::string_view mon = text.substr(last - 3, 3);
+    for (size_t m = 0; m < kMonths.size() && month == 0; ++m)
+      if (mon == kMonths[m]) month = static_cast<int>(m) + 1;
+    if (month == 0) return false;
+    if (last > 3) {
+      if (last < 5 || text[last - 4] != ' ') return false;
+      day = Digits(text.substr(0, last - 4));
+      if (day < 1 || day > 31) return false;
+    }
+  }
+  d = StoredDate{static_cast<int16_t>(month), static_cast<int16_t>(day), static_cast<int16_t>(year)};
+  return true;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 }  // namespace
 
 std::string GedcomDate(const StoredDate& d) {
@@ -118,9 +158,14 @@ std::string GedcomDate(const StoredDate& d) {
 
 DateReading ReadGedcomDate(std::string_view text) {
   DateReading r;
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return r;
-  text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (ReadCommonDate(Trimmed(text), r.date)) return r;
+  return ReadGedcomDateInFull(text);
+}
+
+DateReading ReadGedcomDateInFull(std::string_view text) {
+  DateReading r;
+  text = Trimmed(text);
+  if (text.empty()) return r;
   if (ReadStoredPhrase(text, r.date)) return r;
 
   std::vector<std::string> w = Words(text);

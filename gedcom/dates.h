@@ -27,5 +27,9 @@ struct DateReading {
   bool reduced = false;
 };
 DateReading ReadGedcomDate(std::string_view text);
+// The same reading without the shortcut ReadGedcomDate takes for the plain
+// "12 MAR 1851", "MAR 1851" and "1851" in capitals; the tests hold the two
+// against each other.
+DateReading ReadGedcomDateInFull(std::string_view text);
 
 }  // namespace kithly::gedcom

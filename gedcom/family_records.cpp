@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +22,23 @@ const std::string kListFileName = "KITHLY.NAM";
 const std::string kTemporary = ".import";
 constexpr const char* kExtensions[] = {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG"};
 constexpr const char* kDriverListExtension = ".DRI";
+// The family list as a save writes it, beside the family's files.
+constexpr const char* kListExtension = ".NAM";
+// There while a save's files are all written and synced but not yet all in
+// place.
+constexpr const char* kMarkerExtension = ".DONE";
+
+std::string TemporaryName(const std::string& familyName, const char* extension) {
+  return FamilyFileName(familyName + kTemporary, extension);
+}
+
+// Each file of a save: its temporary name and the name it takes.
+std::vector<std::pair<std::string, std::string>> SavedFiles(const std::string& familyName) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const char* ext : kExtensions) files.emplace_back(TemporaryName(familyName, ext), FamilyFileName(familyName, ext));
+  files.emplace_back(TemporaryName(familyName, kListExtension), kListFileName);
+  return files;
+}
 
 std::string PathIn(const std::string& dir, const std::string& name) {
   return dir.empty() || dir == "." ? name : dir + "/" + name;
@@ -62,9 +81,82 @@ void WriteRecords(RecordFile& f, const std::vector<R>& records) {
   f.WriteRange(1, static_cast<int>(records.size()), bytes.data());
 }
 
-void Rename(ErrorSink& errors, const std::string& dir, const std::string& from, const std::string& to) {
-  WithRetry(errors, [&] { return std::rename(PathIn(dir, from).c_str(), PathIn(dir, to).c_str()) == 0 ? 0 : errno; });
+int RenameIn(const std::string& dir, const std::string& from, const std::string& to) {
+  return std::rename(PathIn(dir, from).c_str(), PathIn(dir, to).c_str()) == 0 ? 0 : errno;
 }
+
+// Syncs the folder, so that the names made, renamed and removed in it are
+// on the disk.
+int SyncFolder(const std::string& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int e = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return e;
+}
+
+// Syncs the files' data, and the length that reads need, all together: the
+// writing out of every file is started before the first is waited for.
+int SyncFiles(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& files) {
+  std::vector<int> fds;
+  int e = 0;
+  for (const auto& f : files) {
+    int fd = ::open(PathIn(dir, f.first).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      e = errno;
+      break;
+    }
+    fds.push_back(fd);
+    static_cast<void>(::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE));
+  }
+  for (int fd : fds) {
+    if (e == 0 && ::fdatasync(fd) != 0) e = errno;
+    ::close(fd);
+  }
+  return e;
+}
+
+// FinishInterruptedSave, with the error that stopped it.
+int Settle(FileSystem& fs, const std::string& dir, const std::string& familyName, SaveEnd& end) {
+  const auto files = SavedFiles(familyName);
+  const std::string marker = TemporaryName(familyName, kMarkerExtension);
+  end = SaveEnd::None;
+  if (!fs.Exists(marker)) {
+    for (const auto& f : files) {
+      if (fs.Exists(f.first)) end = SaveEnd::RolledBack;
+      static_cast<void>(fs.Remove(f.first));
+    }
+    return 0;
+  }
+  end = SaveEnd::Finished;
+  for (const auto& [from, to] : files)
+    if (int e = fs.Exists(from) ? RenameIn(dir, from, to) : 0) return e;
+  if (int e = SyncFolder(dir)) return e;
+  return fs.Remove(marker);
+}
+
+// Passes every call through but the syncs: a save syncs all its files at
+// once, before they are put in place.
+class UnsyncedFileSystem : public FileSystem {
+ public:
+  explicit UnsyncedFileSystem(FileSystem& inner) : inner_(inner) {}
+  int Open(const std::string& name, int& handle) override { return inner_.Open(name, handle); }
+  int OpenExisting(const std::string& name, int& handle) override { return inner_.OpenExisting(name, handle); }
+  int ReadAt(int handle, int64_t off, uint8_t* buf, size_t n, size_t& got) override {
+    return inner_.ReadAt(handle, off, buf, n, got);
+  }
+  int WriteAt(int handle, int64_t off, const uint8_t* buf, size_t n) override {
+    return inner_.WriteAt(handle, off, buf, n);
+  }
+  int Length(int handle, int64_t& length) override { return inner_.Length(handle, length); }
+  int Sync(int) override { return 0; }
+  int Close(int handle) override { return inner_.Close(handle); }
+  int Remove(const std::string& name) override { return inner_.Remove(name); }
+  bool Exists(const std::string& name) override { return inner_.Exists(name); }
+
+ private:
+  FileSystem& inner_;
+};
 
 // The family list with `title` first, as the family picker leaves it: a
 // listed name trades places with the first one; a new name is appended and
@@ -123,10 +215,17 @@ std::vector<std::string> ReadFamilyList(FileSystem& fs, ErrorSink& errors) {
 }
 
 void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& dir, const std::string& familyName,
-                const std::string& title, const FamilyRecords& family, bool& childIndexCut) {
-  const std::string temporary = familyName + kTemporary;
-  Store s(fs, errors);
-  s.FamilyName = temporary;
+                const std::string& title, const FamilyRecords& family, bool& childIndexCut,
+                const std::function<void(const std::string&)>& beforeStep) {
+  const auto step = [&](const std::string& file) {
+    if (beforeStep) beforeStep(file);
+  };
+  const std::string marker = TemporaryName(familyName, kMarkerExtension);
+  SaveEnd earlier;
+  WithRetry(errors, [&] { return Settle(fs, dir, familyName, earlier); });
+  UnsyncedFileSystem unsynced(fs);
+  Store s(unsynced, errors);
+  s.FamilyName = familyName + kTemporary;
   OpenFamilyFiles(s);
   s.files->ForEach([](RecordFile& f) {
     f.Remove();
@@ -156,23 +255,36 @@ void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& dir, const
   CloseFamilyFiles(s);
 
   std::vector<std::string> names = ListWithFirst(ReadFamilyList(fs, errors), Fit(title, FamilyNameRecord::Length));
-  const std::string temporaryList = kListFileName + kTemporary;
   {
-    RecordFile list(fs, errors, temporaryList, FamilyNameRecord::Length);
+    RecordFile list(unsynced, errors, TemporaryName(familyName, kListExtension), FamilyNameRecord::Length);
     list.Remove();
     for (size_t k = 0; k < names.size(); ++k) WriteRecord(list, static_cast<int>(k + 1), FamilyNameRecord{names[k]});
     list.Close();
   }
+  const auto files = SavedFiles(familyName);
+  WithRetry(errors, [&] { return SyncFiles(dir, files); });
 
-  // Everything is written: the files take their places.
-  for (const char* ext : kExtensions)
-    Rename(errors, dir, FamilyFileName(temporary, ext), FamilyFileName(familyName, ext));
-  Rename(errors, dir, temporaryList, kListFileName);
+  // Everything is written: from the marker on, the new family stands, and
+  // an interrupted save is finished rather than undone.
+  step(marker);
+  {
+    RecordFile m(unsynced, errors, marker, 1);
+    m.Open();
+    m.Close();
+  }
+  WithRetry(errors, [&] { return SyncFolder(dir); });
+  for (const auto& f : files) {
+    step(f.second);
+    WithRetry(errors, [&] { return RenameIn(dir, f.first, f.second); });
+  }
+  WithRetry(errors, [&] { return SyncFolder(dir); });
+  step(marker);
+  WithRetry(errors, [&] { return fs.Remove(marker); });
 }
 
-void RemoveTemporaryFiles(FileSystem& fs, const std::string& familyName) {
-  for (const char* ext : kExtensions) fs.Remove(FamilyFileName(familyName + kTemporary, ext));
-  fs.Remove(kListFileName + kTemporary);
+SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& dir, const std::string& familyName) {
+  SaveEnd end;
+  return Settle(fs, dir, familyName, end) == 0 ? end : SaveEnd::Unfinished;
 }
 
 }  // namespace kithly::gedcom

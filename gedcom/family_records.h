@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,28 @@ std::vector<std::string> ReadFamilyList(FileSystem& fs, ErrorSink& errors);
 
 // Writes the family as `familyName` in dir: every file under a temporary
 // name first, the persons and children indexes built as a rebuild of both
-// builds them and marked current; only then are the files renamed into
-// place, and `title` put first in the family list as the family picker puts
-// a chosen name. A file error goes to `errors`; a sink that does not return
-// (it throws) leaves the temporary files, which RemoveTemporaryFiles clears.
-// Sets childIndexCut when the children index had to leave entries out.
+// builds them and marked current, and `title` put first in a copy of the
+// family list as the family picker puts a chosen name. The files are synced
+// together; then a marker file says that the new family is whole, and the
+// files are renamed into place, the marker last removed. A file error goes
+// to `errors`; a sink that does not return (it throws) leaves the
+// temporary files, which FinishInterruptedSave settles. beforeStep, when
+// given, is called with the name of each file about to be made, renamed
+// or removed from the marker on, so a test can end the save there.
 void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& dir, const std::string& familyName,
-                const std::string& title, const FamilyRecords& family, bool& childIndexCut);
-void RemoveTemporaryFiles(FileSystem& fs, const std::string& familyName);
+                const std::string& title, const FamilyRecords& family, bool& childIndexCut,
+                const std::function<void(const std::string&)>& beforeStep = {});
+
+// What FinishInterruptedSave found and did.
+enum class SaveEnd {
+  None,        // nothing was left of a save
+  RolledBack,  // its temporary files are removed: the old family stands
+  Finished,    // the rest of its files are put in place: the new family stands
+  Unfinished,  // a file error stopped the rest: the next call goes on
+};
+// Settles a save of familyName in dir that ended early: with the marker
+// there, the files still under temporary names take their places; without
+// it, they are removed. Safe to call at any time no save runs.
+SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& dir, const std::string& familyName);
 
 }  // namespace kithly::gedcom

@@ -16,10 +16,13 @@ constexpr int kMaxRecords = MaxRecordsPerFile;
 std::string Unescaped(std::string_view v) {
   std::string s;
   s.reserve(v.size());
-  for (size_t i = 0; i < v.size(); ++i) {
-    s += v[i];
-    if (v[i] == '@' && i + 1 < v.size() && v[i + 1] == '@') ++i;
+  for (;;) {
+    size_t at = v.find("@@");
+    if (at == std::string_view::npos) break;
+    s.append(v.substr(0, at + 1));
+    v.remove_prefix(at + 2);
   }
+  s.append(v);
   return s;
 }
 
@@ -98,6 +101,12 @@ class Importer {
     r_.changes.push_back(line > 0 ? "line " + std::to_string(line) + ": " + text : text);
   }
   void LeftOut(const std::string& path) { ++r_.leftOut[path]; }
+  static std::string Path(std::string_view parent, std::string_view tag) {
+    std::string p(parent);
+    p += '.';
+    p += tag;
+    return p;
+  }
 
   // end_[i]: the first line after line i and everything under it.
   void FindEnds() {
@@ -118,6 +127,13 @@ class Importer {
   }
 
   void FindRecords() {
+    size_t indi = 0, fam = 0;
+    for (size_t i = 0; i < g_.lines.size(); i = end_[i]) {
+      indi += L(i).id == Tag::INDI;
+      fam += L(i).id == Tag::FAM;
+    }
+    persons_.reserve(indi);
+    families_.reserve(fam);
     for (size_t i = 0; i < g_.lines.size(); i = end_[i]) {
       const GedcomLine& l = L(i);
       if (!l.xref.empty()) {
@@ -126,13 +142,13 @@ class Importer {
           continue;
         }
       }
-      if (l.tag == "INDI") {
+      if (l.id == Tag::INDI) {
         persons_.emplace_back().first = i;
-      } else if (l.tag == "FAM") {
+      } else if (l.id == Tag::FAM) {
         families_.emplace_back().first = i;
-      } else if (l.tag == "NOTE") {
+      } else if (l.id == Tag::NOTE) {
         if (!l.xref.empty()) noteUse_.emplace(l.xref, false);
-      } else if (l.tag != "HEAD" && l.tag != "TRLR" && l.tag != "SUBM" && l.tag != "SUBN") {
+      } else if (l.id != Tag::HEAD && l.id != Tag::TRLR && l.id != Tag::SUBM && l.id != Tag::SUBN) {
         LeftOut(std::string(l.tag));
       }
     }
@@ -153,7 +169,7 @@ class Importer {
     size_t marriages = 0;
     for (const Family& fam : families_) {
       bool event = false;
-      ForEachChild(fam.first, [&](size_t j) { event = event || L(j).tag == "MARR" || L(j).tag == "DIV"; });
+      ForEachChild(fam.first, [&](size_t j) { event = event || L(j).id == Tag::MARR || L(j).id == Tag::DIV; });
       marriages += event;
     }
     if (persons_.size() > static_cast<size_t>(kMaxRecords) || marriages > static_cast<size_t>(kMaxRecords))
@@ -173,7 +189,7 @@ class Importer {
     for (Person& p : persons_) {
       p.id = 0;
       ForEachChild(p.first, [&](size_t j) {
-        if (p.id != 0 || L(j).tag != "REFN") return;
+        if (p.id != 0 || L(j).id != Tag::REFN) return;
         anyRefn = true;
         std::string_view v = Trim(L(j).value);
         int n = 0;
@@ -222,10 +238,10 @@ class Importer {
   int FamilyPointer(size_t j) { return Pointed(j, familyAt_, "family"); }
 
   // Code page 437 text for a field of `width`, with what did not fit listed.
-  std::string Field(std::string_view utf8, size_t width, int line, const std::string& what, bool upper = false) {
+  std::string Field(std::string_view utf8, size_t width, int line, std::string_view what, bool upper = false) {
     Cp437Result c = Utf8ToCp437(utf8);
     r_.transliterated += c.transliterated;
-    const auto quoted = [&] { return what + " \"" + std::string(utf8) + "\""; };
+    const auto quoted = [&] { return std::string(what) + " \"" + std::string(utf8) + "\""; };
     if (!c.missing.empty()) Change(line, quoted() + ": code page 437 has no " + c.missing + ", written as ?");
     if (upper) c.text = UpperSurname(std::move(c.text));
     if (c.text.size() > width) {
@@ -236,16 +252,16 @@ class Importer {
   }
 
   // The text of a line with its CONC and CONT lines.
-  std::string Text(size_t i, const std::string& path) {
+  std::string Text(size_t i, std::string_view path) {
     std::string t = Unescaped(L(i).value);
     ForEachChild(i, [&](size_t j) {
-      if (L(j).tag == "CONC") {
+      if (L(j).id == Tag::CONC) {
         t += Unescaped(L(j).value);
-      } else if (L(j).tag == "CONT") {
+      } else if (L(j).id == Tag::CONT) {
         t += '\n';
         t += Unescaped(L(j).value);
       } else {
-        LeftOut(path + "." + std::string(L(j).tag));
+        LeftOut(Path(path, L(j).tag));
       }
     });
     return t;
@@ -264,16 +280,16 @@ class Importer {
       Change(L(j).number, "place \"" + value + "\": the parts after the third are left out");
   }
 
-  void ReadEvent(size_t i, const std::string& path, Event& e) {
+  void ReadEvent(size_t i, std::string_view path, Event& e) {
     if (e.present) {
-      LeftOut(path);
+      LeftOut(std::string(path));
       return;
     }
     e.present = true;
     bool dated = false, placed = false;
     ForEachChild(i, [&](size_t j) {
       const GedcomLine& l = L(j);
-      if (l.tag == "DATE" && !dated) {
+      if (l.id == Tag::DATE && !dated) {
         dated = true;
         DateReading d = ReadGedcomDate(l.value);
         e.date = d.date;
@@ -282,16 +298,16 @@ class Importer {
           Change(l.number, "date \"" + std::string(Trim(l.value)) + "\" read as " +
                                (read.empty() ? "unknown" : "\"" + read + "\""));
         }
-      } else if (l.tag == "PLAC" && !placed) {
+      } else if (l.id == Tag::PLAC && !placed) {
         placed = true;
         ReadPlace(j, e);
-        ForEachChild(j, [&](size_t k) { LeftOut(path + ".PLAC." + std::string(L(k).tag)); });
+        ForEachChild(j, [&](size_t k) { LeftOut(Path(std::string(path) + ".PLAC", L(k).tag)); });
       } else {
-        LeftOut(path + "." + std::string(l.tag));
+        LeftOut(Path(path, l.tag));
       }
     });
     bool known = e.date.Known() || e.city != Event{}.city || e.county != Event{}.county || e.state != Event{}.state;
-    if (!known && path.rfind("INDI.", 0) == 0)
+    if (!known && path.starts_with("INDI."))
       Change(L(i).number, std::string(L(i).tag) + " without a date or place: the family files keep nothing of it");
   }
 
@@ -309,12 +325,12 @@ class Importer {
     }
     ForEachChild(i, [&](size_t j) {
       const GedcomLine& l = L(j);
-      if (l.tag == "GIVN") {
+      if (l.id == Tag::GIVN) {
         if (given.empty()) given = Trim(Unescaped(l.value));
-      } else if (l.tag == "SURN") {
+      } else if (l.id == Tag::SURN) {
         if (surname.empty()) surname = Trim(Unescaped(l.value));
       } else {
-        LeftOut("INDI.NAME." + std::string(l.tag));
+        LeftOut(Path("INDI.NAME", l.tag));
       }
     });
     if (!suffix.empty()) {
@@ -331,47 +347,47 @@ class Importer {
     bool named = false;
     ForEachChild(p.first, [&](size_t j) {
       const GedcomLine& l = L(j);
-      const std::string tag(l.tag);
-      if (tag == "NAME") {
+      const Tag tag = l.id;
+      if (tag == Tag::NAME) {
         if (named) {
           LeftOut("INDI.NAME");
         } else {
           named = true;
           ReadName(j, p);
         }
-      } else if (tag == "SEX") {
+      } else if (tag == Tag::SEX) {
         std::string_view v = Trim(l.value);
         if (v == "M" || v == "F" || v == "m" || v == "f") {
           r.Sex = std::string(1, static_cast<char>(v[0] & ~0x20));
         } else if (!v.empty() && v != "U" && v != "u") {
           Change(l.number, "sex \"" + std::string(v) + "\" is left blank");
         }
-      } else if (tag == "BIRT") {
+      } else if (tag == Tag::BIRT) {
         ReadEvent(j, "INDI.BIRT", p.birth);
-      } else if (tag == "DEAT") {
+      } else if (tag == Tag::DEAT) {
         ReadEvent(j, "INDI.DEAT", p.death);
-      } else if (tag == "BURI") {
+      } else if (tag == Tag::BURI) {
         ReadEvent(j, "INDI.BURI", p.burial);
-      } else if (tag == "FAMC") {
+      } else if (tag == Tag::FAMC) {
         int fam = FamilyPointer(j);
         if (fam >= 0 && p.famc < 0) {
           p.famc = fam;
         } else if (fam >= 0) {
           Change(l.number, "a second parent family " + std::string(Trim(l.value)) + " is left out");
         }
-        ForEachChild(j, [&](size_t k) { LeftOut("INDI.FAMC." + std::string(L(k).tag)); });
-      } else if (tag == "FAMS") {
+        ForEachChild(j, [&](size_t k) { LeftOut(Path("INDI.FAMC", L(k).tag)); });
+      } else if (tag == Tag::FAMS) {
         FamilyPointer(j);
-      } else if (tag == "NOTE") {
+      } else if (tag == Tag::NOTE) {
         ReadNote(j, p);
-      } else if (tag == "REFN") {
-        ForEachChild(j, [&](size_t k) { LeftOut("INDI.REFN." + std::string(L(k).tag)); });
-      } else if (tag == "_CODE") {
+      } else if (tag == Tag::REFN) {
+        ForEachChild(j, [&](size_t k) { LeftOut(Path("INDI.REFN", L(k).tag)); });
+      } else if (tag == Tag::CODE) {
         r.Code = Field(Trim(Unescaped(l.value)), kOneChar, l.number, "code");
-      } else if (tag == "_STAT") {
+      } else if (tag == Tag::STAT) {
         r.Status = Field(Trim(Unescaped(l.value)), kOneChar, l.number, "status");
       } else {
-        LeftOut("INDI." + tag);
+        LeftOut(Path("INDI", l.tag));
       }
     });
   }
@@ -383,12 +399,12 @@ class Importer {
       return;
     }
     size_t t = Target(v);
-    if (t == std::string_view::npos || L(t).tag != "NOTE") {
+    if (t == std::string_view::npos || L(t).id != Tag::NOTE) {
       Change(L(j).number, "NOTE " + std::string(v) + " names no note: left out");
       return;
     }
     noteUse_[L(t).xref] = true;
-    ForEachChild(j, [&](size_t k) { LeftOut("INDI.NOTE." + std::string(L(k).tag)); });
+    ForEachChild(j, [&](size_t k) { LeftOut(Path("INDI.NOTE", L(k).tag)); });
     p.notes.push_back({L(t).number, Text(t, "NOTE")});
   }
 
@@ -396,28 +412,28 @@ class Importer {
     bool children = false;
     ForEachChild(fam.first, [&](size_t j) {
       const GedcomLine& l = L(j);
-      const std::string tag(l.tag);
-      if (tag == "HUSB" || tag == "WIFE") {
+      const Tag tag = l.id;
+      if (tag == Tag::HUSB || tag == Tag::WIFE) {
         int who = PersonPointer(j);
-        int& slot = tag == "HUSB" ? fam.husband : fam.wife;
+        int& slot = tag == Tag::HUSB ? fam.husband : fam.wife;
         if (who >= 0 && slot == 0) {
           slot = persons_[static_cast<size_t>(who)].id;
         } else if (who >= 0) {
-          Change(l.number, "a second " + std::string(tag == "HUSB" ? "husband" : "wife") + " " +
+          Change(l.number, "a second " + std::string(tag == Tag::HUSB ? "husband" : "wife") + " " +
                                std::string(Trim(l.value)) + " is left out");
         }
-      } else if (tag == "CHIL") {
+      } else if (tag == Tag::CHIL) {
         int who = PersonPointer(j);
         if (who >= 0) fam.children.emplace_back(who, l.number);
         children = true;
-      } else if (tag == "MARR") {
+      } else if (tag == Tag::MARR) {
         ReadEvent(j, "FAM.MARR", fam.marriage);
         fam.married = true;
-      } else if (tag == "DIV") {
+      } else if (tag == Tag::DIV) {
         ReadEvent(j, "FAM.DIV", fam.divorce);
         fam.divorced = true;
       } else {
-        LeftOut("FAM." + tag);
+        LeftOut(Path("FAM", l.tag));
       }
     });
     if (!fam.married && !fam.divorced && !children && fam.husband && fam.wife)
@@ -482,6 +498,7 @@ class Importer {
   void MakeDeaths() {
     std::vector<const Person*> byId(f_.persons.size() + 1, nullptr);
     for (const Person& p : persons_) byId[static_cast<size_t>(p.id)] = &p;
+    f_.deaths.reserve(persons_.size());
     for (size_t id = 1; id < byId.size(); ++id) {
       const Person* p = byId[id];
       if (!p) continue;

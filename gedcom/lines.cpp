@@ -1,5 +1,9 @@
 #include "gedcom/lines.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 #include "gedcom/text.h"
 
 namespace kithly::gedcom {
@@ -12,6 +16,26 @@ enum class Charset { Utf8, Ascii, Ansel };
 bool IsTagChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
+
+// A tag of up to 8 characters as one number, its first character lowest.
+constexpr uint64_t Packed(std::string_view tag) {
+  uint64_t v = 0;
+  for (size_t k = tag.size(); k-- > 0;) v = (v << 8) | static_cast<uint8_t>(tag[k]);
+  return v;
+}
+
+constexpr std::pair<uint64_t, Tag> kTags[] = {
+    {Packed("NAME"), Tag::NAME}, {Packed("DATE"), Tag::DATE}, {Packed("PLAC"), Tag::PLAC},
+    {Packed("FAMS"), Tag::FAMS}, {Packed("HUSB"), Tag::HUSB}, {Packed("WIFE"), Tag::WIFE},
+    {Packed("GIVN"), Tag::GIVN}, {Packed("SURN"), Tag::SURN}, {Packed("SEX"), Tag::SEX},
+    {Packed("REFN"), Tag::REFN}, {Packed("BIRT"), Tag::BIRT}, {Packed("FAMC"), Tag::FAMC},
+    {Packed("CHIL"), Tag::CHIL}, {Packed("INDI"), Tag::INDI}, {Packed("MARR"), Tag::MARR},
+    {Packed("NOTE"), Tag::NOTE}, {Packed("CONT"), Tag::CONT}, {Packed("CONC"), Tag::CONC},
+    {Packed("DEAT"), Tag::DEAT}, {Packed("BURI"), Tag::BURI}, {Packed("FAM"), Tag::FAM},
+    {Packed("DIV"), Tag::DIV}, {Packed("_CODE"), Tag::CODE}, {Packed("_STAT"), Tag::STAT},
+    {Packed("HEAD"), Tag::HEAD}, {Packed("TRLR"), Tag::TRLR}, {Packed("SUBM"), Tag::SUBM},
+    {Packed("SUBN"), Tag::SUBN},
+};
 
 bool Fail(GedcomError& error, int line, std::string message) {
   error.line = line;
@@ -66,6 +90,7 @@ bool ParseLine(std::string_view s, GedcomLine& l, std::string& why) {
     return false;
   }
   l.tag = s.substr(tag, i - tag);
+  l.id = TagOf(l.tag);
   l.value = i < s.size() ? s.substr(i + 1) : std::string_view();
   return true;
 }
@@ -80,7 +105,29 @@ bool Is(std::string_view tag, std::string_view want) {
   return true;
 }
 
+// The number of the line that holds bytes[at] (lines split as
+// SplitGedcomLines splits them) and where in that line it lies.
+std::pair<int, size_t> LineAt(std::string_view bytes, size_t at) {
+  int number = 1;
+  size_t begin = 0;
+  for (size_t k = 0; k < at; ++k) {
+    if (bytes[k] == '\n' || (bytes[k] == '\r' && bytes[k + 1] != '\n')) {
+      ++number;
+      begin = k + 1;
+    }
+  }
+  return {number, at - begin};
+}
+
 }  // namespace
+
+Tag TagOf(std::string_view tag) {
+  if (tag.size() > 5) return Tag::Other;
+  const uint64_t v = Packed(tag);
+  for (const auto& [packed, id] : kTags)
+    if (packed == v) return id;
+  return Tag::Other;
+}
 
 bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& error) {
   bool bom = false;
@@ -91,16 +138,23 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
     return Fail(error, 1, "the file is in UTF-16, which is not read here: save it as UTF-8");
   }
 
-  std::vector<std::string_view> raw;  // the text of each line kept, by index in out.lines
-  raw.reserve(bytes.size() / 16);
   out.lines.reserve(bytes.size() / 16);
   size_t pos = 0;
   int number = 0;
   bool ended = false;
+  size_t readEnd = 0;  // where the line 0 TRLR ends
   int prevLevel = -1;
+  // The next LF and CR at or after pos, each looked for again only once
+  // pos has passed it.
+  const auto next = [&](char c, size_t from) {
+    const void* p = std::memchr(bytes.data() + from, c, bytes.size() - from);
+    return p ? static_cast<size_t>(static_cast<const char*>(p) - bytes.data()) : bytes.size();
+  };
+  size_t lf = next('\n', 0), cr = next('\r', 0);
   while (pos < bytes.size()) {
-    size_t end = pos;
-    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+    if (lf < pos) lf = next('\n', pos);
+    if (cr < pos) cr = next('\r', pos);
+    const size_t end = std::min(lf, cr);
     std::string_view text = bytes.substr(pos, end - pos);
     pos = end + 1;
     if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++pos;
@@ -122,8 +176,10 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
                   "the level jumps from " + std::to_string(prevLevel) + " to " + std::to_string(l.level));
     prevLevel = l.level;
     out.lines.push_back(l);
-    raw.push_back(text);
-    if (l.level == 0 && Is(l.tag, "TRLR")) ended = true;
+    if (l.level == 0 && Is(l.tag, "TRLR")) {
+      ended = true;
+      readEnd = end;
+    }
   }
   if (out.lines.empty()) return Fail(error, 0, "the file is empty");
   if (!ended) return Fail(error, number, "the file ends without 0 TRLR: it is cut short");
@@ -152,35 +208,30 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
     break;
   }
 
-  for (size_t k = 0; k < out.lines.size(); ++k) {
-    GedcomLine& l = out.lines[k];
-    std::string_view text = raw[k];
-    switch (charset) {
-      case Charset::Utf8: {
-        size_t bad = FindInvalidUtf8(text);
-        if (bad != std::string_view::npos)
-          return Fail(error, l.number,
-                      "not valid UTF-8 (byte " + std::to_string(bad + 1) + " of the line)");
-        break;
-      }
-      case Charset::Ascii:
-        for (size_t b = 0; b < text.size(); ++b)
-          if (static_cast<uint8_t>(text[b]) >= 0x80)
-            return Fail(error, l.number, "a byte that ASCII does not have (byte " + std::to_string(b + 1) + " of the line)");
-        break;
-      case Charset::Ansel: {
+  // The lines read lie in bytes[0, readEnd), with only blank lines and
+  // line ends between them, so the whole stretch is checked at once.
+  const std::string_view read = bytes.substr(0, readEnd);
+  switch (charset) {
+    case Charset::Utf8:
+    case Charset::Ascii: {
+      const bool utf8 = charset == Charset::Utf8;
+      const size_t bad = utf8 ? FindInvalidUtf8(read) : FindNonAscii(read);
+      if (bad == std::string_view::npos) break;
+      auto [line, at] = LineAt(read, bad);
+      const std::string where = " (byte " + std::to_string(at + 1) + " of the line)";
+      return Fail(error, line, (utf8 ? "not valid UTF-8" : "a byte that ASCII does not have") + where);
+    }
+    case Charset::Ansel:
+      for (GedcomLine& l : out.lines) {
         for (char c : l.xref)
           if (static_cast<uint8_t>(c) >= 0x80) return Fail(error, l.number, "not valid ANSEL");
-        bool plain = true;
-        for (char c : l.value) plain = plain && static_cast<uint8_t>(c) < 0x80;
-        if (plain) break;
+        if (FindNonAscii(l.value) == std::string_view::npos) continue;
         std::string utf8;
         if (!AnselToUtf8(l.value, utf8)) return Fail(error, l.number, "a byte that ANSEL does not define");
         out.converted.push_back(std::move(utf8));
         l.value = out.converted.back();
-        break;
       }
-    }
+      break;
   }
   return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -6,10 +7,20 @@
 
 namespace kithly::gedcom {
 
+// The tags the import acts on, told apart once per line; any other is
+// Other. Tags match as written, in capitals.
+enum class Tag : uint8_t {
+  Other, HEAD, TRLR, INDI, FAM, NOTE, SUBM, SUBN, NAME, GIVN, SURN, SEX, BIRT, DEAT, BURI, FAMC,
+  FAMS, REFN, CODE, STAT, HUSB, WIFE, CHIL, MARR, DIV, DATE, PLAC, CONC, CONT,
+};
+// The tag for a tag text (_CODE and _STAT for the custom tags).
+Tag TagOf(std::string_view tag);
+
 // One line of a GEDCOM file: "level [@xref@] tag [value]".
 struct GedcomLine {
-  int level = 0;
   int number = 0;  // in the file, from 1
+  int16_t level = 0;
+  Tag id = Tag::Other;  // of the tag
   std::string_view xref, tag;
   std::string_view value;  // UTF-8, with its blanks
 };

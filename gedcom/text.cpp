@@ -1,6 +1,7 @@
 #include "gedcom/text.h"
 
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 #include "gedcom/latin_letters.h"
@@ -149,10 +150,33 @@ bool NextUtf8(std::string_view s, size_t& i, char32_t& ch) {
   return true;
 }
 
+namespace {
+
+// Where the run of ASCII bytes from s[i] ends: eight bytes at a time.
+size_t SkipAscii(std::string_view s, size_t i) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & kHighBits) break;
+  }
+  while (i < s.size() && static_cast<uint8_t>(s[i]) < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
+size_t FindNonAscii(std::string_view s) {
+  size_t i = SkipAscii(s, 0);
+  return i < s.size() ? i : std::string_view::npos;
+}
+
 size_t FindInvalidUtf8(std::string_view s) {
   size_t i = 0;
   char32_t ch;
   while (i < s.size()) {
+    i = SkipAscii(s, i);
+    if (i == s.size()) break;
     if (static_cast<uint8_t>(s[i]) < 0x80) {
       ++i;
     } else if (!NextUtf8(s, i, ch)) {
@@ -204,6 +228,13 @@ bool AnselToUtf8(std::string_view ansel, std::string& out) {
 
 Cp437Result Utf8ToCp437(std::string_view utf8) {
   Cp437Result r;
+  // Printable ASCII is the same in the code page, and most text is all of it.
+  bool printable = true;
+  for (char c : utf8) printable &= c >= 32 && c < 127;
+  if (printable) {
+    r.text.assign(utf8);
+    return r;
+  }
   r.text.reserve(utf8.size());
   // The last character taken, where its bytes begin and whether it was
   // replaced by a stand-in, for a mark that follows it.

@@ -14,6 +14,8 @@ void AppendUtf8(std::string& out, char32_t ch);
 bool NextUtf8(std::string_view s, size_t& i, char32_t& ch);
 // The byte offset of the first malformed sequence, or npos.
 size_t FindInvalidUtf8(std::string_view s);
+// The byte offset of the first byte of 0x80 or above, or npos.
+size_t FindNonAscii(std::string_view s);
 
 // UTF-8 for code page 437 text, each byte as the character it shows as.
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437);

@@ -161,11 +161,95 @@ TEST(GedcomCommand, AFailedWriteLeavesTheFamilyAsItWas) {
   family.persons.resize(3);
   faulty.FailWrites(28);  // disk full
   EXPECT_THROW(SaveFamily(faulty, errors, dir.Path(), "MULLER", "MULLER", family, cut), Thrown);
-  RemoveTemporaryFiles(posix, "MULLER");
+  EXPECT_EQ(FinishInterruptedSave(posix, dir.Path(), "MULLER"), SaveEnd::RolledBack);
   std::map<std::string, std::string> after;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
     after[e.path().filename()] = dir.Read(e.path().filename());
   EXPECT_EQ(after, before);
+}
+
+std::map<std::string, std::string> FilesIn(const kithly::test::TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    files[e.path().filename()] = dir.Read(e.path().filename());
+  return files;
+}
+
+// A replace ended at any step of putting the files in place (the process
+// killed, or a file error it cannot get past) leaves, once settled, either
+// the old family whole or the new one whole: the old one when it ended
+// before the marker was made, the new one after.
+TEST(GedcomCommand, AReplaceEndedAtAnyStepLeavesTheOldOrTheNewFamilyWhole) {
+  struct Ended {};
+  class Throwing : public ErrorSink {
+    void HandleRuntimeError(int) override { throw Ended{}; }
+  } errors;
+  const FamilyRecords before = test::MullerFamily();
+  FamilyRecords after = before;
+  after.persons.resize(4);
+  after.persons[3].GivenNames = Fit("Rosalind", 15);
+  after.marriages.resize(1);
+  after.divorces.clear();
+  bool cut = false;
+  const auto saved = [&](const FamilyRecords& f) {
+    kithly::test::TempDir dir;
+    PosixFileSystem fs(dir.Path());
+    SaveFamily(fs, errors, dir.Path(), "MULLER", "MULLER", f, cut);
+    return FilesIn(dir);
+  };
+  const auto oldFiles = saved(before), newFiles = saved(after);
+  ASSERT_EQ(oldFiles.size(), 11u);
+  ASSERT_NE(oldFiles, newFiles);
+
+  std::vector<std::string> steps;
+  {
+    kithly::test::TempDir dir;
+    PosixFileSystem fs(dir.Path());
+    SaveFamily(fs, errors, dir.Path(), "MULLER", "MULLER", after, cut,
+               [&](const std::string& file) { steps.push_back(file); });
+  }
+  ASSERT_EQ(steps.size(), 13u);  // the marker, eleven renames, the marker's removal
+  for (size_t stop = 0; stop < steps.size(); ++stop) {
+    kithly::test::TempDir dir;
+    PosixFileSystem fs(dir.Path());
+    SaveFamily(fs, errors, dir.Path(), "MULLER", "MULLER", before, cut);
+    size_t step = 0;
+    EXPECT_THROW(SaveFamily(fs, errors, dir.Path(), "MULLER", "MULLER", after, cut,
+                            [&](const std::string&) {
+                              if (step++ == stop) throw Ended{};
+                            }),
+                 Ended);
+    const SaveEnd end = FinishInterruptedSave(fs, dir.Path(), "MULLER");
+    EXPECT_EQ(end, stop == 0 ? SaveEnd::RolledBack : SaveEnd::Finished) << steps[stop];
+    EXPECT_EQ(FilesIn(dir), stop == 0 ? oldFiles : newFiles) << "ended before " << steps[stop] << " (" << stop << ")";
+    EXPECT_EQ(FinishInterruptedSave(fs, dir.Path(), "MULLER"), SaveEnd::None);
+  }
+}
+
+// The next import settles a save that ended early before it looks at the
+// family.
+TEST(GedcomCommand, TheNextImportFinishesAnEndedReplace) {
+  Command c;
+  c.dir.Write("in.ged", kSmall);
+  ASSERT_EQ(c.Run({"import", "in.ged", "SMITH"}), 0) << c.err;
+  struct Ended {};
+  class Throwing : public ErrorSink {
+    void HandleRuntimeError(int) override { throw Ended{}; }
+  } errors;
+  PosixFileSystem fs(c.dir.Path());
+  bool cut = false;
+  int step = 0;
+  EXPECT_THROW(SaveFamily(fs, errors, c.dir.Path(), "SMITH", "SMITH", test::MullerFamily(), cut,
+                          [&](const std::string&) {
+                            if (step++ == 5) throw Ended{};
+                          }),
+               Ended);
+  EXPECT_EQ(c.Run({"import", "in.ged", "SMITH"}), 1);  // the finished family is there, and not replaced
+  EXPECT_EQ(c.err, "kithly: there is a family SMITH here already; --replace replaces it\n");
+  FamilyRecords f;
+  ASSERT_TRUE(LoadFamily(c.dir.Path(), "SMITH", f));
+  EXPECT_EQ(f.persons.size(), test::MullerFamily().persons.size());
+  EXPECT_EQ(c.Files().size(), 12u);
 }
 
 TEST(GedcomCommand, TheHelpOfTheProgramNamesBothCommands) {

@@ -88,5 +88,26 @@ TEST(GedcomDates, EveryStoredDateReadsBackExactly) {
   }
 }
 
+TEST(GedcomDates, TheShortcutForPlainDatesReadsAsTheFullReading) {
+  std::mt19937 rng(5);
+  const char* words[] = {"1", "12", "31", "32", "0", "00007", "1851", "32767", "32768", "123456", "MAR", "mar",
+                         "DEC", "SMARCH", "ABT", "AND", "1750/51", "B.C.", "x", "(month", "@#DJULIAN@"};
+  const char* gaps[] = {" ", " ", " ", " ", " ", "  ", "\t", ""};
+  int plain = 0;
+  for (int k = 0; k < 50000; ++k) {
+    std::string text = rng() % 4 ? "" : gaps[rng() % std::size(gaps)];
+    const int n = static_cast<int>(rng() % 4);
+    for (int p = 0; p < n; ++p) {
+      if (p > 0) text += gaps[rng() % std::size(gaps)];
+      text += words[rng() % std::size(words)];
+    }
+    const DateReading fast = ReadGedcomDate(text), full = ReadGedcomDateInFull(text);
+    ASSERT_EQ(fast.date, full.date) << '"' << text << '"';
+    ASSERT_EQ(fast.reduced, full.reduced) << '"' << text << '"';
+    plain += full.date.month != 0 && !full.reduced;
+  }
+  EXPECT_GT(plain, 300);  // the shortcut's dates came up often
+}
+
 }  // namespace
 }  // namespace kithly::gedcom

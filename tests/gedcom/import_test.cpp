@@ -215,6 +215,11 @@ TEST(GedcomImport, DamagedFilesAreRefusedWithTheirLine) {
       {head + "0 @I1@ INDI\n1 NAME John /Smith/\n", 4, "cut short"},
       {head + "0 @I1@ INDI\n1 NAME Jo\xC3hn\n0 TRLR\n", 4, "not valid UTF-8"},
       {"0 HEAD\n1 CHAR ASCII\n0 @I1@ INDI\n1 NAME Jos\xC3\xA9\n0 TRLR\n", 4, "ASCII"},
+      // Blank lines and every kind of line end count; the byte is counted
+      // within its line.
+      {"0 HEAD\r\n1 CHAR UTF-8\r\n\r\n  \r\n0 @I1@ INDI\r1 NAME Jo\xC3hn\r0 TRLR\r", 6, "(byte 10 of the line)"},
+      {"0 HEAD\r1 CHAR ASCII\n\n0 @I1@ INDI\r\n  1 NAME \xC3\xA9\n0 TRLR\n", 5, "(byte 10 of the line)"},
+      {head + "0 @I1@ INDI\n1 NAME \xE2\x82\n0 TRLR\n", 4, "(byte 8 of the line)"},
       {"0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Jo\x80\n0 TRLR\n", 4, "ANSEL"},
       {"0 HEAD\n1 CHAR IBM-EBCDIC\n0 TRLR\n", 2, "IBM-EBCDIC is not read"},
       {"\xFF\xFE" "0\0 \0H\0", 1, "UTF-16"},

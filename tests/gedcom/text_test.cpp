@@ -108,6 +108,33 @@ TEST(GedcomText, Utf8CheckAgreesWithAPlainDecoderOnRandomBytes) {
   }
 }
 
+// Long stretches of ASCII, which the checks go through eight bytes at a
+// time, with a few other bytes anywhere in them.
+TEST(GedcomText, ChecksOfLongMostlyAsciiTextAgreeWithPlainOnes) {
+  std::mt19937 rng(9);
+  const uint8_t rare[] = {0x80, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xFF};
+  for (int round = 0; round < 20000; ++round) {
+    std::string s;
+    const int len = static_cast<int>(rng() % 40);
+    for (int k = 0; k < len; ++k)
+      s += rng() % 16 ? static_cast<char>(' ' + rng() % 95) : static_cast<char>(rare[rng() % sizeof rare]);
+    ASSERT_EQ(FindInvalidUtf8(s), PlainFindInvalid(s)) << testing::PrintToString(s);
+    size_t high = s.size();
+    for (size_t k = s.size(); k-- > 0;)
+      if (static_cast<uint8_t>(s[k]) >= 0x80) high = k;
+    ASSERT_EQ(FindNonAscii(s), high == s.size() ? std::string::npos : high) << testing::PrintToString(s);
+    if (high == s.size()) {
+      // Printable ASCII: each character is its own code page byte.
+      std::string plain;
+      for (char c : s) plain += static_cast<char>(*UnicodeToCp437(static_cast<uint8_t>(c)));
+      Cp437Result r = Utf8ToCp437(s);
+      ASSERT_EQ(r.text, plain);
+      ASSERT_EQ(r.transliterated, 0);
+      ASSERT_EQ(r.missing, "");
+    }
+  }
+}
+
 TEST(GedcomText, AnselMarksComeBeforeTheirLettersAndUndefinedBytesAreRefused) {
   struct Case {
     const char* ansel;
