@@ -5,6 +5,7 @@
 
 #include "app/shell.h"
 #include "core/error_recovery.h"
+#include "gedcom/family_records.h"
 #include "platform/record_file.h"
 #include "store/family_lock.h"
 #include "store/records.h"
@@ -164,6 +165,9 @@ bool TakeFamily(Program& prog, const std::string& familyName, const std::string&
     ShowRefusal(prog.ui, family + kInUse, "");
     return false;
   }
+  // An import of this family that was cut short is finished or undone
+  // before anything of the family is read.
+  static_cast<void>(gedcom::FinishInterruptedSave(fs, familyName));
   return true;
 }
 

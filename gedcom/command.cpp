@@ -12,6 +12,7 @@
 #include "gedcom/family_records.h"
 #include "gedcom/import.h"
 #include "platform/file_system.h"
+#include "store/family_lock.h"
 
 namespace kithly::gedcom {
 namespace {
@@ -145,8 +146,17 @@ void PrintUnfinished(const CommandContext& ctx, const FamilyName& name) {
 // exists (its files, or its name in the family list) unless it is to be
 // replaced.
 bool TakeFamilyForWriting(const CommandContext& ctx, FileSystem& fs, ErrorSink& errors, const FamilyName& name,
-                          bool replace) {
-  if (FinishInterruptedSave(fs, ctx.dir, name.files) == SaveEnd::Unfinished) {
+                          bool replace, FileLock& lock) {
+  if (int e = LockFamily(fs, name.files, lock)) {
+    if (e == EWOULDBLOCK) {
+      std::fprintf(ctx.err, "kithly: family %s is in use by another KITHLY; nothing is changed\n", name.files.c_str());
+    } else {
+      std::fprintf(ctx.err, "kithly: cannot lock family %s (%s); nothing is changed\n", name.files.c_str(),
+                   std::strerror(e));
+    }
+    return false;
+  }
+  if (FinishInterruptedSave(fs, name.files) == SaveEnd::Unfinished) {
     PrintUnfinished(ctx, name);
     return false;
   }
@@ -200,13 +210,14 @@ int Import(const CommandContext& ctx, const std::vector<std::string>& args, bool
   }
 
   PosixFileSystem fs(ctx.dir);
+  FileLock lock;  // after fs, which it closes through
   ThrowingErrorSink errors;
   bool childIndexCut = false;
   try {
-    if (!TakeFamilyForWriting(ctx, fs, errors, name, replace)) return 1;
+    if (!TakeFamilyForWriting(ctx, fs, errors, name, replace, lock)) return 1;
     SaveFamily(fs, errors, ctx.dir, name.files, name.title, family, childIndexCut);
   } catch (const FileError& e) {
-    switch (FinishInterruptedSave(fs, ctx.dir, name.files)) {
+    switch (FinishInterruptedSave(fs, name.files)) {
       case SaveEnd::Finished:
         break;  // the error came once the new family stood
       case SaveEnd::Unfinished:

@@ -10,22 +10,21 @@
 #include <cstdio>
 
 #include "store/child_index.h"
+#include "store/family_lock.h"
 #include "store/person_index.h"
 #include "store/store.h"
 
 namespace kithly::gedcom {
 namespace {
 
-const std::string kListFileName = "KITHLY.NAM";
+const std::string& kListFileName = FamilyListFileName;
 // Temporary files are named with a dot, which no family name may hold, so
 // they can never be taken for another family's files.
 const std::string kTemporary = ".import";
 constexpr const char* kExtensions[] = {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG"};
 constexpr const char* kDriverListExtension = ".DRI";
-// The family list as a save writes it, beside the family's files.
-constexpr const char* kListExtension = ".NAM";
 // There while a save's files are all written and synced but not yet all in
-// place.
+// place; it holds the family's name as the family list is to hold it.
 constexpr const char* kMarkerExtension = ".DONE";
 
 std::string TemporaryName(const std::string& familyName, const char* extension) {
@@ -36,8 +35,53 @@ std::string TemporaryName(const std::string& familyName, const char* extension) 
 std::vector<std::pair<std::string, std::string>> SavedFiles(const std::string& familyName) {
   std::vector<std::pair<std::string, std::string>> files;
   for (const char* ext : kExtensions) files.emplace_back(TemporaryName(familyName, ext), FamilyFileName(familyName, ext));
-  files.emplace_back(TemporaryName(familyName, kListExtension), kListFileName);
   return files;
+}
+
+std::vector<std::string> ListWithFirst(std::vector<std::string> names, const std::string& title);
+
+// Puts `title` first in the family list, as the family picker does: a locked
+// read, change and write of the list in place, so that a name another
+// program adds at the same moment is not lost.
+int PutFirstInFamilyList(FileSystem& fs, const std::string& title) {
+  FileLock lock;
+  if (int e = LockFamilyList(fs, lock)) return e;
+  int handle = -1;
+  if (int e = fs.Open(kListFileName, handle)) return e;
+  int64_t length = 0;
+  int e = fs.Length(handle, length);
+  std::vector<uint8_t> bytes(e == 0 ? static_cast<size_t>(length) : 0);
+  size_t got = 0;
+  if (e == 0) e = fs.ReadAt(handle, 0, bytes.data(), bytes.size(), got);
+  if (e == 0) {
+    std::vector<std::string> names;
+    for (size_t at = 0; at + FamilyNameRecord::Length <= got; at += FamilyNameRecord::Length)
+      names.push_back(Decode<FamilyNameRecord>(bytes.data() + at).Name);
+    names = ListWithFirst(std::move(names), title);
+    std::vector<uint8_t> out;
+    for (const std::string& n : names) {
+      const auto b = Encode(FamilyNameRecord{n});
+      out.insert(out.end(), b.begin(), b.end());
+    }
+    e = fs.WriteAt(handle, 0, out.data(), out.size());
+  }
+  if (e == 0) e = fs.Sync(handle);
+  const int closed = fs.Close(handle);
+  return e ? e : closed;
+}
+
+// The name the family list is to hold, from the marker.
+int MarkedTitle(FileSystem& fs, const std::string& familyName, const std::string& marker, std::string& title) {
+  int handle = -1;
+  if (int e = fs.OpenExisting(marker, handle)) return e;
+  uint8_t bytes[FamilyNameRecord::Length] = {};
+  size_t got = 0;
+  int e = fs.ReadAt(handle, 0, bytes, sizeof bytes, got);
+  const int closed = fs.Close(handle);
+  // A marker cut short by a crash before its sync names the family by its
+  // file name.
+  title = got == sizeof bytes ? Decode<FamilyNameRecord>(bytes).Name : Fit(familyName, FamilyNameRecord::Length);
+  return e ? e : closed;
 }
 
 std::string PathIn(const std::string& dir, const std::string& name) {
@@ -81,20 +125,6 @@ void WriteRecords(RecordFile& f, const std::vector<R>& records) {
   f.WriteRange(1, static_cast<int>(records.size()), bytes.data());
 }
 
-int RenameIn(const std::string& dir, const std::string& from, const std::string& to) {
-  return std::rename(PathIn(dir, from).c_str(), PathIn(dir, to).c_str()) == 0 ? 0 : errno;
-}
-
-// Syncs the folder, so that the names made, renamed and removed in it are
-// on the disk.
-int SyncFolder(const std::string& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int e = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return e;
-}
-
 // Syncs the files' data, and the length that reads need, all together: the
 // writing out of every file is started before the first is waited for.
 int SyncFiles(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& files) {
@@ -117,7 +147,7 @@ int SyncFiles(const std::string& dir, const std::vector<std::pair<std::string, s
 }
 
 // FinishInterruptedSave, with the error that stopped it.
-int Settle(FileSystem& fs, const std::string& dir, const std::string& familyName, SaveEnd& end) {
+int Settle(FileSystem& fs, const std::string& familyName, SaveEnd& end) {
   const auto files = SavedFiles(familyName);
   const std::string marker = TemporaryName(familyName, kMarkerExtension);
   end = SaveEnd::None;
@@ -129,9 +159,12 @@ int Settle(FileSystem& fs, const std::string& dir, const std::string& familyName
     return 0;
   }
   end = SaveEnd::Finished;
+  std::string title;
+  if (int e = MarkedTitle(fs, familyName, marker, title)) return e;
   for (const auto& [from, to] : files)
-    if (int e = fs.Exists(from) ? RenameIn(dir, from, to) : 0) return e;
-  if (int e = SyncFolder(dir)) return e;
+    if (int e = fs.Exists(from) ? fs.Rename(from, to) : 0) return e;
+  if (int e = fs.SyncFolder()) return e;
+  if (int e = PutFirstInFamilyList(fs, title)) return e;
   return fs.Remove(marker);
 }
 
@@ -153,6 +186,10 @@ class UnsyncedFileSystem : public FileSystem {
   int Close(int handle) override { return inner_.Close(handle); }
   int Remove(const std::string& name) override { return inner_.Remove(name); }
   bool Exists(const std::string& name) override { return inner_.Exists(name); }
+  int KindOf(const std::string& name, FileKind& kind) override { return inner_.KindOf(name, kind); }
+  int Lock(int handle, bool wait) override { return inner_.Lock(handle, wait); }
+  int Rename(const std::string& from, const std::string& to) override { return inner_.Rename(from, to); }
+  int SyncFolder() override { return inner_.SyncFolder(); }
 
  private:
   FileSystem& inner_;
@@ -222,7 +259,7 @@ void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& dir, const
   };
   const std::string marker = TemporaryName(familyName, kMarkerExtension);
   SaveEnd earlier;
-  WithRetry(errors, [&] { return Settle(fs, dir, familyName, earlier); });
+  WithRetry(errors, [&] { return Settle(fs, familyName, earlier); });
   UnsyncedFileSystem unsynced(fs);
   Store s(unsynced, errors);
   s.FamilyName = familyName + kTemporary;
@@ -254,13 +291,6 @@ void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& dir, const
   WriteSort(s);
   CloseFamilyFiles(s);
 
-  std::vector<std::string> names = ListWithFirst(ReadFamilyList(fs, errors), Fit(title, FamilyNameRecord::Length));
-  {
-    RecordFile list(unsynced, errors, TemporaryName(familyName, kListExtension), FamilyNameRecord::Length);
-    list.Remove();
-    for (size_t k = 0; k < names.size(); ++k) WriteRecord(list, static_cast<int>(k + 1), FamilyNameRecord{names[k]});
-    list.Close();
-  }
   const auto files = SavedFiles(familyName);
   WithRetry(errors, [&] { return SyncFiles(dir, files); });
 
@@ -268,23 +298,27 @@ void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& dir, const
   // an interrupted save is finished rather than undone.
   step(marker);
   {
-    RecordFile m(unsynced, errors, marker, 1);
-    m.Open();
+    RecordFile m(unsynced, errors, marker, FamilyNameRecord::Length);
+    m.Remove();
+    WriteRecord(m, 1, FamilyNameRecord{Fit(title, FamilyNameRecord::Length)});
     m.Close();
   }
-  WithRetry(errors, [&] { return SyncFolder(dir); });
+  WithRetry(errors, [&] { return SyncFiles(dir, {{marker, marker}}); });
+  WithRetry(errors, [&] { return fs.SyncFolder(); });
   for (const auto& f : files) {
     step(f.second);
-    WithRetry(errors, [&] { return RenameIn(dir, f.first, f.second); });
+    WithRetry(errors, [&] { return fs.Rename(f.first, f.second); });
   }
-  WithRetry(errors, [&] { return SyncFolder(dir); });
+  WithRetry(errors, [&] { return fs.SyncFolder(); });
+  step(kListFileName);
+  WithRetry(errors, [&] { return PutFirstInFamilyList(fs, Fit(title, FamilyNameRecord::Length)); });
   step(marker);
   WithRetry(errors, [&] { return fs.Remove(marker); });
 }
 
-SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& dir, const std::string& familyName) {
+SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName) {
   SaveEnd end;
-  return Settle(fs, dir, familyName, end) == 0 ? end : SaveEnd::Unfinished;
+  return Settle(fs, familyName, end) == 0 ? end : SaveEnd::Unfinished;
 }
 
 }  // namespace kithly::gedcom

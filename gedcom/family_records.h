@@ -53,6 +53,6 @@ enum class SaveEnd {
 // Settles a save of familyName in dir that ended early: with the marker
 // there, the files still under temporary names take their places; without
 // it, they are removed. Safe to call at any time no save runs.
-SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& dir, const std::string& familyName);
+SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName);
 
 }  // namespace kithly::gedcom

@@ -4,10 +4,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "app/shell.h"
 #include "gedcom/family_records.h"
+#include "platform/keys.h"
+#include "store/family_lock.h"
 #include "tests/gedcom/gedcom_fixture.h"
 #include "tests/support/test_program.h"
 
@@ -79,7 +83,7 @@ TEST(GedcomCommand, ImportMakesTheFamilyAndPrintsWhatDidNotFit) {
   EXPECT_EQ(c.List(), std::vector<std::string>{"VAN DYKE"});
   for (const char* ext : {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG"})
     EXPECT_TRUE(c.dir.Exists(std::string("VANDYKE") + ext)) << ext;
-  EXPECT_EQ(c.Files().size(), 12u);  // the ten, the list and the GEDCOM file: no temporary file is left
+  EXPECT_EQ(c.Files().size(), 13u);  // the ten, the lock, the list and the GEDCOM file: no temporary file is left
 
   ASSERT_EQ(c.Run({"export", "Van Dyke"}), 0) << c.err;
   EXPECT_EQ(c.out, "Exported family VANDYKE to VANDYKE.ged: 3 persons, 1 marriages, 0 divorces, 0 note lines.\n");
@@ -105,6 +109,37 @@ TEST(GedcomCommand, AnExistingFamilyIsRefusedUntouchedUnlessReplaced) {
   EXPECT_EQ(c.Run({"import", "other.ged", "D", "--replace"}), 0);
   EXPECT_NE(c.Files()["D.PER"], before["D.PER"]);
   EXPECT_EQ(c.List(), (std::vector<std::string>{"D", "A", "C", "B"}));
+}
+
+// A family open in another program is not imported over, even with
+// --replace; and the family list, locked by another program's short update,
+// is written when that update is done, keeping its name.
+TEST(GedcomCommand, AFamilyInUseElsewhereIsRefusedAndTheListUpdateWaitsItsTurn) {
+  Command c;
+  c.dir.Write("in.ged", kSmall);
+  ASSERT_EQ(c.Run({"import", "in.ged", "B"}), 0) << c.err;
+  PosixFileSystem fs(c.dir.Path());
+  const std::map<std::string, std::string> before = c.Files();
+  {
+    FileLock held;
+    ASSERT_EQ(LockFamily(fs, "B", held), 0);
+    EXPECT_EQ(c.Run({"import", "in.ged", "--replace", "B"}), 1);
+    EXPECT_EQ(c.err, "kithly: family B is in use by another KITHLY; nothing is changed\n");
+    EXPECT_EQ(c.Files(), before);
+  }
+  ASSERT_EQ(c.Run({"import", "in.ged", "--replace", "B"}), 0) << c.err;
+
+  std::thread other;
+  {
+    FileLock list;
+    ASSERT_EQ(LockFamilyList(fs, list), 0);
+    other = std::thread([&] { EXPECT_EQ(c.Run({"import", "in.ged", "E"}), 0) << c.err; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(c.List(), (std::vector<std::string>{"B"}));  // not written under the other's lock
+    c.WriteList({"B", "Z"});  // the other program's update
+  }
+  other.join();
+  EXPECT_EQ(c.List(), (std::vector<std::string>{"E", "Z", "B"}));
 }
 
 TEST(GedcomCommand, ABadFileIsRefusedWithItsLineAndWritesNothing) {
@@ -161,7 +196,7 @@ TEST(GedcomCommand, AFailedWriteLeavesTheFamilyAsItWas) {
   family.persons.resize(3);
   faulty.FailWrites(28);  // disk full
   EXPECT_THROW(SaveFamily(faulty, errors, dir.Path(), "MULLER", "MULLER", family, cut), Thrown);
-  EXPECT_EQ(FinishInterruptedSave(posix, dir.Path(), "MULLER"), SaveEnd::RolledBack);
+  EXPECT_EQ(FinishInterruptedSave(posix, "MULLER"), SaveEnd::RolledBack);
   std::map<std::string, std::string> after;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
     after[e.path().filename()] = dir.Read(e.path().filename());
@@ -208,7 +243,7 @@ TEST(GedcomCommand, AReplaceEndedAtAnyStepLeavesTheOldOrTheNewFamilyWhole) {
     SaveFamily(fs, errors, dir.Path(), "MULLER", "MULLER", after, cut,
                [&](const std::string& file) { steps.push_back(file); });
   }
-  ASSERT_EQ(steps.size(), 13u);  // the marker, eleven renames, the marker's removal
+  ASSERT_EQ(steps.size(), 13u);  // the marker, ten renames, the family list, the marker's removal
   for (size_t stop = 0; stop < steps.size(); ++stop) {
     kithly::test::TempDir dir;
     PosixFileSystem fs(dir.Path());
@@ -219,10 +254,10 @@ TEST(GedcomCommand, AReplaceEndedAtAnyStepLeavesTheOldOrTheNewFamilyWhole) {
                               if (step++ == stop) throw Ended{};
                             }),
                  Ended);
-    const SaveEnd end = FinishInterruptedSave(fs, dir.Path(), "MULLER");
+    const SaveEnd end = FinishInterruptedSave(fs, "MULLER");
     EXPECT_EQ(end, stop == 0 ? SaveEnd::RolledBack : SaveEnd::Finished) << steps[stop];
     EXPECT_EQ(FilesIn(dir), stop == 0 ? oldFiles : newFiles) << "ended before " << steps[stop] << " (" << stop << ")";
-    EXPECT_EQ(FinishInterruptedSave(fs, dir.Path(), "MULLER"), SaveEnd::None);
+    EXPECT_EQ(FinishInterruptedSave(fs, "MULLER"), SaveEnd::None);
   }
 }
 
@@ -249,7 +284,35 @@ TEST(GedcomCommand, TheNextImportFinishesAnEndedReplace) {
   FamilyRecords f;
   ASSERT_TRUE(LoadFamily(c.dir.Path(), "SMITH", f));
   EXPECT_EQ(f.persons.size(), test::MullerFamily().persons.size());
-  EXPECT_EQ(c.Files().size(), 12u);
+  EXPECT_EQ(c.Files().size(), 13u);
+}
+
+// Choosing a family in the picker settles an import of it that was cut
+// short after all its files were written, before the family is read.
+TEST(GedcomCommand, ThePickerFinishesAnEndedImportBeforeOpeningTheFamily) {
+  kithly::test::TestProgram t;
+  struct Ended {};
+  class Throwing : public ErrorSink {
+    void HandleRuntimeError(int) override { throw Ended{}; }
+  } errors;
+  PosixFileSystem fs(t.dir.Path());
+  bool cut = false;
+  int step = 0;
+  EXPECT_THROW(SaveFamily(fs, errors, t.dir.Path(), "MULLER", "MULLER", test::MullerFamily(), cut,
+                          [&](const std::string&) {
+                            if (step++ == 3) throw Ended{};
+                          }),
+               Ended);
+  ASSERT_FALSE(t.dir.Exists("MULLER.PER"));
+  t.keys.Type("MULLER");
+  t.keys.Press(key::Enter);
+  PickFamily(t.prog);
+  FamilyRecords f;
+  ASSERT_TRUE(LoadFamily(t.dir.Path(), "MULLER", f));
+  EXPECT_EQ(f.persons.size(), test::MullerFamily().persons.size());
+  EXPECT_FALSE(t.dir.Exists("MULLER.import.DONE"));
+  EXPECT_FALSE(t.dir.Exists("MULLER.import.PER"));
+  EXPECT_EQ(t.dir.Read("KITHLY.NAM"), Fit("MULLER", 15));
 }
 
 TEST(GedcomCommand, TheHelpOfTheProgramNamesBothCommands) {
