@@ -22,6 +22,9 @@ class FileSystem {
   [[nodiscard]] virtual int Length(int handle, int64_t& length) = 0;
   // Flushes and syncs to disk.
   [[nodiscard]] virtual int Sync(int handle) = 0;
+  // Syncs the file's data, and of its metadata only what reading the data
+  // back needs (its length); a file system without that syncs fully.
+  [[nodiscard]] virtual int DataSync(int handle) { return Sync(handle); }
   // The handle is released even when this fails.
   [[nodiscard]] virtual int Close(int handle) = 0;
   [[nodiscard]] virtual int Remove(const std::string& name) = 0;
@@ -40,6 +43,7 @@ class PosixFileSystem : public FileSystem {
   [[nodiscard]] int WriteAt(int handle, int64_t off, const uint8_t* buf, size_t n) override;
   [[nodiscard]] int Length(int handle, int64_t& length) override;
   [[nodiscard]] int Sync(int handle) override;
+  [[nodiscard]] int DataSync(int handle) override;
   [[nodiscard]] int Close(int handle) override;
   [[nodiscard]] int Remove(const std::string& name) override;
   bool Exists(const std::string& name) override;
@@ -64,6 +68,7 @@ class FaultyFileSystem : public FileSystem {
   void FailCloses(int errnoValue, int times = 1) { closeErr_ = errnoValue; closeFails_ = times; }
   int Writes() const { return writes_; }
   int Closes() const { return closes_; }
+  int DataSyncs() const { return dataSyncs_; }
 
   [[nodiscard]] int Open(const std::string& name, int& handle) override;
   [[nodiscard]] int OpenExisting(const std::string& name, int& handle) override;
@@ -71,6 +76,10 @@ class FaultyFileSystem : public FileSystem {
   [[nodiscard]] int WriteAt(int handle, int64_t off, const uint8_t* buf, size_t n) override;
   [[nodiscard]] int Length(int handle, int64_t& length) override { return inner_.Length(handle, length); }
   [[nodiscard]] int Sync(int handle) override { return inner_.Sync(handle); }
+  [[nodiscard]] int DataSync(int handle) override {
+    ++dataSyncs_;
+    return inner_.DataSync(handle);
+  }
   [[nodiscard]] int Close(int handle) override;
   [[nodiscard]] int Remove(const std::string& name) override { return inner_.Remove(name); }
   bool Exists(const std::string& name) override { return inner_.Exists(name); }
@@ -81,7 +90,7 @@ class FaultyFileSystem : public FileSystem {
   int openErr_ = 0, openFails_ = 0;
   int readErr_ = 0, readFails_ = 0;
   int closeErr_ = 0, closeFails_ = 0;
-  int writes_ = 0, closes_ = 0;
+  int writes_ = 0, closes_ = 0, dataSyncs_ = 0;
 };
 
 }  // namespace kithly
