@@ -6,6 +6,17 @@
 // Targets: option S on a freshly opened family within three times the
 // baseline (the same reads and index-sized writes with no work in between);
 // an append and a reposition each under 5 ms.
+//
+// Option S is not yet within three times the baseline: 5.3 to 5.8 ms against
+// 1.3 to 1.6 ms for the baseline run beside it (0.8 ms for the baseline run
+// alone, warm). Where its time goes, by `perf record --call-graph dwarf` on
+// BM_OptionSOnAFreshlyOpenedFamily: 27% in the file system (reads 14%,
+// writes 9%, removing the old index files 3%), the part the baseline also
+// pays; 37% in the children index's own work (making, grouping and sorting
+// its entries, 5% of it decoding fields); 31% in the persons index's own
+// work (the name table 10%, the sorts of names and tails 8%, filling the
+// output blocks 6%); 5% in touching fresh working memory. Three times the
+// baseline needs the builds' own work cut by more than half.
 
 #include <benchmark/benchmark.h>
 
