@@ -39,12 +39,39 @@ BENCHMARK(BM_PersonListDraw)->Unit(benchmark::kMillisecond);
 void BM_PersonListPgDn(benchmark::State& state) { RunPersonList(state, {key::PgDn}); }
 BENCHMARK(BM_PersonListPgDn)->Unit(benchmark::kMillisecond);
 
-// M has the most surnames of the generated family, so the search steps
-// back over the largest group; Y is the last group, A the first.
-void BM_PersonListLetterSearch(benchmark::State& state) {
-  RunPersonList(state, {static_cast<KeyCode>(state.range(0))});
+// Every initial is searched for, each as its own benchmark named after the
+// letter (BM_PersonListLetterSearch/C and so on). The letters without
+// surnames in the generated family (I, O, Q, U, V, X, Z) find none. A
+// search that stepped back over its letter's group, or walked the index
+// from the first entry, would be slowest for C in the person list (the
+// largest group, 4,055 entries) and for the letters late in the alphabet or
+// missing in the marriage list; with halving searches every letter costs
+// about the same, mostly the two drawings of the list.
+void RegisterLetterSearches(const char* name, void (*run)(benchmark::State&, KeyCode)) {
+  for (char c = 'A'; c <= 'Z'; ++c)
+    benchmark::RegisterBenchmark((std::string(name) + "/" + c).c_str(), run, static_cast<KeyCode>(c))
+        ->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_PersonListLetterSearch)->Arg('A')->Arg('M')->Arg('Y')->Unit(benchmark::kMillisecond);
+
+void PersonListLetterSearch(benchmark::State& state, KeyCode letter) { RunPersonList(state, {letter}); }
+
+// The marriage list opened in the middle of the family, searching for a
+// letter.
+void MarriageListLetterSearch(benchmark::State& state, KeyCode letter) {
+  test::TestProgram& t = Family();
+  for (auto _ : state) {
+    t.prog.display.MarriageListTop = 16000;
+    t.keys.Press(letter);
+    t.keys.Press(key::Esc);
+    MarriageList(t.prog);
+  }
+}
+
+const bool kLetterSearchesRegistered = [] {
+  RegisterLetterSearches("BM_PersonListLetterSearch", PersonListLetterSearch);
+  RegisterLetterSearches("BM_MarriageListLetterSearch", MarriageListLetterSearch);
+  return true;
+}();
 
 void BM_MarriageListPgDn(benchmark::State& state) {
   test::TestProgram& t = Family();

@@ -117,11 +117,10 @@ void ListFamily(FileSystem& fs, ErrorSink& errors, const std::string& familyName
 
 }  // namespace
 
-void GenerateFamily(const std::string& dir, const std::string& familyName, int personCount, int marriageCount,
-                    int divorceCount) {
-  personCount = std::clamp(personCount, 0, 32765);
-  marriageCount = std::clamp(marriageCount, 0, 32765);
-  divorceCount = std::clamp(divorceCount, 0, marriageCount);
+void GenerateFamily(const std::string& dir, const std::string& familyName, const FamilyShape& shape) {
+  const int personCount = std::clamp(shape.persons, 0, 32765);
+  const int marriageCount = std::clamp(shape.marriages, 0, 32765);
+  const int divorceCount = std::clamp(shape.divorces, 0, marriageCount);
 
   PosixFileSystem fs(dir);
   AbortingErrorSink errors;
@@ -147,8 +146,8 @@ void GenerateFamily(const std::string& dir, const std::string& familyName, int p
     p.Sex = male ? "M" : "F";
     int father = 0, mother = 0;
     if (i > kFounders) {
-      if (rng.Chance(90)) father = PickRecent(rng, males);
-      if (rng.Chance(88)) mother = PickRecent(rng, females);
+      if (rng.Chance(shape.fatherPercent)) father = PickRecent(rng, males);
+      if (rng.Chance(shape.motherPercent)) mother = PickRecent(rng, females);
     }
     p.FatherId = static_cast<int16_t>(father);
     p.MotherId = static_cast<int16_t>(mother);

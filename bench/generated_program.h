@@ -8,8 +8,9 @@
 
 namespace kithly::bench {
 
-// A program with the generated family `familyName` open and MenuMode set,
-// made once per family name and shared by the benchmarks that use it.
+// A program with the full-size generated family `familyName` open and
+// MenuMode set, made once per family name and shared by the benchmarks that
+// use it.
 inline test::TestProgram& GeneratedFamilyProgram(const std::string& familyName, int16_t menuMode) {
   static std::map<std::string, std::unique_ptr<test::TestProgram>> programs;
   auto& t = programs[familyName];

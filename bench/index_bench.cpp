@@ -1,14 +1,35 @@
-// Index build and maintenance on a family of 32,765 persons.
+// Index build and maintenance on the full-size family (32,765 persons,
+// 12,000 marriages, 3,000 divorces, a children index of about 56,000
+// entries), and one build on the family whose children index is cut at
+// 65,535 entries.
 //
-// Targets: the build of both indexes within three times the baseline (the
-// same reads and index-sized writes with no work in between); an append and
-// a reposition each under 5 ms.
+// Targets: option S on a freshly opened family within three times the
+// baseline (the same reads and index-sized writes with no work in between);
+// an append and a reposition each under 5 ms.
+//
+// Option S is not yet within three times the baseline: 5.3 to 5.8 ms against
+// 1.3 to 1.6 ms for the baseline run beside it (0.8 ms for the baseline run
+// alone, warm). Where its time goes, by `perf record --call-graph dwarf` on
+// BM_OptionSOnAFreshlyOpenedFamily: 27% in the file system (reads 14%,
+// writes 9%, removing the old index files 3%), the part the baseline also
+// pays; 37% in the children index's own work (making, grouping and sorting
+// its entries, 5% of it decoding fields); 31% in the persons index's own
+// work (the name table 10%, the sorts of names and tails 8%, filling the
+// output blocks 6%); 5% in touching fresh working memory. Three times the
+// baseline needs the builds' own work cut by more than half.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "app/family.h"
+#include "app/shell.h"
 #include "bench/family_generator.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
@@ -21,8 +42,8 @@ namespace kithly::bench {
 namespace {
 
 struct BigFamily {
-  BigFamily() : fs(dir.Path()), s(fs, errors) {
-    GenerateFamily(dir.Path(), "BIGFAM");
+  explicit BigFamily(const FamilyShape& shape) : fs(dir.Path()), s(fs, errors) {
+    GenerateFamily(dir.Path(), "BIGFAM", shape);
     s.FamilyName = "BIGFAM";
     OpenFamilyFiles(s);
     ReadCounts(s);
@@ -50,21 +71,33 @@ struct BigFamily {
 };
 
 BigFamily& Family() {
-  static BigFamily family;
+  static BigFamily family(kFullFamily);
   return family;
 }
 
-void BM_BuildBothIndexes(benchmark::State& state) {
-  BigFamily& f = Family();
-  // The family already holds the result of a build, so every iteration
-  // starts from the same files and rewrites them with the same bytes.
+BigFamily& CutFamily() {
+  static BigFamily family(kCutFamily);
+  return family;
+}
+
+// The family already holds the result of a build, so every iteration
+// starts from the same files and rewrites them with the same bytes.
+void BuildBoth(benchmark::State& state, BigFamily& f) {
   for (auto _ : state) {
     BuildPersonIndex(f.s);
     BuildChildIndex(f.s);
   }
   state.counters["child_entries"] = f.s.Counts.ChildEntries();
+  state.counters["cut"] = f.s.ChildIndexCut;
 }
+
+void BM_BuildBothIndexes(benchmark::State& state) { BuildBoth(state, Family()); }
 BENCHMARK(BM_BuildBothIndexes)->Unit(benchmark::kMillisecond);
+
+// The children index would need about 98,000 entries: the build stops at
+// 65,535.
+void BM_BuildBothIndexesCutFamily(benchmark::State& state) { BuildBoth(state, CutFamily()); }
+BENCHMARK(BM_BuildBothIndexesCutFamily)->Unit(benchmark::kMillisecond);
 
 void BM_BuildPersonIndex(benchmark::State& state) {
   BigFamily& f = Family();
@@ -104,35 +137,88 @@ BENCHMARK(BM_BuildChildIndexRewritingPersons)->Unit(benchmark::kMillisecond);
 
 // The least a build has to do: read the persons, marriages and divorces and
 // write two files of the indexes' sizes, in the same bulk transfers.
-void BM_BuildBaselineIo(benchmark::State& state) {
-  BigFamily& f = Family();
-  FamilyFiles& files = *f.s.files;
-  ReadCounts(f.s);
-  const int persons = f.s.Counts.PersonCount, marriages = f.s.Counts.MarriageCount, divorces = f.s.Counts.DivorceCount;
-  const int childEntries = f.s.Counts.ChildEntries();
-  RecordFile ixp(f.fs, f.errors, "BASELINE.IXP", PersonIndexEntry::Length);
-  RecordFile ixc(f.fs, f.errors, "BASELINE.IXC", ChildIndexEntry::Length);
-  std::vector<uint8_t> per(static_cast<size_t>(persons) * PersonRecord::Length);
-  std::vector<uint8_t> mar(static_cast<size_t>(marriages) * MarriageRecord::Length);
-  std::vector<uint8_t> div(static_cast<size_t>(divorces) * DivorceRecord::Length);
-  std::vector<uint8_t> ixpBytes(static_cast<size_t>(persons) * PersonIndexEntry::Length);
-  std::vector<uint8_t> ixcBytes(static_cast<size_t>(childEntries) * ChildIndexEntry::Length);
-  for (auto _ : state) {
-    files.PER.ReadRange(1, persons, per.data());
-    files.MAR.ReadRange(1, marriages, mar.data());
-    files.DIV.ReadRange(1, divorces, div.data());
-    benchmark::DoNotOptimize(per.data());
-    ixp.Remove();
-    ixp.Open();
-    ixp.WriteRange(1, persons, ixpBytes.data());
-    ixc.Remove();
-    ixc.Open();
-    ixc.WriteRange(1, childEntries, ixcBytes.data());
+class BaselineIo {
+ public:
+  explicit BaselineIo(BigFamily& f)
+      : f_(f),
+        ixp_(f.fs, f.errors, "BASELINE.IXP", PersonIndexEntry::Length),
+        ixc_(f.fs, f.errors, "BASELINE.IXC", ChildIndexEntry::Length) {
+    ReadCounts(f.s);
+    persons_ = f.s.Counts.PersonCount;
+    marriages_ = f.s.Counts.MarriageCount;
+    divorces_ = f.s.Counts.DivorceCount;
+    childEntries_ = f.s.Counts.ChildEntries();
+    per_.resize(static_cast<size_t>(persons_) * PersonRecord::Length);
+    mar_.resize(static_cast<size_t>(marriages_) * MarriageRecord::Length);
+    div_.resize(static_cast<size_t>(divorces_) * DivorceRecord::Length);
+    ixpBytes_.resize(static_cast<size_t>(persons_) * PersonIndexEntry::Length);
+    ixcBytes_.resize(static_cast<size_t>(childEntries_) * ChildIndexEntry::Length);
   }
-  ixp.Remove();
-  ixc.Remove();
+  ~BaselineIo() {
+    ixp_.Remove();
+    ixc_.Remove();
+  }
+  void Run() {
+    FamilyFiles& files = *f_.s.files;
+    files.PER.ReadRange(1, persons_, per_.data());
+    files.MAR.ReadRange(1, marriages_, mar_.data());
+    files.DIV.ReadRange(1, divorces_, div_.data());
+    benchmark::DoNotOptimize(per_.data());
+    ixp_.Remove();
+    ixp_.Open();
+    ixp_.WriteRange(1, persons_, ixpBytes_.data());
+    ixc_.Remove();
+    ixc_.Open();
+    ixc_.WriteRange(1, childEntries_, ixcBytes_.data());
+  }
+
+ private:
+  BigFamily& f_;
+  RecordFile ixp_, ixc_;
+  int persons_ = 0, marriages_ = 0, divorces_ = 0, childEntries_ = 0;
+  std::vector<uint8_t> per_, mar_, div_, ixpBytes_, ixcBytes_;
+};
+
+void BM_BuildBaselineIo(benchmark::State& state) {
+  BaselineIo baseline(Family());
+  for (auto _ : state) baseline.Run();
 }
 BENCHMARK(BM_BuildBaselineIo)->Unit(benchmark::kMillisecond);
+
+double MillisecondsOf(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Option S as the user meets it: the family just opened by a program of
+// its own, whose first rebuild meets memory it has not touched yet. Each
+// iteration copies the family into a fresh folder and opens it there
+// untimed. The baseline is run after each rebuild, untimed; x_baseline is
+// the rebuild's time over the baseline's.
+void BM_OptionSOnAFreshlyOpenedFamily(benchmark::State& state) {
+  BigFamily& f = Family();
+  BaselineIo baseline(f);
+  double rebuildMs = 0, baselineMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto t = std::make_unique<test::TestProgram>();
+    for (const auto& e : std::filesystem::directory_iterator(f.dir.Path()))
+      if (e.path().filename().string().starts_with("BIGFAM."))
+        std::filesystem::copy_file(e.path(), t->dir.File(e.path().filename().string()));
+    t->OpenFamily("BIGFAM");
+    state.ResumeTiming();
+    rebuildMs += MillisecondsOf([&] { CreateTwoFiles(t->prog); });
+    state.PauseTiming();
+    baselineMs += MillisecondsOf([&] { baseline.Run(); });
+    if (t->prog.store.ChildIndexCut) state.SkipWithError("the children index was cut");
+    t.reset();
+    state.ResumeTiming();
+  }
+  state.counters["baseline_ms"] = benchmark::Counter(baselineMs, benchmark::Counter::kAvgIterations);
+  state.counters["x_baseline"] = baselineMs > 0 ? rebuildMs / baselineMs : 0;
+}
+BENCHMARK(BM_OptionSOnAFreshlyOpenedFamily)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A person added whose entry is the smallest: every entry moves one place.
 void BM_AppendSmallestEntry(benchmark::State& state) {

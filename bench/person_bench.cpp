@@ -1,6 +1,8 @@
 // The person entry screen on a full-size family: loading a person, and
-// saving one whose new surname moves its index entry from the first place to
-// the last. The screen is the in-memory one, so terminal output is left out.
+// saving one, with and without a move of its index entry. The screen is the
+// in-memory one, so terminal output is left out. The saves are timed by the
+// wall clock, so that the syncs of the files they wrote count: run them from
+// a folder on a real disk (TMPDIR), not from memory.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -48,29 +50,61 @@ void Rename(test::TestProgram& t, int id, const std::string& surname) {
   RunScreen(t, id);
 }
 
-// Saving the person first in the index under a surname that sorts last; the
-// entry's place is checked, and the old name put back, outside the timing.
-void BM_SaveSurnameFirstToLast(benchmark::State& state) {
-  test::TestProgram& t = Family();
-  Store& s = t.prog.store;
-  PersonIndexEntry first;
-  ReadIndexEntry(s, 1, first);
-  const int id = first.PersonId;
-  const std::string original = first.Surname;
+// Saves person id under surname `moved` in each iteration; outside the
+// timing, checks that its entry is at index position `expectedAt` and puts
+// the original surname back.
+void SaveMovingEntry(benchmark::State& state, test::TestProgram& t, int id, const std::string& moved,
+                     const std::string& original, int expectedAt) {
   for (auto _ : state) {
-    Rename(t, id, "ZZZZZZZZZZZZZZZ");
+    Rename(t, id, moved);
     state.PauseTiming();
-    PersonIndexEntry last;
-    ReadIndexEntry(s, s.Counts.PersonCount, last);
-    if (last.PersonId != id) {
-      state.SkipWithError("the entry did not move to the last place");
+    PersonIndexEntry now;
+    ReadIndexEntry(t.prog.store, expectedAt, now);
+    if (now.PersonId != id) {
+      state.SkipWithError("the entry did not move to its place");
       break;
     }
     Rename(t, id, original);
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_SaveSurnameFirstToLast)->Unit(benchmark::kMillisecond);
+
+// Saving the person first in the index under a surname that sorts last: the
+// whole persons index moves one place.
+void BM_SaveSurnameFirstToLast(benchmark::State& state) {
+  test::TestProgram& t = Family();
+  Store& s = t.prog.store;
+  PersonIndexEntry first;
+  ReadIndexEntry(s, 1, first);
+  SaveMovingEntry(state, t, first.PersonId, "ZZZZZZZZZZZZZZZ", first.Surname, s.Counts.PersonCount);
+}
+BENCHMARK(BM_SaveSurnameFirstToLast)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Saving a person in the middle of the index, three entries before the end
+// of its surname's group, whose surname gains a letter: the entry moves past
+// the three after it.
+void BM_SaveSmallIndexMove(benchmark::State& state) {
+  test::TestProgram& t = Family();
+  Store& s = t.prog.store;
+  PersonIndexEntry e, next;
+  int at = s.Counts.PersonCount / 2;
+  ReadIndexEntry(s, at, e);
+  for (ReadIndexEntry(s, at + 1, next); next.Surname == e.Surname; ReadIndexEntry(s, at + 1, next)) ++at;
+  ReadIndexEntry(s, at - 3, e);
+  SaveMovingEntry(state, t, e.PersonId, TrimRight(e.Surname) + "A", e.Surname, at);
+}
+BENCHMARK(BM_SaveSmallIndexMove)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Saving a person whose surname is typed again as it was: the person and
+// death records are written, the index entry stays.
+void BM_SaveWithoutIndexMove(benchmark::State& state) {
+  test::TestProgram& t = Family();
+  Store& s = t.prog.store;
+  PersonIndexEntry e;
+  ReadIndexEntry(s, s.Counts.PersonCount / 2, e);
+  for (auto _ : state) Rename(t, e.PersonId, e.Surname);
+}
+BENCHMARK(BM_SaveWithoutIndexMove)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kithly

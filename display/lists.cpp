@@ -125,24 +125,43 @@ void ListPersons(Program& prog, int top) {
   Put(ui, 23, 7, colour::Label, kPersonQuit);
 }
 
-// The first position of the persons index whose surname starts with
-// letter, by a binary search on the initials; when there is none, the last
-// probed position whose initial is below it (or 1).
-int SearchInitial(Store& s, unsigned char letter) {
-  auto initialAt = [&](int k) {
+// The first position from lo on, before end, whose initial is not below
+// letter, or end when there is none: a halving search, which reads about
+// log2(end - lo) entries and ends on any index, in order or not.
+template <class InitialAt>
+int FirstNotBelow(InitialAt initialAt, int lo, int end, unsigned char letter) {
+  while (lo < end) {
+    const int mid = lo + (end - lo) / 2;
+    if (initialAt(mid) < letter) {
+      lo = mid + 1;
+    } else {
+      end = mid;
+    }
+  }
+  return end;
+}
+
+auto InitialReader(Store& s) {
+  return [&s](int k) {
     ReadIndexEntry(s, k, s.IndexEntry);
     return Initial(s.IndexEntry.Surname);
   };
+}
+
+}  // namespace
+
+// A binary search on the initials. When a probe meets the letter, the list
+// starts at the first entry of its group; in an index in order that group
+// begins after lo (whose initial is below the letter, or which is 1), so a
+// second halving search over lo..mid finds it.
+int PersonListSearch(Store& s, unsigned char letter) {
+  auto initialAt = InitialReader(s);
   int lo = 1, hi = s.Counts.PersonCount;
   for (;;) {
     int mid = lo + (hi - lo) / 2;
     if (mid <= lo) return lo;
     unsigned char c = initialAt(mid);
-    if (c == letter) {
-      int k = mid - 1;
-      while (k >= 1 && initialAt(k) >= letter) --k;
-      return k + 1;
-    }
+    if (c == letter) return FirstNotBelow(initialAt, lo, mid, letter);
     if (c < letter) {
       lo = mid;
     } else {
@@ -150,6 +169,8 @@ int SearchInitial(Store& s, unsigned char letter) {
     }
   }
 }
+
+namespace {
 
 // ---- marriage list ----
 
@@ -198,18 +219,17 @@ void ListMarriages(Program& prog, int& top, int& lastRowPerson) {
   ui.screen.SetForeground(colour::Label);
 }
 
-// The first position of the persons index whose surname starts with letter,
-// or 0.
-int FindInitial(Store& s, unsigned char letter) {
-  const int end = IndexEnd(s);
-  for (int k = 1; k <= end; ++k) {
-    ReadIndexEntry(s, k, s.IndexEntry);
-    if (Initial(s.IndexEntry.Surname) == letter) return k;
-  }
-  return 0;
-}
-
 }  // namespace
+
+// In an index in order the entries of one initial stand together, after
+// every entry whose initial is below it.
+int MarriageListSearch(Store& s, unsigned char letter) {
+  const int end = IndexEnd(s);
+  const int k = FirstNotBelow(InitialReader(s), 1, end + 1, letter);
+  if (k > end) return 0;
+  ReadIndexEntry(s, k, s.IndexEntry);
+  return Initial(s.IndexEntry.Surname) == letter ? k : 0;
+}
 
 void PersonList(Program& prog) {
   Ui& ui = prog.ui;
@@ -229,7 +249,7 @@ void PersonList(Program& prog) {
         ui.EditValue = kEscText;
         break;
       case ListKey::Search:
-        top = SearchInitial(s, Upper(k));
+        top = PersonListSearch(s, Upper(k));
         continue;
       case ListKey::LineDown:
         top = LimitTop(top + 1, count);
@@ -291,7 +311,7 @@ void MarriageList(Program& prog) {
         ui.EditValue = ReadNumberLine(ui, 23, 33, std::string(1, static_cast<char>(k)));
         break;
       case ListKey::Search:
-        if (int found = FindInitial(s, Upper(k)); found != 0) {
+        if (int found = MarriageListSearch(s, Upper(k)); found != 0) {
           top = found;
         } else {
           start();

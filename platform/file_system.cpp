@@ -78,6 +78,8 @@ int PosixFileSystem::Length(int handle, int64_t& length) {
 
 int PosixFileSystem::Sync(int handle) { return ::fsync(handle) == 0 ? 0 : errno; }
 
+int PosixFileSystem::DataSync(int handle) { return ::fdatasync(handle) == 0 ? 0 : errno; }
+
 int PosixFileSystem::Close(int handle) { return ::close(handle) == 0 ? 0 : errno; }
 
 int PosixFileSystem::Remove(const std::string& name) {

@@ -29,6 +29,9 @@ class FileSystem {
   [[nodiscard]] virtual int Length(int handle, int64_t& length) = 0;
   // Flushes and syncs to disk.
   [[nodiscard]] virtual int Sync(int handle) = 0;
+  // Syncs the file's data, and of its metadata only what reading the data
+  // back needs (its length); a file system without that syncs fully.
+  [[nodiscard]] virtual int DataSync(int handle) { return Sync(handle); }
   // The handle is released even when this fails.
   [[nodiscard]] virtual int Close(int handle) = 0;
   [[nodiscard]] virtual int Remove(const std::string& name) = 0;
@@ -58,6 +61,7 @@ class PosixFileSystem : public FileSystem {
   [[nodiscard]] int WriteAt(int handle, int64_t off, const uint8_t* buf, size_t n) override;
   [[nodiscard]] int Length(int handle, int64_t& length) override;
   [[nodiscard]] int Sync(int handle) override;
+  [[nodiscard]] int DataSync(int handle) override;
   [[nodiscard]] int Close(int handle) override;
   [[nodiscard]] int Remove(const std::string& name) override;
   bool Exists(const std::string& name) override;
@@ -101,6 +105,7 @@ class FaultyFileSystem : public FileSystem {
   int Closes() const { return closes_; }
   int Renames() const { return renames_; }
   int Changes() const { return changes_; }
+  int DataSyncs() const { return dataSyncs_; }
 
   [[nodiscard]] int Open(const std::string& name, int& handle) override;
   [[nodiscard]] int OpenExisting(const std::string& name, int& handle) override;
@@ -108,6 +113,10 @@ class FaultyFileSystem : public FileSystem {
   [[nodiscard]] int WriteAt(int handle, int64_t off, const uint8_t* buf, size_t n) override;
   [[nodiscard]] int Length(int handle, int64_t& length) override { return inner_.Length(handle, length); }
   [[nodiscard]] int Sync(int handle) override { return inner_.Sync(handle); }
+  [[nodiscard]] int DataSync(int handle) override {
+    ++dataSyncs_;
+    return inner_.DataSync(handle);
+  }
   [[nodiscard]] int Close(int handle) override;
   [[nodiscard]] int Remove(const std::string& name) override;
   bool Exists(const std::string& name) override { return inner_.Exists(name); }
@@ -130,6 +139,7 @@ class FaultyFileSystem : public FileSystem {
   int writes_ = 0, closes_ = 0, renames_ = 0;
   int changes_ = 0, crashAt_ = 0;
   bool tornWrite_ = false;
+  int dataSyncs_ = 0;
 };
 
 }  // namespace kithly

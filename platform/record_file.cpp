@@ -20,9 +20,12 @@ void RecordFile::EnsureOpen() {
   if (handle_ < 0) Open();
 }
 
+// Only a file written to is synced, and only its data: a save touches few
+// of the family's files, and each sync waits for the disk.
 void RecordFile::Close() {
   if (handle_ < 0) return;
-  WithRetry(*errors_, [&] { return fs_->Sync(handle_); });
+  if (unsynced_) WithRetry(*errors_, [&] { return fs_->DataSync(handle_); });
+  unsynced_ = false;
   CloseHandle();
 }
 
@@ -53,6 +56,7 @@ void RecordFile::Write(int n, const uint8_t* buf) {
     return;
   }
   EnsureOpen();
+  unsynced_ = true;
   int64_t off = static_cast<int64_t>(n - 1) * length_;
   WithRetry(*errors_, [&] { return fs_->WriteAt(handle_, off, buf, static_cast<size_t>(length_)); });
 }
@@ -86,6 +90,7 @@ void RecordFile::WriteRange(int first, int count, const uint8_t* buf) {
     return;
   }
   EnsureOpen();
+  unsynced_ = true;
   int64_t off = static_cast<int64_t>(first - 1) * length_;
   size_t total = static_cast<size_t>(count) * static_cast<size_t>(length_);
   WithRetry(*errors_, [&] { return fs_->WriteAt(handle_, off, buf, total); });
@@ -98,7 +103,9 @@ int64_t RecordFile::ByteLength() {
   return len;
 }
 
+// What a removed file held is gone, so nothing of it waits for a sync.
 void RecordFile::Remove() {
+  unsynced_ = false;
   if (handle_ >= 0) CloseHandle();
   WithRetry(*errors_, [&] { return fs_->Remove(name_); });
 }

@@ -19,7 +19,8 @@ class RecordFile {
   ~RecordFile();
 
   void Open();
-  // Flushes, syncs and closes; a closed file stays closed.
+  // Syncs what was written since the last sync, then closes; a closed file
+  // stays closed.
   void Close();
   bool IsOpen() const { return handle_ >= 0; }
 
@@ -49,6 +50,8 @@ class RecordFile {
   std::string name_;
   int length_;
   int handle_ = -1;
+  // Something was written that is not yet known to be on disk.
+  bool unsynced_ = false;
 };
 
 }  // namespace kithly

@@ -67,7 +67,8 @@ struct Store {
 
 // Opens the ten files of FamilyName, creating any that are missing.
 void OpenFamilyFiles(Store& s);
-// Flushes, syncs and closes them.
+// Syncs the data of those written since they were last synced, and closes
+// them.
 void CloseFamilyFiles(Store& s);
 
 void BlankPersonRecord(PersonRecord& p);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "display/lists.h"
 #include "tests/support/family_fixture.h"
@@ -352,6 +355,121 @@ TEST(MarriageList, EmptyFamily) {
   for (KeyCode k : {key::PgDn, key::End, KeyCode('A')}) t.keys.Press(k);
   ASSERT_TRUE(RunsOut(t, MarriageList));
   for (int row = 6; row <= 20; ++row) EXPECT_TRUE(test::BlankCells(t, row, 2, 77)) << row;
+}
+
+// ---- the letter searches against plain walks of the index ----
+
+// The initial of index position k; positions beyond the file read as 0.
+unsigned char InitialAt(const std::vector<unsigned char>& initials, int k) {
+  return k >= 1 && k <= static_cast<int>(initials.size()) ? initials[static_cast<size_t>(k - 1)] : 0;
+}
+
+// The person list's search as a probe, then a step back one entry at a time.
+int PlainPersonSearch(const std::vector<unsigned char>& initials, int count, unsigned char letter) {
+  int lo = 1, hi = count;
+  for (;;) {
+    int mid = lo + (hi - lo) / 2;
+    if (mid <= lo) return lo;
+    unsigned char c = InitialAt(initials, mid);
+    if (c == letter) {
+      int k = mid - 1;
+      while (k >= 1 && InitialAt(initials, k) >= letter) --k;
+      return k + 1;
+    }
+    if (c < letter) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+}
+
+// The marriage list's search as a walk from the first entry.
+int PlainMarriageSearch(const std::vector<unsigned char>& initials, int count, unsigned char letter) {
+  const int end = std::min(count, static_cast<int>(initials.size()));
+  for (int k = 1; k <= end; ++k)
+    if (InitialAt(initials, k) == letter) return k;
+  return 0;
+}
+
+// A family whose persons index is rewritten for each case: one entry per
+// initial, the persons count set apart.
+struct IndexOfInitials {
+  IndexOfInitials() { t.OpenFamily(); }
+  void Write(const std::vector<unsigned char>& initials, int count) {
+    Store& s = t.prog.store;
+    s.files->IXP.Remove();
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < initials.size(); ++i) {
+      PersonIndexEntry e;
+      e.Surname = std::string(1, static_cast<char>(initials[i])) + std::string(14, 'X');
+      e.PersonId = static_cast<int16_t>(i + 1);
+      auto b = Encode(e);
+      bytes.insert(bytes.end(), b.begin(), b.end());
+    }
+    if (!initials.empty()) s.files->IXP.WriteRange(1, static_cast<int>(initials.size()), bytes.data());
+    s.Counts.PersonCount = static_cast<int16_t>(count);
+  }
+  TestProgram t;
+};
+
+// Letters searched for, and initials an index may hold: blanks of deleted
+// persons, lower case, a character above 127.
+constexpr unsigned char kSearched[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr unsigned char kInitials[] = " ABCDEGKMSTWYZaz\x80";
+
+std::vector<unsigned char> RandomInitials(std::mt19937& rng, int n) {
+  std::vector<unsigned char> v(static_cast<size_t>(n));
+  // Now and then one initial fills most of the index.
+  const bool dominant = rng() % 4 == 0;
+  const unsigned char common = kInitials[rng() % (sizeof kInitials - 1)];
+  for (unsigned char& c : v) c = dominant && rng() % 10 < 8 ? common : kInitials[rng() % (sizeof kInitials - 1)];
+  return v;
+}
+
+TEST(ListLetterSearch, SameAsThePlainWalksOnIndexesInOrder) {
+  IndexOfInitials ix;
+  std::mt19937 rng(20261220);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int n = trial < 10 ? trial : static_cast<int>(rng() % (trial % 10 == 0 ? 6000 : 300));
+    std::vector<unsigned char> initials = RandomInitials(rng, n);
+    std::sort(initials.begin(), initials.end());
+    // Mostly the count of a sound family; sometimes a file longer than it.
+    const int count = trial % 7 == 0 ? static_cast<int>(rng() % (n + 1)) : n;
+    ix.Write(initials, count);
+    for (unsigned char letter : kSearched) {
+      if (letter == 0) continue;
+      SCOPED_TRACE(testing::Message() << "trial " << trial << " n " << n << " count " << count << " letter " << letter);
+      ASSERT_EQ(PersonListSearch(ix.t.prog.store, letter), PlainPersonSearch(initials, count, letter));
+      ASSERT_EQ(MarriageListSearch(ix.t.prog.store, letter), PlainMarriageSearch(initials, count, letter));
+    }
+  }
+}
+
+// Out of order, or with a count beyond the file or below zero: the searches
+// end on a position of the index.
+TEST(ListLetterSearch, DamagedIndexesEndWithinTheIndex) {
+  IndexOfInitials ix;
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 200; ++trial) {
+    const int n = static_cast<int>(rng() % 400);
+    std::vector<unsigned char> initials = RandomInitials(rng, n);
+    if (trial % 2 == 0) std::sort(initials.begin(), initials.end());
+    const int count = trial % 5 == 0 ? -static_cast<int>(rng() % 50) : static_cast<int>(rng() % (2 * n + 2));
+    ix.Write(initials, count);
+    for (unsigned char letter : kSearched) {
+      if (letter == 0) continue;
+      SCOPED_TRACE(testing::Message() << "trial " << trial << " count " << count << " letter " << letter);
+      const int top = PersonListSearch(ix.t.prog.store, letter);
+      EXPECT_GE(top, 1);
+      EXPECT_LE(top, std::max(1, count));
+      const int found = MarriageListSearch(ix.t.prog.store, letter);
+      if (found != 0) {
+        EXPECT_LE(found, std::min(count, n));
+        EXPECT_EQ(InitialAt(initials, found), letter);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -741,7 +741,9 @@ struct PersonEntryMoves : ::testing::Test {
       EXPECT_EQ(editing, 0) << "two fields in editing colours";
       editing = f;
     }
-    if (editing == 0) EXPECT_EQ(local.Row(23).substr(2, 10), "ESC = Quit");
+    if (editing == 0) {
+      EXPECT_EQ(local.Row(23).substr(2, 10), "ESC = Quit");
+    }
     return editing;
   }
   static bool Numeric(int field) { return field == 6 || field == 7; }

@@ -363,6 +363,35 @@ TEST(FamilyFileSet, CloseFamilyFilesPutsEverythingOnDisk) {
   EXPECT_EQ(t.prog.store.Counts.PersonCount, 3);
 }
 
+// Each close waits for the disk once per file written since the last sync.
+TEST(FamilyFileSet, ClosingSyncsTheDataOfTheFilesWrittenSinceTheLastSync) {
+  TestProgram t;
+  t.OpenFamily();
+  Store& s = t.prog.store;
+  auto syncsOfClose = [&] {
+    const int before = t.files.DataSyncs();
+    CloseFamilyFiles(s);
+    OpenFamilyFiles(s);
+    return t.files.DataSyncs() - before;
+  };
+  EXPECT_EQ(syncsOfClose(), 1);  // the settings, written at the opening
+  EXPECT_EQ(syncsOfClose(), 0);
+  PersonRecord p;
+  p.Id = 1;
+  WritePerson(s, p);
+  WriteDeath(s, 1, DeathRecord{});
+  WriteDeath(s, 2, DeathRecord{});
+  ReadCounts(s);
+  EXPECT_EQ(syncsOfClose(), 2);
+  EXPECT_EQ(syncsOfClose(), 0);
+  std::array<uint8_t, PersonIndexEntry::Length> entry{};
+  s.files->IXP.WriteRange(1, 1, entry.data());
+  s.files->IXC.Write(1, entry.data());
+  s.files->IXC.Remove();  // what it held is gone
+  EXPECT_EQ(syncsOfClose(), 1);
+  EXPECT_EQ(t.dir.Read("TEST.IXP").size(), entry.size());
+}
+
 }  // namespace
 }  // namespace kithly
 
