@@ -15,8 +15,8 @@ if [ ! -x "$generator" ]; then
   exit 0
 fi
 journey_start "$1"
-"$generator" "$JOURNEY_DIR" BIGFAM >/dev/null || fail "the family could not be generated"
-"$generator" "$JOURNEY_ROOT/reference" BIGFAM >/dev/null || fail "the reference family could not be generated"
+"$generator" --cut "$JOURNEY_DIR" BIGFAM >/dev/null || fail "the family could not be generated"
+"$generator" --cut "$JOURNEY_ROOT/reference" BIGFAM >/dev/null || fail "the reference family could not be generated"
 
 # 16-bit unsigned word number N (from 0) of a file.
 word() { od -An -t u2 -j $(($2 * 2)) -N 2 "$(journey_file "$1")" | tr -d ' '; }
@@ -95,7 +95,7 @@ for extension in IXP IXC; do
   restart
   journey_open_family BIGFAM
   press Escape
-  # The generated family has more than 65535 entries; the rebuild says so
+  # The family is generated with more than 65535 entries; the rebuild says so
   # and waits for a key, which also shows that it ran.
   expect_text "Making Children Index  #2"
   expect_text "Children index full: 65535 entries kept - press a key"
