@@ -1,10 +1,8 @@
 #include "gedcom/command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -52,53 +50,47 @@ bool ReadFamilyName(const CommandContext& ctx, const std::string& typed, FamilyN
   return true;
 }
 
-std::string PathIn(const CommandContext& ctx, const std::string& name) {
-  return name.empty() || name[0] == '/' || ctx.dir == "." ? name : ctx.dir + "/" + name;
-}
-
 int WrongCommandLine(const CommandContext& ctx, const char* why) {
   std::fprintf(ctx.err, "kithly: %s\n", why);
   std::fputs(ctx.usage, ctx.err);
   return 2;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool ReadAll(const std::string& path, std::string& bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buf[1 << 16];
-  bool ok = true;
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return ok;
-}
-
 void PrintCount(std::FILE* out, int n, const char* what) {
   if (n > 0) std::fprintf(out, "  %d %s\n", n, what);
 }
 
-int Export(const CommandContext& ctx, const std::vector<std::string>& args) {
+const char* KindText(FileKind kind) {
+  switch (kind) {
+    case FileKind::Link:
+      return "a symbolic link";
+    case FileKind::Folder:
+      return "a folder";
+    case FileKind::Fifo:
+      return "a FIFO";
+    case FileKind::Device:
+      return "a device";
+    case FileKind::Missing:
+    case FileKind::Plain:
+    case FileKind::Other:
+      break;
+  }
+  return "not a plain file";
+}
+
+int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
   if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "export takes a family name and a file");
   FamilyName name;
   if (!ReadFamilyName(ctx, args[0], name)) return 1;
+  // As the family picker, the export reads a family only from plain files.
+  std::optional<OddFile> odd;
+  if (FindOddFamilyFile(fs, name.files, odd) == 0 && odd) {
+    std::fprintf(ctx.err, "kithly: family %s cannot be read: %s is %s; KITHLY opens only plain files\n",
+                 name.files.c_str(), odd->name.c_str(), KindText(odd->kind));
+    return 1;
+  }
   FamilyRecords family;
-  if (!LoadFamily(ctx.dir, name.files, family)) {
+  if (!LoadFamily(fs, name.files, family)) {
     std::fprintf(ctx.err, "kithly: there is no family %s here\n", name.files.c_str());
     return 1;
   }
@@ -108,19 +100,13 @@ int Export(const CommandContext& ctx, const std::vector<std::string>& args) {
   const std::string file = args.size() > 1 ? args[1] : name.files + ".ged";
   const bool toStdout = file == "-";
   if (toStdout) {
-    if (!WriteAll(STDOUT_FILENO, text)) {
-      std::fprintf(ctx.err, "kithly: cannot write to standard output: %s\n", std::strerror(errno));
+    if (int e = fs.WriteStandardOutput(text)) {
+      std::fprintf(ctx.err, "kithly: cannot write to standard output: %s\n", std::strerror(e));
       return 1;
     }
-  } else {
-    int fd = ::open(PathIn(ctx, file).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && WriteAll(fd, text);
-    int e = errno;
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
-    if (!ok) {
-      std::fprintf(ctx.err, "kithly: cannot write %s: %s\n", file.c_str(), std::strerror(e));
-      return 1;
-    }
+  } else if (int e = fs.WriteNamedFile(file, text)) {
+    std::fprintf(ctx.err, "kithly: cannot write %s: %s\n", file.c_str(), std::strerror(e));
+    return 1;
   }
   std::FILE* out = toStdout ? ctx.err : ctx.out;
   std::fprintf(out, "Exported family %s to %s: %d persons, %d marriages, %d divorces, %d note lines.\n",
@@ -187,14 +173,14 @@ void PrintImportReport(const CommandContext& ctx, const std::string& file, const
   if (childIndexCut) std::fputs("  The children index is full: 65535 entries kept.\n", out);
 }
 
-int Import(const CommandContext& ctx, const std::vector<std::string>& args, bool replace) {
+int Import(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args, bool replace) {
   if (args.size() != 2) return WrongCommandLine(ctx, "import takes a GEDCOM file and a family name");
   const std::string& file = args[0];
   FamilyName name;
   if (!ReadFamilyName(ctx, args[1], name)) return 1;
   std::string bytes;
-  if (!ReadAll(PathIn(ctx, file), bytes)) {
-    std::fprintf(ctx.err, "kithly: cannot read %s: %s\n", file.c_str(), std::strerror(errno));
+  if (int e = fs.ReadNamedFile(file, bytes)) {
+    std::fprintf(ctx.err, "kithly: cannot read %s: %s\n", file.c_str(), std::strerror(e));
     return 1;
   }
   FamilyRecords family;
@@ -209,13 +195,12 @@ int Import(const CommandContext& ctx, const std::vector<std::string>& args, bool
     return 1;
   }
 
-  PosixFileSystem fs(ctx.dir);
   FileLock lock;  // after fs, which it closes through
   ThrowingErrorSink errors;
   bool childIndexCut = false;
   try {
     if (!TakeFamilyForWriting(ctx, fs, errors, name, replace, lock)) return 1;
-    SaveFamily(fs, errors, ctx.dir, name.files, name.title, family, childIndexCut);
+    SaveFamily(fs, errors, name.files, name.title, family, childIndexCut);
   } catch (const FileError& e) {
     switch (FinishInterruptedSave(fs, name.files)) {
       case SaveEnd::Finished:
@@ -247,11 +232,13 @@ int RunGedcomCommand(const CommandContext& ctx, int argc, char** args) {
       rest.emplace_back(args[k]);
     }
   }
+  PosixFileSystem posix(ctx.dir);
+  FileSystem& fs = ctx.files ? *ctx.files : posix;
   if (args[0] == kExport) {
     if (replace) return WrongCommandLine(ctx, "--replace is for import");
-    return Export(ctx, rest);
+    return Export(ctx, fs, rest);
   }
-  return Import(ctx, rest, replace);
+  return Import(ctx, fs, rest, replace);
 }
 
 }  // namespace kithly::gedcom

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/file_system.h"
 
 namespace kithly::gedcom {
 
@@ -20,6 +21,8 @@ struct CommandContext {
   std::FILE* out;
   std::FILE* err;
   std::string dir = ".";  // where the family files are
+  // The files of dir and the named files; when null, the POSIX ones.
+  FileSystem* files = nullptr;
 };
 
 // Whether a first argument names one of the GEDCOM commands.

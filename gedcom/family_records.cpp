@@ -1,12 +1,8 @@
 #include "gedcom/family_records.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <vector>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 #include "store/child_index.h"
@@ -84,23 +80,20 @@ int MarkedTitle(FileSystem& fs, const std::string& familyName, const std::string
   return e ? e : closed;
 }
 
-std::string PathIn(const std::string& dir, const std::string& name) {
-  return dir.empty() || dir == "." ? name : dir + "/" + name;
-}
-
-// The whole file, or nothing when it is missing.
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
+// The whole file, or false when it cannot be opened: missing, or not a
+// plain file. A read that fails keeps what came before the failure.
+bool ReadWholeFile(FileSystem& fs, const std::string& name, std::string& bytes) {
   bytes.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buf[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
+  int handle = -1;
+  if (fs.OpenExisting(name, handle) != 0) return false;
+  int64_t length = 0;
+  if (fs.Length(handle, length) == 0 && length > 0) {
+    bytes.resize(static_cast<size_t>(length));
+    size_t got = 0;
+    static_cast<void>(fs.ReadAt(handle, 0, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), got));
+    bytes.resize(got);
   }
-  ::close(fd);
+  static_cast<void>(fs.Close(handle));
   return true;
 }
 
@@ -127,21 +120,19 @@ void WriteRecords(RecordFile& f, const std::vector<R>& records) {
 
 // Syncs the files' data, and the length that reads need, all together: the
 // writing out of every file is started before the first is waited for.
-int SyncFiles(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& files) {
-  std::vector<int> fds;
+int SyncFiles(FileSystem& fs, const std::vector<std::pair<std::string, std::string>>& files) {
+  std::vector<int> handles;
   int e = 0;
   for (const auto& f : files) {
-    int fd = ::open(PathIn(dir, f.first).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      e = errno;
-      break;
-    }
-    fds.push_back(fd);
-    static_cast<void>(::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE));
+    int handle = -1;
+    if ((e = fs.OpenExisting(f.first, handle)) != 0) break;
+    handles.push_back(handle);
+    // A file system that cannot start it early still syncs in the DataSync.
+    static_cast<void>(fs.StartWriteback(handle));
   }
-  for (int fd : fds) {
-    if (e == 0 && ::fdatasync(fd) != 0) e = errno;
-    ::close(fd);
+  for (int handle : handles) {
+    if (e == 0) e = fs.DataSync(handle);
+    static_cast<void>(fs.Close(handle));
   }
   return e;
 }
@@ -190,6 +181,12 @@ class UnsyncedFileSystem : public FileSystem {
   int Lock(int handle, bool wait) override { return inner_.Lock(handle, wait); }
   int Rename(const std::string& from, const std::string& to) override { return inner_.Rename(from, to); }
   int SyncFolder() override { return inner_.SyncFolder(); }
+  int StartWriteback(int) override { return 0; }
+  int ReadNamedFile(const std::string& name, std::string& bytes) override { return inner_.ReadNamedFile(name, bytes); }
+  int WriteNamedFile(const std::string& name, const std::string& bytes) override {
+    return inner_.WriteNamedFile(name, bytes);
+  }
+  int WriteStandardOutput(const std::string& bytes) override { return inner_.WriteStandardOutput(bytes); }
 
  private:
   FileSystem& inner_;
@@ -208,10 +205,15 @@ std::vector<std::string> ListWithFirst(std::vector<std::string> names, const std
 }  // namespace
 
 bool LoadFamily(const std::string& dir, const std::string& familyName, FamilyRecords& family) {
+  PosixFileSystem fs(dir);
+  return LoadFamily(fs, familyName, family);
+}
+
+bool LoadFamily(FileSystem& fs, const std::string& familyName, FamilyRecords& family) {
   std::string bytes;
-  if (!ReadWholeFile(PathIn(dir, FamilyFileName(familyName, ".PER")), bytes)) return false;
+  if (!ReadWholeFile(fs, FamilyFileName(familyName, ".PER"), bytes)) return false;
   std::string countBytes;
-  ReadWholeFile(PathIn(dir, FamilyFileName(familyName, ".CNT")), countBytes);
+  ReadWholeFile(fs, FamilyFileName(familyName, ".CNT"), countBytes);
   CountsRecord counts;
   if (countBytes.size() >= CountsRecord::Length) {
     counts = Decode<CountsRecord>(reinterpret_cast<const uint8_t*>(countBytes.data()));
@@ -220,13 +222,13 @@ bool LoadFamily(const std::string& dir, const std::string& familyName, FamilyRec
         HighestRecordNumber;
   }
   DecodeRecords(bytes, counts.PersonCount, family.persons);
-  ReadWholeFile(PathIn(dir, FamilyFileName(familyName, ".DET")), bytes);
+  ReadWholeFile(fs, FamilyFileName(familyName, ".DET"), bytes);
   DecodeRecords(bytes, counts.DeathCount, family.deaths);
-  ReadWholeFile(PathIn(dir, FamilyFileName(familyName, ".NOT")), bytes);
+  ReadWholeFile(fs, FamilyFileName(familyName, ".NOT"), bytes);
   DecodeRecords(bytes, counts.NoteCount, family.notes);
-  ReadWholeFile(PathIn(dir, FamilyFileName(familyName, ".MAR")), bytes);
+  ReadWholeFile(fs, FamilyFileName(familyName, ".MAR"), bytes);
   DecodeRecords(bytes, counts.MarriageCount, family.marriages);
-  ReadWholeFile(PathIn(dir, FamilyFileName(familyName, ".DIV")), bytes);
+  ReadWholeFile(fs, FamilyFileName(familyName, ".DIV"), bytes);
   DecodeRecords(bytes, counts.DivorceCount, family.divorces);
   return true;
 }
@@ -251,8 +253,8 @@ std::vector<std::string> ReadFamilyList(FileSystem& fs, ErrorSink& errors) {
   return names;
 }
 
-void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& dir, const std::string& familyName,
-                const std::string& title, const FamilyRecords& family, bool& childIndexCut,
+void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& familyName, const std::string& title,
+                const FamilyRecords& family, bool& childIndexCut,
                 const std::function<void(const std::string&)>& beforeStep) {
   const auto step = [&](const std::string& file) {
     if (beforeStep) beforeStep(file);
@@ -292,7 +294,7 @@ void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& dir, const
   CloseFamilyFiles(s);
 
   const auto files = SavedFiles(familyName);
-  WithRetry(errors, [&] { return SyncFiles(dir, files); });
+  WithRetry(errors, [&] { return SyncFiles(fs, files); });
 
   // Everything is written: from the marker on, the new family stands, and
   // an interrupted save is finished rather than undone.
@@ -303,7 +305,7 @@ void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& dir, const
     WriteRecord(m, 1, FamilyNameRecord{Fit(title, FamilyNameRecord::Length)});
     m.Close();
   }
-  WithRetry(errors, [&] { return SyncFiles(dir, {{marker, marker}}); });
+  WithRetry(errors, [&] { return SyncFiles(fs, {{marker, marker}}); });
   WithRetry(errors, [&] { return fs.SyncFolder(); });
   for (const auto& f : files) {
     step(f.second);

@@ -19,9 +19,12 @@ struct FamilyRecords {
   std::vector<DivorceRecord> divorces;
 };
 
-// Reads the family `familyName` from the files in dir without changing or
+// Reads the family `familyName` from its files without changing or
 // creating any. Each file is read up to its count, or to its end when the
-// file holds fewer records. False when the family has no persons file.
+// file holds fewer records; a file that is not a plain file is not read.
+// False when the family has no persons file.
+bool LoadFamily(FileSystem& fs, const std::string& familyName, FamilyRecords& family);
+// The same, from the files in dir.
 bool LoadFamily(const std::string& dir, const std::string& familyName, FamilyRecords& family);
 
 // Whether any file of the family exists.
@@ -29,7 +32,7 @@ bool FamilyFilesExist(FileSystem& fs, const std::string& familyName);
 // The names of the family list, first the family chosen last.
 std::vector<std::string> ReadFamilyList(FileSystem& fs, ErrorSink& errors);
 
-// Writes the family as `familyName` in dir: every file under a temporary
+// Writes the family as `familyName` in fs's folder: every file under a temporary
 // name first, the persons and children indexes built as a rebuild of both
 // builds them and marked current, and `title` put first in a copy of the
 // family list as the family picker puts a chosen name. The files are synced
@@ -39,9 +42,15 @@ std::vector<std::string> ReadFamilyList(FileSystem& fs, ErrorSink& errors);
 // temporary files, which FinishInterruptedSave settles. beforeStep, when
 // given, is called with the name of each file about to be made, renamed
 // or removed from the marker on, so a test can end the save there.
-void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& dir, const std::string& familyName,
-                const std::string& title, const FamilyRecords& family, bool& childIndexCut,
+void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& familyName, const std::string& title,
+                const FamilyRecords& family, bool& childIndexCut,
                 const std::function<void(const std::string&)>& beforeStep = {});
+// The same, for callers that also name the folder fs works in.
+inline void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string&, const std::string& familyName,
+                       const std::string& title, const FamilyRecords& family, bool& childIndexCut,
+                       const std::function<void(const std::string&)>& beforeStep = {}) {
+  SaveFamily(fs, errors, familyName, title, family, childIndexCut, beforeStep);
+}
 
 // What FinishInterruptedSave found and did.
 enum class SaveEnd {
@@ -50,7 +59,7 @@ enum class SaveEnd {
   Finished,    // the rest of its files are put in place: the new family stands
   Unfinished,  // a file error stopped the rest: the next call goes on
 };
-// Settles a save of familyName in dir that ended early: with the marker
+// Settles a save of familyName that ended early: with the marker
 // there, the files still under temporary names take their places; without
 // it, they are removed. Safe to call at any time no save runs.
 SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName);

@@ -128,6 +128,57 @@ int PosixFileSystem::SyncFolder() {
   return e;
 }
 
+int PosixFileSystem::StartWriteback(int handle) {
+  return ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 ? 0 : errno;
+}
+
+namespace {
+
+// Writes all of bytes at the handle's position, as a pipe or a terminal
+// takes them: in as many pieces as it wants.
+int WriteInOrder(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int PosixFileSystem::ReadNamedFile(const std::string& name, std::string& bytes) {
+  bytes.clear();
+  int fd = ::open(Path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(static_cast<size_t>(st.st_size));
+  char buf[1 << 16];
+  int e = 0;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) e = errno;
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return e;
+}
+
+int PosixFileSystem::WriteNamedFile(const std::string& name, const std::string& bytes) {
+  int fd = ::open(Path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) return errno;
+  const int e = WriteInOrder(fd, bytes);
+  const int closed = ::close(fd) == 0 ? 0 : errno;
+  return e ? e : closed;
+}
+
+int PosixFileSystem::WriteStandardOutput(const std::string& bytes) { return WriteInOrder(STDOUT_FILENO, bytes); }
+
 namespace {
 
 // Uses up one of the failures still to come: its error number, or 0 when
@@ -193,6 +244,26 @@ int FaultyFileSystem::Close(int handle) {
   const int e = inner_.Close(handle);
   if (int failed = TakeFailure(closeFails_, closeErr_)) return failed;
   return e;
+}
+
+int FaultyFileSystem::ReadNamedFile(const std::string& name, std::string& bytes) {
+  if (int e = TakeFailure(openFails_, openErr_)) return e;
+  if (int e = TakeFailure(readFails_, readErr_)) return e;
+  return inner_.ReadNamedFile(name, bytes);
+}
+
+int FaultyFileSystem::WriteNamedFile(const std::string& name, const std::string& bytes) {
+  if (int e = TakeFailure(openFails_, openErr_)) return e;
+  if (int e = TakeFailure(writeFails_, writeErr_)) return e;
+  Change();
+  ++writes_;
+  return inner_.WriteNamedFile(name, bytes);
+}
+
+int FaultyFileSystem::WriteStandardOutput(const std::string& bytes) {
+  if (int e = TakeFailure(writeFails_, writeErr_)) return e;
+  ++writes_;
+  return inner_.WriteStandardOutput(bytes);
 }
 
 }  // namespace kithly

@@ -48,6 +48,23 @@ class FileSystem {
   [[nodiscard]] virtual int Rename(const std::string& from, const std::string& to) = 0;
   // Syncs the folder itself, so that a rename in it is on disk.
   [[nodiscard]] virtual int SyncFolder() = 0;
+  // Starts writing the handle's changed data to disk and returns without
+  // waiting, so that the DataSyncs of several files that follow overlap.
+  // Only a head start: the DataSync still does and reports the work.
+  [[nodiscard]] virtual int StartWriteback(int handle) = 0;
+
+  // A file the user names on the command line (a GEDCOM file, an export's
+  // target) is taken as a shell redirection takes it, unlike the opens
+  // above: a symbolic link is followed, and a pipe or device is read or
+  // written in order, waiting on it. A folder is EISDIR.
+  // Reads the whole of such a file; bytes holds what was read, also when
+  // an error stopped the reading.
+  [[nodiscard]] virtual int ReadNamedFile(const std::string& name, std::string& bytes) = 0;
+  // Makes such a file hold bytes: created when missing, emptied first
+  // otherwise. A failed close is an error too.
+  [[nodiscard]] virtual int WriteNamedFile(const std::string& name, const std::string& bytes) = 0;
+  // Writes bytes to standard output.
+  [[nodiscard]] virtual int WriteStandardOutput(const std::string& bytes) = 0;
 };
 
 // The real side: POSIX files in a directory ("." is the current directory);
@@ -69,6 +86,10 @@ class PosixFileSystem : public FileSystem {
   [[nodiscard]] int Lock(int handle, bool wait) override;
   [[nodiscard]] int Rename(const std::string& from, const std::string& to) override;
   [[nodiscard]] int SyncFolder() override;
+  [[nodiscard]] int StartWriteback(int handle) override;
+  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes) override;
+  [[nodiscard]] int WriteNamedFile(const std::string& name, const std::string& bytes) override;
+  [[nodiscard]] int WriteStandardOutput(const std::string& bytes) override;
   const std::string& Dir() const { return dir_; }
 
  private:
@@ -106,6 +127,7 @@ class FaultyFileSystem : public FileSystem {
   int Renames() const { return renames_; }
   int Changes() const { return changes_; }
   int DataSyncs() const { return dataSyncs_; }
+  int Writebacks() const { return writebacks_; }
 
   [[nodiscard]] int Open(const std::string& name, int& handle) override;
   [[nodiscard]] int OpenExisting(const std::string& name, int& handle) override;
@@ -124,6 +146,15 @@ class FaultyFileSystem : public FileSystem {
   [[nodiscard]] int Lock(int handle, bool wait) override { return inner_.Lock(handle, wait); }
   [[nodiscard]] int Rename(const std::string& from, const std::string& to) override;
   [[nodiscard]] int SyncFolder() override;
+  [[nodiscard]] int StartWriteback(int handle) override {
+    ++writebacks_;
+    return inner_.StartWriteback(handle);
+  }
+  // A named file fails as a failed open would, then as a failed read or
+  // write would; a written one is a change.
+  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes) override;
+  [[nodiscard]] int WriteNamedFile(const std::string& name, const std::string& bytes) override;
+  [[nodiscard]] int WriteStandardOutput(const std::string& bytes) override;
 
  private:
   // Counts a change and throws SimulatedCrash when it is the chosen one.
@@ -139,7 +170,7 @@ class FaultyFileSystem : public FileSystem {
   int writes_ = 0, closes_ = 0, renames_ = 0;
   int changes_ = 0, crashAt_ = 0;
   bool tornWrite_ = false;
-  int dataSyncs_ = 0;
+  int dataSyncs_ = 0, writebacks_ = 0;
 };
 
 }  // namespace kithly

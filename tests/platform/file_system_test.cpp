@@ -162,5 +162,92 @@ TEST(FileLock, ALinkIsNotLockedThrough) {
   EXPECT_FALSE(elsewhere.Exists("victim"));
 }
 
+// A file named on the command line is taken as a shell redirection takes
+// it: through a link, and from a device; only a folder or a missing file
+// is refused.
+TEST(PosixFileSystem, ANamedFileIsReadThroughALinkAndFromADevice) {
+  TempDir dir;
+  dir.Write("real.ged", "0 HEAD\n");
+  ASSERT_EQ(::symlink(dir.File("real.ged").c_str(), dir.File("link.ged").c_str()), 0);
+  ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
+  PosixFileSystem fs(dir.Path());
+  struct Case {
+    std::string name;
+    int error;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"real.ged", 0, "0 HEAD\n"},  {"link.ged", 0, "0 HEAD\n"}, {dir.File("real.ged"), 0, "0 HEAD\n"},
+      {"/dev/null", 0, ""},         {"missing.ged", ENOENT, ""}, {"folder", EISDIR, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "left over";
+    EXPECT_EQ(fs.ReadNamedFile(c.name, bytes), c.error);
+    EXPECT_EQ(bytes, c.bytes);
+  }
+}
+
+TEST(PosixFileSystem, ANamedFileIsWrittenWholeThroughALinkAndToADevice) {
+  TempDir dir, elsewhere;
+  dir.Write("longer.ged", "an older and longer file");
+  ASSERT_EQ(::symlink(elsewhere.File("target.ged").c_str(), dir.File("link.ged").c_str()), 0);
+  ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
+  PosixFileSystem fs(dir.Path());
+  EXPECT_EQ(fs.WriteNamedFile("new.ged", "new"), 0);
+  EXPECT_EQ(dir.Read("new.ged"), "new");
+  EXPECT_EQ(fs.WriteNamedFile("longer.ged", "short"), 0);
+  EXPECT_EQ(dir.Read("longer.ged"), "short");
+  EXPECT_EQ(fs.WriteNamedFile("link.ged", "through"), 0);
+  EXPECT_EQ(elsewhere.Read("target.ged"), "through");
+  EXPECT_EQ(fs.WriteNamedFile("/dev/null", "gone"), 0);
+  EXPECT_EQ(fs.WriteNamedFile("folder", "x"), EISDIR);
+  EXPECT_EQ(fs.WriteNamedFile("missing/x.ged", "x"), ENOENT);
+}
+
+// The head start of a sync is passed through and counted, and the DataSync
+// after it still syncs.
+TEST(FaultyFileSystem, StartsWritebackThroughAndCountsIt) {
+  TempDir dir;
+  PosixFileSystem posix(dir.Path());
+  FaultyFileSystem fs(posix);
+  WriteThrough(fs, "TEST.PER", "persons");
+  int h = -1;
+  ASSERT_EQ(fs.OpenExisting("TEST.PER", h), 0);
+  EXPECT_EQ(fs.StartWriteback(h), 0);
+  EXPECT_EQ(fs.Writebacks(), 1);
+  EXPECT_EQ(fs.DataSync(h), 0);
+  EXPECT_EQ(fs.DataSyncs(), 1);
+  EXPECT_EQ(fs.Close(h), 0);
+  EXPECT_EQ(posix.StartWriteback(-1), EBADF);
+}
+
+// Named files fail as the opens, reads and writes they are made of.
+TEST(FaultyFileSystem, NamedFilesFailAsChosen) {
+  TempDir dir;
+  dir.Write("in.ged", "0 HEAD\n");
+  PosixFileSystem posix(dir.Path());
+  FaultyFileSystem fs(posix);
+  std::string bytes;
+  fs.FailOpens(EACCES);
+  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes), EACCES);
+  fs.FailReads(EIO);
+  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes), EIO);
+  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes), 0);
+  EXPECT_EQ(bytes, "0 HEAD\n");
+
+  fs.FailOpens(EACCES);
+  EXPECT_EQ(fs.WriteNamedFile("out.ged", "x"), EACCES);
+  fs.FailWrites(ENOSPC);
+  EXPECT_EQ(fs.WriteNamedFile("out.ged", "x"), ENOSPC);
+  EXPECT_FALSE(dir.Exists("out.ged"));
+  fs.FailWrites(ENOSPC);
+  EXPECT_EQ(fs.WriteStandardOutput("x"), ENOSPC);
+  const int changes = fs.Changes();
+  EXPECT_EQ(fs.WriteNamedFile("out.ged", "x"), 0);
+  EXPECT_EQ(fs.Changes(), changes + 1);
+  EXPECT_EQ(dir.Read("out.ged"), "x");
+}
+
 }  // namespace
 }  // namespace kithly
