@@ -1,6 +1,8 @@
 #include "gedcom/command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,11 +33,12 @@ struct Command {
   kithly::test::TempDir dir;
   FixedClock clock{"12-20-2026", "10:30:00"};
   std::string out, err;
+  FileSystem* files = nullptr;  // the POSIX files of dir when null
 
   int Run(std::vector<std::string> args) {
     std::FILE* o = std::tmpfile();
     std::FILE* e = std::tmpfile();
-    CommandContext ctx{"Usage: kithly\n", "3.0", {FamilyNameOf, IsSafeFamilyName}, clock, o, e, dir.Path()};
+    CommandContext ctx{"Usage: kithly\n", "3.0", {FamilyNameOf, IsSafeFamilyName}, clock, o, e, dir.Path(), files};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     int status = RunGedcomCommand(ctx, static_cast<int>(argv.size()), argv.data());
@@ -313,6 +316,117 @@ TEST(GedcomCommand, ThePickerFinishesAnEndedImportBeforeOpeningTheFamily) {
   EXPECT_FALSE(t.dir.Exists("MULLER.import.DONE"));
   EXPECT_FALSE(t.dir.Exists("MULLER.import.PER"));
   EXPECT_EQ(t.dir.Read("KITHLY.NAM"), Fit("MULLER", 15));
+}
+
+// A file error on the GEDCOM file or the export's target is told with its
+// reason and changes nothing else.
+TEST(GedcomCommand, AFailedReadOrWriteOfTheNamedFileIsToldWithItsReason) {
+  Command c;
+  c.dir.Write("in.ged", kSmall);
+  PosixFileSystem posix(c.dir.Path());
+  FaultyFileSystem faulty(posix);
+  c.files = &faulty;
+  faulty.FailReads(EIO);
+  EXPECT_EQ(c.Run({"import", "in.ged", "SMITH"}), 1);
+  EXPECT_EQ(c.err, "kithly: cannot read in.ged: Input/output error\n");
+  EXPECT_EQ(c.out, "");
+  EXPECT_EQ(c.Files().size(), 1u);
+
+  ASSERT_EQ(c.Run({"import", "in.ged", "SMITH"}), 0) << c.err;
+  const std::map<std::string, std::string> before = c.Files();
+  struct Case {
+    std::vector<std::string> args;
+    void (FaultyFileSystem::*fail)(int, int);
+    int error;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"export", "SMITH"}, &FaultyFileSystem::FailWrites, ENOSPC,
+       "kithly: cannot write SMITH.ged: No space left on device\n"},
+      {{"export", "SMITH", "no/out.ged"}, nullptr, 0, "kithly: cannot write no/out.ged: No such file or directory\n"},
+      {{"export", "SMITH", "-"}, &FaultyFileSystem::FailWrites, EPIPE,
+       "kithly: cannot write to standard output: Broken pipe\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.says);
+    if (k.fail) (faulty.*k.fail)(k.error, 1);
+    EXPECT_EQ(c.Run(k.args), 1);
+    EXPECT_EQ(c.err, k.says);
+    EXPECT_EQ(c.out, "");
+    EXPECT_EQ(c.Files(), before);
+  }
+}
+
+// The export reads a family only from plain files, as the family picker
+// opens one, and says which file is not.
+TEST(GedcomCommand, AnExportOfAFamilyWithAFileThatIsNotPlainIsRefused) {
+  Command c;
+  c.dir.Write("in.ged", kSmall);
+  ASSERT_EQ(c.Run({"import", "in.ged", "SMITH"}), 0) << c.err;
+  kithly::test::TempDir elsewhere;
+  elsewhere.Write("SMITH.DET", c.dir.Read("SMITH.DET"));
+  struct Case {
+    std::string file;
+    int (*make)(const std::string& path, const std::string& target);
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"SMITH.DET", [](const std::string& p, const std::string& t) { return ::symlink(t.c_str(), p.c_str()); },
+       "a symbolic link"},
+      {"SMITH.PER", [](const std::string& p, const std::string&) { return ::mkdir(p.c_str(), 0755); }, "a folder"},
+      {"SMITH.NOT", [](const std::string& p, const std::string&) { return ::mkfifo(p.c_str(), 0644); }, "a FIFO"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file);
+    const std::string plain = c.dir.Read(k.file);
+    std::filesystem::remove(c.dir.File(k.file));
+    ASSERT_EQ(k.make(c.dir.File(k.file), elsewhere.File(k.file)), 0);
+    EXPECT_EQ(c.Run({"export", "SMITH"}), 1);
+    EXPECT_EQ(c.err, "kithly: family SMITH cannot be read: " + k.file + " is " + k.kind +
+                         "; KITHLY opens only plain files\n");
+    EXPECT_FALSE(c.dir.Exists("SMITH.ged"));
+    std::filesystem::remove(c.dir.File(k.file));
+    c.dir.Write(k.file, plain);
+  }
+  EXPECT_EQ(c.Run({"export", "SMITH"}), 0) << c.err;
+}
+
+// The import's files are synced together: the writing out of each is
+// started before the first is waited for, and the marker after them.
+TEST(GedcomCommand, TheImportStartsEveryFilesWritebackBeforeWaitingForOne) {
+  class Recording : public FaultyFileSystem {
+   public:
+    using FaultyFileSystem::FaultyFileSystem;
+    std::map<int, std::string> names;
+    std::vector<std::string> steps;
+    int OpenExisting(const std::string& name, int& handle) override {
+      const int e = FaultyFileSystem::OpenExisting(name, handle);
+      if (e == 0) names[handle] = name;
+      return e;
+    }
+    int StartWriteback(int handle) override {
+      steps.push_back("start " + names[handle]);
+      return FaultyFileSystem::StartWriteback(handle);
+    }
+    int DataSync(int handle) override {
+      steps.push_back("wait " + names[handle]);
+      return FaultyFileSystem::DataSync(handle);
+    }
+  };
+  Command c;
+  c.dir.Write("in.ged", kSmall);
+  PosixFileSystem posix(c.dir.Path());
+  Recording fs(posix);
+  c.files = &fs;
+  ASSERT_EQ(c.Run({"import", "in.ged", "SMITH"}), 0) << c.err;
+  std::vector<std::string> expected;
+  const char* exts[] = {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG"};
+  for (const char* how : {"start ", "wait "})
+    for (const char* ext : exts) expected.push_back(how + std::string("SMITH.import") + ext);
+  expected.push_back("start SMITH.import.DONE");
+  expected.push_back("wait SMITH.import.DONE");
+  EXPECT_EQ(fs.steps, expected);
+  EXPECT_EQ(fs.Writebacks(), 11);
 }
 
 TEST(GedcomCommand, TheHelpOfTheProgramNamesBothCommands) {
