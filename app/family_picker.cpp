@@ -108,23 +108,8 @@ void RecordChoice(RecordFile& list, int count, const std::string& chosen) {
   }
 }
 
-const char* KindText(FileKind kind) {
-  switch (kind) {
-    case FileKind::Link:
-      return " is a symbolic link";
-    case FileKind::Folder:
-      return " is a folder";
-    case FileKind::Fifo:
-      return " is a FIFO";
-    case FileKind::Device:
-      return " is a device";
-    case FileKind::Missing:
-    case FileKind::Plain:
-    case FileKind::Other:
-      break;
-  }
-  return " is not a plain file";
-}
+// " is a symbolic link", and so on, after a file's name.
+std::string KindText(FileKind kind) { return std::string(" is ") + OddFileKindText(kind); }
 
 // Shows why a family or the list cannot be used on rows 22 and 23, in the
 // colours of the error messages, and waits for a key.

@@ -60,24 +60,6 @@ void PrintCount(std::FILE* out, int n, const char* what) {
   if (n > 0) std::fprintf(out, "  %d %s\n", n, what);
 }
 
-const char* KindText(FileKind kind) {
-  switch (kind) {
-    case FileKind::Link:
-      return "a symbolic link";
-    case FileKind::Folder:
-      return "a folder";
-    case FileKind::Fifo:
-      return "a FIFO";
-    case FileKind::Device:
-      return "a device";
-    case FileKind::Missing:
-    case FileKind::Plain:
-    case FileKind::Other:
-      break;
-  }
-  return "not a plain file";
-}
-
 int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
   if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "export takes a family name and a file");
   FamilyName name;
@@ -86,7 +68,7 @@ int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   std::optional<OddFile> odd;
   if (FindOddFamilyFile(fs, name.files, odd) == 0 && odd) {
     std::fprintf(ctx.err, "kithly: family %s cannot be read: %s is %s; KITHLY opens only plain files\n",
-                 name.files.c_str(), odd->name.c_str(), KindText(odd->kind));
+                 name.files.c_str(), odd->name.c_str(), OddFileKindText(odd->kind));
     return 1;
   }
   FamilyRecords family;

@@ -14,6 +14,24 @@ int LockFamily(FileSystem& fs, const std::string& familyName, FileLock& lock) {
 
 int LockFamilyList(FileSystem& fs, FileLock& lock) { return lock.Take(fs, FamilyListFileName, true); }
 
+const char* OddFileKindText(FileKind kind) {
+  switch (kind) {
+    case FileKind::Link:
+      return "a symbolic link";
+    case FileKind::Folder:
+      return "a folder";
+    case FileKind::Fifo:
+      return "a FIFO";
+    case FileKind::Device:
+      return "a device";
+    case FileKind::Missing:
+    case FileKind::Plain:
+    case FileKind::Other:
+      break;
+  }
+  return "not a plain file";
+}
+
 int FindOddFamilyFile(FileSystem& fs, const std::string& familyName, std::optional<OddFile>& odd) {
   odd.reset();
   for (const char* ext : {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG", ".DRI", ".LCK"}) {

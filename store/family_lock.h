@@ -29,6 +29,10 @@ struct OddFile {
   std::string name;
   FileKind kind;
 };
+// What a file that is not a plain file is, for messages: "a symbolic link",
+// "a folder", "a FIFO", "a device" or "not a plain file".
+const char* OddFileKindText(FileKind kind);
+
 // The first of the family's files (its ten files, its driver list and its
 // lock file) that exists but is not a plain file; 0 or the file system's
 // error.
