@@ -137,7 +137,7 @@ ChildIndexScratch& Work(Store& s) {
 void BuildChildIndex(Store& s) {
   constexpr size_t kEntry = ChildIndexEntry::Length;
   FamilyFiles& files = *s.files;
-  const Offsets& o = At();
+  constexpr const Offsets& o = kAt;
   const int personCount = std::max<int>(0, s.Counts.PersonCount);
   const int marriageCount = std::max<int>(0, s.Counts.MarriageCount);
   const int divorceCount = std::max<int>(0, s.Counts.DivorceCount);

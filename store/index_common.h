@@ -25,6 +25,7 @@ constexpr size_t kInsertionLimit = 16;
 struct FieldAt {
   int offset = -1;
   int width = 0;
+  bool operator==(const FieldAt&) const = default;
 };
 
 class FieldProbe {
@@ -52,44 +53,62 @@ FieldAt Field(T R::*member) {
   return probe.found;
 }
 
+// The fields the builds use, as constants so that the compiler reads them
+// with plain loads at fixed places. Probed() finds the same from the
+// records' layouts; the tests check that the two agree.
 struct Offsets {
   // PersonRecord
-  FieldAt id = Field(&PersonRecord::Id), surname = Field(&PersonRecord::Surname),
-          given = Field(&PersonRecord::GivenNames), year = Field(&PersonRecord::BirthYear),
-          month = Field(&PersonRecord::BirthMonth), day = Field(&PersonRecord::BirthDay),
-          mother = Field(&PersonRecord::MotherId), father = Field(&PersonRecord::FatherId),
-          firstChild = Field(&PersonRecord::FirstChildEntry);
+  FieldAt id{0, 2}, surname{2, 15}, given{17, 15}, year{39, 2}, month{35, 2}, day{37, 2}, mother{71, 2},
+      father{73, 2}, firstChild{75, 2};
   // PersonIndexEntry
-  FieldAt keySurname = Field(&PersonIndexEntry::Surname), keyGiven = Field(&PersonIndexEntry::GivenNames),
-          keyYear = Field(&PersonIndexEntry::BirthYear), keyMonth = Field(&PersonIndexEntry::BirthMonth),
-          keyDay = Field(&PersonIndexEntry::BirthDay), keyId = Field(&PersonIndexEntry::PersonId);
+  FieldAt keySurname{0, 15}, keyGiven{15, 15}, keyYear{30, 2}, keyMonth{32, 2}, keyDay{34, 2}, keyId{36, 2};
   // MarriageRecord
-  FieldAt marNumber = Field(&MarriageRecord::MarriageNumber), marHusband = Field(&MarriageRecord::HusbandId),
-          marWife = Field(&MarriageRecord::WifeId), marYear = Field(&MarriageRecord::MarriageYear),
-          marMonth = Field(&MarriageRecord::MarriageMonth), marDay = Field(&MarriageRecord::MarriageDay);
+  FieldAt marNumber{0, 2}, marHusband{2, 2}, marWife{4, 2}, marYear{10, 2}, marMonth{6, 2}, marDay{8, 2};
   // DivorceRecord
-  FieldAt divNumber = Field(&DivorceRecord::DivorceNumber), divHusband = Field(&DivorceRecord::HusbandId),
-          divWife = Field(&DivorceRecord::WifeId), divYear = Field(&DivorceRecord::DivorceYear),
-          divMonth = Field(&DivorceRecord::DivorceMonth), divDay = Field(&DivorceRecord::DivorceDay);
+  FieldAt divNumber{0, 2}, divHusband{2, 2}, divWife{4, 2}, divYear{10, 2}, divMonth{6, 2}, divDay{8, 2};
   // ChildIndexEntry
-  FieldAt pid1 = Field(&ChildIndexEntry::PId1), entryYear = Field(&ChildIndexEntry::Year),
-          entryMonth = Field(&ChildIndexEntry::Month), entryDay = Field(&ChildIndexEntry::Day),
-          entryKind = Field(&ChildIndexEntry::FileKind), entryNumber = Field(&ChildIndexEntry::RecordNumber),
-          entryPid2 = Field(&ChildIndexEntry::PId2);
+  FieldAt pid1{0, 2}, entryYear{2, 2}, entryMonth{4, 2}, entryDay{6, 2}, entryKind{8, 2}, entryNumber{10, 2},
+      entryPid2{12, 2};
+  bool operator==(const Offsets&) const = default;
 };
 
-inline const Offsets& At() {
-  static const Offsets offsets;
-  return offsets;
+inline constexpr Offsets kAt{};
+
+inline Offsets Probed() {
+  Offsets o;
+  o.id = Field(&PersonRecord::Id), o.surname = Field(&PersonRecord::Surname),
+  o.given = Field(&PersonRecord::GivenNames), o.year = Field(&PersonRecord::BirthYear),
+  o.month = Field(&PersonRecord::BirthMonth), o.day = Field(&PersonRecord::BirthDay),
+  o.mother = Field(&PersonRecord::MotherId), o.father = Field(&PersonRecord::FatherId),
+  o.firstChild = Field(&PersonRecord::FirstChildEntry);
+  o.keySurname = Field(&PersonIndexEntry::Surname), o.keyGiven = Field(&PersonIndexEntry::GivenNames),
+  o.keyYear = Field(&PersonIndexEntry::BirthYear), o.keyMonth = Field(&PersonIndexEntry::BirthMonth),
+  o.keyDay = Field(&PersonIndexEntry::BirthDay), o.keyId = Field(&PersonIndexEntry::PersonId);
+  o.marNumber = Field(&MarriageRecord::MarriageNumber), o.marHusband = Field(&MarriageRecord::HusbandId),
+  o.marWife = Field(&MarriageRecord::WifeId), o.marYear = Field(&MarriageRecord::MarriageYear),
+  o.marMonth = Field(&MarriageRecord::MarriageMonth), o.marDay = Field(&MarriageRecord::MarriageDay);
+  o.divNumber = Field(&DivorceRecord::DivorceNumber), o.divHusband = Field(&DivorceRecord::HusbandId),
+  o.divWife = Field(&DivorceRecord::WifeId), o.divYear = Field(&DivorceRecord::DivorceYear),
+  o.divMonth = Field(&DivorceRecord::DivorceMonth), o.divDay = Field(&DivorceRecord::DivorceDay);
+  o.pid1 = Field(&ChildIndexEntry::PId1), o.entryYear = Field(&ChildIndexEntry::Year),
+  o.entryMonth = Field(&ChildIndexEntry::Month), o.entryDay = Field(&ChildIndexEntry::Day),
+  o.entryKind = Field(&ChildIndexEntry::FileKind), o.entryNumber = Field(&ChildIndexEntry::RecordNumber),
+  o.entryPid2 = Field(&ChildIndexEntry::PId2);
+  return o;
 }
 
+// A 16-bit field stored low byte first.
 inline int16_t Get(const uint8_t* rec, FieldAt f) {
-  int16_t v;
-  ByteDecoder(rec).Int(f.offset, v);
-  return v;
+  uint16_t u;
+  std::memcpy(&u, rec + f.offset, 2);
+  if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap16(u);
+  return static_cast<int16_t>(u);
 }
-inline void Put(uint8_t* rec, FieldAt f, int16_t v) { ByteEncoder(rec).Int(f.offset, v); }
-
+inline void Put(uint8_t* rec, FieldAt f, int16_t v) {
+  uint16_t u = static_cast<uint16_t>(v);
+  if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap16(u);
+  std::memcpy(rec + f.offset, &u, 2);
+}
 // ---------------------------------------------------------------- bulk transfer
 
 template <class T>

@@ -36,7 +36,7 @@ void Copy(uint8_t* to, FieldAt toField, const uint8_t* from, FieldAt fromField) 
 
 // The index entry of a person record, straight from its bytes.
 void KeyOfRecord(const uint8_t* rec, uint8_t* key) {
-  const Offsets& o = At();
+  constexpr const Offsets& o = kAt;
   Copy(key, o.keySurname, rec, o.surname);
   Copy(key, o.keyGiven, rec, o.given);
   Copy(key, o.keyYear, rec, o.year);
@@ -269,7 +269,7 @@ PersonKey PersonKeyOf(const PersonRecord& p) {
 
 void BuildPersonIndex(Store& s) {
   constexpr size_t kLength = PersonIndexEntry::Length;
-  assert(At().keyYear.offset == kNameBytes && At().keyId.offset + 2 == static_cast<int>(kLength));
+  static_assert(kAt.keyYear.offset == kNameBytes && kAt.keyId.offset + 2 == static_cast<int>(kLength));
   IndexReplacement replacement(s.fs, s.errors, s.files->IXP);
   RecordFile& ixp = replacement.File();
   ReadCounts(s);
@@ -282,7 +282,7 @@ void BuildPersonIndex(Store& s) {
   names.Reset();
   uint32_t* nameOf = Room(w.nameOf, n);
   uint64_t* tails = Room(w.tails, n);
-  const Offsets& o = At();
+  constexpr const Offsets& o = kAt;
   const bool namesTogether = o.given.offset == o.surname.offset + o.surname.width;
   ForEachRecord(s.files->PER, count, w.block, [&](int i, const uint8_t* rec) {
     if (namesTogether) {

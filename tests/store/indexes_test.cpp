@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/index_common.h"
 #include "store/store.h"
 #include "tests/support/test_program.h"
 
@@ -119,6 +120,19 @@ void ExpectChild(const ChildIndexEntry& e, int pid1, int year, int kind, int num
 }
 
 // ---------------------------------------------------------------- persons index
+
+// The builds read and write fields at fixed places: they must be where the
+// records' layouts put them.
+TEST(IndexFields, FixedPlacesAreThoseOfTheRecordLayouts) {
+  const index_detail::Offsets probed = index_detail::Probed();
+  EXPECT_EQ(probed.id, index_detail::kAt.id);
+  EXPECT_EQ(probed.surname, index_detail::kAt.surname);
+  EXPECT_EQ(probed.firstChild, index_detail::kAt.firstChild);
+  EXPECT_EQ(probed.marYear, index_detail::kAt.marYear);
+  EXPECT_EQ(probed.divDay, index_detail::kAt.divDay);
+  EXPECT_EQ(probed.entryPid2, index_detail::kAt.entryPid2);
+  EXPECT_TRUE(probed == index_detail::kAt);
+}
 
 TEST(PersonIndex, OrderIsThatOfTheEntryBytes) {
   Family f;
