@@ -34,10 +34,11 @@ std::vector<std::string> ReadFamilyList(FileSystem& fs, ErrorSink& errors);
 
 // Writes the family as `familyName` in fs's folder: every file under a temporary
 // name first, the persons and children indexes built as a rebuild of both
-// builds them and marked current, and `title` put first in a copy of the
-// family list as the family picker puts a chosen name. The files are synced
-// together; then a marker file says that the new family is whole, and the
-// files are renamed into place, the marker last removed. A file error goes
+// builds them and marked current. The files are synced together; then a
+// marker file holding `title` says that the new family is whole, the files
+// are renamed into place, `title` is put first in the family list (in place,
+// under the list's lock) as the family picker puts a chosen name, and the
+// marker is removed. A file error goes
 // to `errors`; a sink that does not return (it throws) leaves the
 // temporary files, which FinishInterruptedSave settles. beforeStep, when
 // given, is called with the name of each file about to be made, renamed

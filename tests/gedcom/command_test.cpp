@@ -28,6 +28,14 @@ constexpr const char* kSmall =
     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE ABT 1850\n"
     "0 TRLR\n";
 
+// Every file of the folder by name, with its bytes.
+std::map<std::string, std::string> FilesIn(const kithly::test::TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    files[e.path().filename()] = dir.Read(e.path().filename());
+  return files;
+}
+
 // Runs a command in the test's directory and keeps what it printed.
 struct Command {
   kithly::test::TempDir dir;
@@ -53,12 +61,7 @@ struct Command {
     std::fclose(f);
     return s;
   }
-  std::map<std::string, std::string> Files() const {
-    std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-      files[e.path().filename()] = dir.Read(e.path().filename());
-    return files;
-  }
+  std::map<std::string, std::string> Files() const { return FilesIn(dir); }
   std::vector<std::string> List() const {
     std::string bytes = dir.Read("KITHLY.NAM");
     std::vector<std::string> names;
@@ -71,6 +74,28 @@ struct Command {
     dir.Write("KITHLY.NAM", bytes);
   }
 };
+
+// A save made to end where a kill, or a file error it cannot get past,
+// would end it.
+struct Ended {};
+class EndingErrorSink : public ErrorSink {
+  void HandleRuntimeError(int) override { throw Ended{}; }
+};
+
+// Saves `family` as familyName in dir and ends the save before its step
+// number `stop` (from 0: the marker, each rename, the family list, the
+// marker's removal).
+void SaveEndedBefore(FileSystem& fs, const std::string& dir, const std::string& familyName,
+                     const FamilyRecords& family, size_t stop) {
+  EndingErrorSink errors;
+  bool cut = false;
+  size_t step = 0;
+  EXPECT_THROW(SaveFamily(fs, errors, dir, familyName, familyName, family, cut,
+                          [&](const std::string&) {
+                            if (step++ == stop) throw Ended{};
+                          }),
+               Ended);
+}
 
 TEST(GedcomCommand, ImportMakesTheFamilyAndPrintsWhatDidNotFit) {
   Command c;
@@ -185,32 +210,17 @@ TEST(GedcomCommand, AFailedWriteLeavesTheFamilyAsItWas) {
   kithly::test::TempDir dir;
   PosixFileSystem posix(dir.Path());
   FaultyFileSystem faulty(posix);
-  struct Thrown {};
-  class Throwing : public ErrorSink {
-    void HandleRuntimeError(int) override { throw Thrown{}; }
-  } errors;
+  EndingErrorSink errors;
   bool cut = false;
   FamilyRecords family = test::MullerFamily();
   SaveFamily(posix, errors, dir.Path(), "MULLER", "MULLER", family, cut);
-  std::map<std::string, std::string> before;
-  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-    before[e.path().filename()] = dir.Read(e.path().filename());
+  const std::map<std::string, std::string> before = FilesIn(dir);
 
   family.persons.resize(3);
   faulty.FailWrites(28);  // disk full
-  EXPECT_THROW(SaveFamily(faulty, errors, dir.Path(), "MULLER", "MULLER", family, cut), Thrown);
+  EXPECT_THROW(SaveFamily(faulty, errors, dir.Path(), "MULLER", "MULLER", family, cut), Ended);
   EXPECT_EQ(FinishInterruptedSave(posix, "MULLER"), SaveEnd::RolledBack);
-  std::map<std::string, std::string> after;
-  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-    after[e.path().filename()] = dir.Read(e.path().filename());
-  EXPECT_EQ(after, before);
-}
-
-std::map<std::string, std::string> FilesIn(const kithly::test::TempDir& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-    files[e.path().filename()] = dir.Read(e.path().filename());
-  return files;
+  EXPECT_EQ(FilesIn(dir), before);
 }
 
 // A replace ended at any step of putting the files in place (the process
@@ -218,10 +228,7 @@ std::map<std::string, std::string> FilesIn(const kithly::test::TempDir& dir) {
 // the old family whole or the new one whole: the old one when it ended
 // before the marker was made, the new one after.
 TEST(GedcomCommand, AReplaceEndedAtAnyStepLeavesTheOldOrTheNewFamilyWhole) {
-  struct Ended {};
-  class Throwing : public ErrorSink {
-    void HandleRuntimeError(int) override { throw Ended{}; }
-  } errors;
+  EndingErrorSink errors;
   const FamilyRecords before = test::MullerFamily();
   FamilyRecords after = before;
   after.persons.resize(4);
@@ -251,12 +258,7 @@ TEST(GedcomCommand, AReplaceEndedAtAnyStepLeavesTheOldOrTheNewFamilyWhole) {
     kithly::test::TempDir dir;
     PosixFileSystem fs(dir.Path());
     SaveFamily(fs, errors, dir.Path(), "MULLER", "MULLER", before, cut);
-    size_t step = 0;
-    EXPECT_THROW(SaveFamily(fs, errors, dir.Path(), "MULLER", "MULLER", after, cut,
-                            [&](const std::string&) {
-                              if (step++ == stop) throw Ended{};
-                            }),
-                 Ended);
+    SaveEndedBefore(fs, dir.Path(), "MULLER", after, stop);
     const SaveEnd end = FinishInterruptedSave(fs, "MULLER");
     EXPECT_EQ(end, stop == 0 ? SaveEnd::RolledBack : SaveEnd::Finished) << steps[stop];
     EXPECT_EQ(FilesIn(dir), stop == 0 ? oldFiles : newFiles) << "ended before " << steps[stop] << " (" << stop << ")";
@@ -270,18 +272,8 @@ TEST(GedcomCommand, TheNextImportFinishesAnEndedReplace) {
   Command c;
   c.dir.Write("in.ged", kSmall);
   ASSERT_EQ(c.Run({"import", "in.ged", "SMITH"}), 0) << c.err;
-  struct Ended {};
-  class Throwing : public ErrorSink {
-    void HandleRuntimeError(int) override { throw Ended{}; }
-  } errors;
   PosixFileSystem fs(c.dir.Path());
-  bool cut = false;
-  int step = 0;
-  EXPECT_THROW(SaveFamily(fs, errors, c.dir.Path(), "SMITH", "SMITH", test::MullerFamily(), cut,
-                          [&](const std::string&) {
-                            if (step++ == 5) throw Ended{};
-                          }),
-               Ended);
+  SaveEndedBefore(fs, c.dir.Path(), "SMITH", test::MullerFamily(), 5);
   EXPECT_EQ(c.Run({"import", "in.ged", "SMITH"}), 1);  // the finished family is there, and not replaced
   EXPECT_EQ(c.err, "kithly: there is a family SMITH here already; --replace replaces it\n");
   FamilyRecords f;
@@ -294,18 +286,8 @@ TEST(GedcomCommand, TheNextImportFinishesAnEndedReplace) {
 // short after all its files were written, before the family is read.
 TEST(GedcomCommand, ThePickerFinishesAnEndedImportBeforeOpeningTheFamily) {
   kithly::test::TestProgram t;
-  struct Ended {};
-  class Throwing : public ErrorSink {
-    void HandleRuntimeError(int) override { throw Ended{}; }
-  } errors;
   PosixFileSystem fs(t.dir.Path());
-  bool cut = false;
-  int step = 0;
-  EXPECT_THROW(SaveFamily(fs, errors, t.dir.Path(), "MULLER", "MULLER", test::MullerFamily(), cut,
-                          [&](const std::string&) {
-                            if (step++ == 3) throw Ended{};
-                          }),
-               Ended);
+  SaveEndedBefore(fs, t.dir.Path(), "MULLER", test::MullerFamily(), 3);
   ASSERT_FALSE(t.dir.Exists("MULLER.PER"));
   t.keys.Type("MULLER");
   t.keys.Press(key::Enter);
