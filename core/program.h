@@ -57,8 +57,12 @@ struct Program {
   // Set when the user gave up the print job at a printer fault: the rest of
   // the job is not sent, and the job's end clears it.
   bool PrintJobCancelled = false;
+  // Set while printer output goes into a disk file the user chose; the
+  // end of the print job closes it and output goes to the printer again.
+  std::unique_ptr<Printer> fileOutput;
 
-  Printer& printer() { return platform.printer; }
+  Printer& printer() { return fileOutput ? *fileOutput : platform.printer; }
+  bool PrintingToFile() const { return fileOutput != nullptr; }
 };
 
 // Sends bytes to the printer, through the error handler on failure; once

@@ -178,6 +178,7 @@ class UnsyncedFileSystem : public FileSystem {
   int Remove(const std::string& name) override { return inner_.Remove(name); }
   bool Exists(const std::string& name) override { return inner_.Exists(name); }
   int KindOf(const std::string& name, FileKind& kind) override { return inner_.KindOf(name, kind); }
+  int IdentityOf(const std::string& name, FileIdentity& id) override { return inner_.IdentityOf(name, id); }
   int Lock(int handle, bool wait) override { return inner_.Lock(handle, wait); }
   int Rename(const std::string& from, const std::string& to) override { return inner_.Rename(from, to); }
   int SyncFolder() override { return inner_.SyncFolder(); }

@@ -109,6 +109,13 @@ int PosixFileSystem::KindOf(const std::string& name, FileKind& kind) {
   return 0;
 }
 
+int PosixFileSystem::IdentityOf(const std::string& name, FileIdentity& id) {
+  struct stat st {};
+  if (::stat(Path(name).c_str(), &st) != 0) return errno;
+  id = FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  return 0;
+}
+
 int PosixFileSystem::Lock(int handle, bool wait) {
   for (;;) {
     if (::flock(handle, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return 0;

@@ -10,6 +10,14 @@ namespace kithly {
 // What a name in the folder is, without following a final symbolic link.
 enum class FileKind { Missing, Plain, Link, Folder, Fifo, Device, Other };
 
+// Which file a name leads to: two names of one file, however written, have
+// the same identity.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // Raw file access by name in one directory. Every call returns 0 or the
 // operating system's error number; RecordFile turns those into handler codes.
 class FileSystem {
@@ -39,6 +47,9 @@ class FileSystem {
   virtual bool Exists(const std::string& name) = 0;
   // What the name is; a missing name is FileKind::Missing, not an error.
   [[nodiscard]] virtual int KindOf(const std::string& name, FileKind& kind) = 0;
+  // The identity of the file a name leads to (links followed); ENOENT when
+  // there is none.
+  [[nodiscard]] virtual int IdentityOf(const std::string& name, FileIdentity& id) = 0;
   // An exclusive advisory lock on an open handle, held until the handle is
   // closed or the process ends. Without `wait`, a lock held through another
   // handle (in this process or another) is EWOULDBLOCK.
@@ -83,6 +94,7 @@ class PosixFileSystem : public FileSystem {
   [[nodiscard]] int Remove(const std::string& name) override;
   bool Exists(const std::string& name) override;
   [[nodiscard]] int KindOf(const std::string& name, FileKind& kind) override;
+  [[nodiscard]] int IdentityOf(const std::string& name, FileIdentity& id) override;
   [[nodiscard]] int Lock(int handle, bool wait) override;
   [[nodiscard]] int Rename(const std::string& from, const std::string& to) override;
   [[nodiscard]] int SyncFolder() override;
@@ -143,6 +155,9 @@ class FaultyFileSystem : public FileSystem {
   [[nodiscard]] int Remove(const std::string& name) override;
   bool Exists(const std::string& name) override { return inner_.Exists(name); }
   [[nodiscard]] int KindOf(const std::string& name, FileKind& kind) override { return inner_.KindOf(name, kind); }
+  [[nodiscard]] int IdentityOf(const std::string& name, FileIdentity& id) override {
+    return inner_.IdentityOf(name, id);
+  }
   [[nodiscard]] int Lock(int handle, bool wait) override { return inner_.Lock(handle, wait); }
   [[nodiscard]] int Rename(const std::string& from, const std::string& to) override;
   [[nodiscard]] int SyncFolder() override;

@@ -31,19 +31,24 @@ class ScriptedKeyboard : public Keyboard {
   void Type(std::string_view text) {
     for (unsigned char c : text) keys_.push_back(c);
   }
+  // The keys after this point come only to a wait, not to a poll: the
+  // user types them after a print job, not during it.
+  void Pause() { keys_.push_back(kPause); }
   KeyCode WaitKey() override {
+    while (!keys_.empty() && keys_.front() == kPause) keys_.pop_front();
     if (keys_.empty()) throw KeysExhausted();
     KeyCode k = keys_.front();
     keys_.pop_front();
     return k;
   }
   std::optional<KeyCode> PollKey() override {
-    if (keys_.empty()) return std::nullopt;
+    if (keys_.empty() || keys_.front() == kPause) return std::nullopt;
     return WaitKey();
   }
   size_t Pending() const { return keys_.size(); }
 
  private:
+  static constexpr KeyCode kPause = -1;
   std::deque<KeyCode> keys_;
 };
 

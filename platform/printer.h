@@ -1,8 +1,12 @@
 #pragma once
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/file_system.h"
 
 namespace kithly {
 
@@ -51,6 +55,41 @@ class EnvPrinter : public Printer {
   int stallMs_ = DefaultStallMs;
   int fd_ = -1;
   int child_ = -1;
+};
+
+// Printer output going into a file instead (the disk-file choice of the
+// printing screens): appended from the file's length when it was opened.
+// A send that fails is tried again at the same place, so a retried piece
+// overwrites what part of it reached the file and nothing is doubled.
+class FilePrinter : public Printer {
+ public:
+  // Takes over an open handle of fs; appends from offset `end`.
+  FilePrinter(FileSystem& fs, int handle, int64_t end) : fs_(fs), handle_(handle), end_(end) {}
+  ~FilePrinter() override { AbandonJob(); }
+  FilePrinter(const FilePrinter&) = delete;
+  FilePrinter& operator=(const FilePrinter&) = delete;
+  [[nodiscard]] int Send(std::string_view bytes, size_t& sent) override {
+    sent = 0;
+    if (handle_ < 0) return EBADF;
+    const int e = fs_.WriteAt(handle_, end_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (e != 0) return e;
+    end_ += static_cast<int64_t>(bytes.size());
+    sent = bytes.size();
+    return 0;
+  }
+  // Closes the file; a failed close is reported (the data may be lost).
+  [[nodiscard]] int EndJob() override {
+    if (handle_ < 0) return 0;
+    const int h = handle_;
+    handle_ = -1;
+    return fs_.Close(h);
+  }
+  void AbandonJob() override { static_cast<void>(EndJob()); }
+
+ private:
+  FileSystem& fs_;
+  int handle_;
+  int64_t end_;
 };
 
 // Test side: keeps every byte; can be told to fail the next sends, each

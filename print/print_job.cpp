@@ -1,0 +1,105 @@
+#include "print/print_job.h"
+
+namespace kithly {
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+constexpr char kFormFeed = '\x0c';
+constexpr char kEmphasisOn[] = "\x1b" "E";
+constexpr char kEmphasisOff[] = "\x1b" "F";
+constexpr size_t kSendSize = 64 * 1024;
+constexpr int kZoneWidth = 14;
+
+}  // namespace
+
+int NextZoneStart(int column) {
+  if (column < 1) return 1;
+  return ((column - 1) / kZoneWidth + 1) * kZoneWidth + 1;
+}
+
+int PageLines(const Program& prog) { return prog.shell.PageLinesInUse < 0 ? 0 : prog.shell.PageLinesInUse; }
+
+PrintJob::PrintJob(Program& prog) : prog_(prog) {}
+
+PrintJob::~PrintJob() {
+  if (finished_) return;
+  if (prog_.fileOutput) prog_.fileOutput->AbandonJob();
+  else prog_.printer().AbandonJob();
+  prog_.PrintJobCancelled = false;
+  EndFileOutput(prog_);
+}
+
+void PrintJob::StartLine() {
+  if (open_) return;
+  open_ = true;
+  if (emphasisOn_) codes_.insert(0, kEmphasisOff);
+  emphasisOn_ = false;
+}
+
+PrintJob& PrintJob::At(int column, std::string_view text) {
+  StartLine();
+  if (column > Column()) line_.append(static_cast<size_t>(column - Column()), ' ');
+  line_.append(text);
+  return *this;
+}
+
+PrintJob& PrintJob::Add(std::string_view text) {
+  StartLine();
+  line_.append(text);
+  return *this;
+}
+
+PrintJob& PrintJob::Zone() { return At(NextZoneStart(Column()), {}); }
+
+PrintJob& PrintJob::Emphasize() {
+  StartLine();
+  codes_.append(kEmphasisOn);
+  emphasized_ = true;
+  return *this;
+}
+
+void PrintJob::EndLine() {
+  StartLine();
+  out_.append(codes_).append(line_).append(kLineEnd);
+  codes_.clear();
+  line_.clear();
+  open_ = false;
+  emphasisOn_ = emphasized_;
+  emphasized_ = false;
+  if (out_.size() >= kSendSize) Flush();
+}
+
+void PrintJob::FormFeed() {
+  StartLine();
+  line_.push_back(kFormFeed);
+  EndLine();
+}
+
+bool PrintJob::StopKeyPressed() { return prog_.ui.keyboard.PollKey().has_value(); }
+
+void PrintJob::Flush() {
+  if (!out_.empty()) PrintBytes(prog_, out_);
+  out_.clear();
+}
+
+void PrintJob::Finish() {
+  if (open_) EndLine();
+  FormFeed();
+  Flush();
+  finished_ = true;
+  EndPrintJob(prog_);
+  EndFileOutput(prog_);
+}
+
+void EndFileOutput(Program& prog) { prog.fileOutput.reset(); }
+
+void ProgramTitle(PrintJob& job, std::string_view title) {
+  job.Add("KITHLY from Brackenhill Software").Zone().Add(title).Add(" Family");
+}
+
+void DateTimeLine(PrintJob& job, Clock& clock) {
+  job.At(15, "Date: " + clock.Date()).Zone().Add("Time: " + clock.Time());
+  job.EndLine();
+}
+
+}  // namespace kithly

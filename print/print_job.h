@@ -1,0 +1,98 @@
+#pragma once
+// The one place where printed lines are made. Every printing screen, sheet,
+// listing and report builds its lines through a PrintJob, which sends them
+// to the printer (or to the disk file chosen for the job) in large pieces
+// through the error handler.
+#include <string>
+#include <string_view>
+
+#include "core/program.h"
+
+namespace kithly {
+
+// The print zones start at columns 1, 15, 29, 43, 57 and 71 (and every 14
+// columns further). The zone start after `column`: a column that is already
+// a zone start moves on to the next one.
+int NextZoneStart(int column);
+
+// Lines per page for the printed products: PageLinesInUse, a damaged
+// negative value counted as 0 (no page breaks).
+int PageLines(const Program& prog);
+
+// A page and line counter, driven by each printed product with its own
+// rules: Count adds lines when pages are counted and says whether the page
+// is now over full.
+struct PageCounter {
+  int page = 0;
+  int lines = 0;
+  bool Count(int n, int pageLines) {
+    if (pageLines <= 0) return false;
+    lines += n;
+    return lines > pageLines;
+  }
+};
+
+class PrintJob {
+ public:
+  explicit PrintJob(Program& prog);
+  // A job left without Finish (an exception, an early return) sends nothing
+  // more, but still ends the job and the disk-file output.
+  ~PrintJob();
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+  // The open line: text is placed at 1-based columns. At pads with blanks up
+  // to the column; text at a column the line has already passed follows on
+  // directly. Lines are sent whole, however long.
+  PrintJob& At(int column, std::string_view text);
+  PrintJob& Add(std::string_view text);
+  // Moves to the next print zone.
+  PrintJob& Zone();
+  // The column the next character goes to.
+  int Column() const { return static_cast<int>(line_.size()) + 1; }
+  // The open line printed as emphasized: ESC E before its text, ESC F at
+  // the start of the next line. Neither code takes a column.
+  PrintJob& Emphasize();
+  // Ends the open line with CR LF (an empty line when nothing is open).
+  void EndLine();
+  void Line(std::string_view text = {}) {
+    Add(text);
+    EndLine();
+  }
+  // The form-feed line: byte 12 and CR LF. An open line is ended by it.
+  void FormFeed();
+  // True when the user gave up the job at a printer fault: loops may stop,
+  // since nothing more is sent.
+  bool Cancelled() const { return prog_.PrintJobCancelled; }
+  // Polls the keyboard without waiting; a key pressed is taken whole.
+  bool StopKeyPressed();
+  // Sends what is buffered.
+  void Flush();
+  // The common end of a job: the form-feed line, everything sent, the job
+  // ended, and the disk-file output ended.
+  void Finish();
+
+ private:
+  void StartLine();
+  Program& prog_;
+  std::string out_;   // lines ended, not yet sent
+  std::string line_;  // the open line's columns
+  std::string codes_;  // printer codes that go before the open line's text
+  bool open_ = false;
+  bool emphasized_ = false;  // the open line is emphasized
+  bool emphasisOn_ = false;  // the last ended line was emphasized
+  bool finished_ = false;
+};
+
+// Stops the disk-file output: later jobs go to the printer again.
+void EndFileOutput(Program& prog);
+
+// The first heading line of the sheets and the tree: "KITHLY from
+// Brackenhill Software", then at the next print zone the title and
+// " Family"; the line is left open.
+void ProgramTitle(PrintJob& job, std::string_view title);
+// "Date: " and the date at column 15, "Time: " and the time at the next
+// zone; the line is ended.
+void DateTimeLine(PrintJob& job, Clock& clock);
+
+}  // namespace kithly

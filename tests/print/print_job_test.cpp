@@ -1,0 +1,180 @@
+#include "print/print_job.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+
+#include <cerrno>
+#include <string>
+
+#include "tests/support/printed_lines.h"
+#include "tests/support/test_program.h"
+
+namespace kithly {
+namespace {
+
+using test::PrintedLines;
+using test::TestProgram;
+
+TEST(PrintZones, TheNextZoneStartLiesAfterThePosition) {
+  struct Case {
+    int column, next;
+  };
+  for (const Case c : {Case{1, 15}, Case{2, 15}, Case{14, 15}, Case{15, 29}, Case{28, 29}, Case{29, 43},
+                       Case{30, 43}, Case{57, 71}, Case{70, 71}, Case{71, 85}, Case{0, 1}}) {
+    EXPECT_EQ(NextZoneStart(c.column), c.next) << c.column;
+  }
+}
+
+TEST(PrintJobLines, LinesZonesEmphasisAndFormFeedsMakeTheseBytes) {
+  TestProgram t;
+  {
+    PrintJob job(t.prog);
+    job.At(1, std::string(28, 'x')).Zone().Add("Z");  // 28 characters: the next item is at 43
+    job.EndLine();
+    job.Add("ab").Zone().Add("c").At(20, "d").At(3, "e");  // a passed column follows on
+    job.EndLine();
+    job.Emphasize().Add("Bold");
+    job.EndLine();
+    job.Line("plain");
+    job.Emphasize().Line("one");
+    job.Emphasize().Line("two");
+    job.Line();
+    job.Add("open line");
+    job.FormFeed();  // ends the open line
+    job.FormFeed();
+    job.Finish();
+  }
+  const std::string expected = std::string(28, 'x') + std::string(14, ' ') + "Z\r\n" +
+                               "ab" + std::string(12, ' ') + "c    de\r\n" +
+                               "\x1b" "EBold\r\n" +
+                               "\x1b" "Fplain\r\n" +
+                               "\x1b" "Eone\r\n" +
+                               "\x1b" "F\x1b" "Etwo\r\n" +
+                               "\x1b" "F\r\n" +
+                               "open line\x0c\r\n" +
+                               "\x0c\r\n" +
+                               "\x0c\r\n";  // the job's own form-feed line
+  EXPECT_EQ(t.printer.Bytes(), expected);
+  EXPECT_EQ(t.printer.Jobs(), 1);
+}
+
+TEST(PrintJobLines, AnOpenLineIsEndedBeforeTheClosingFormFeed) {
+  TestProgram t;
+  {
+    PrintJob job(t.prog);
+    job.Add("last");
+    job.Finish();
+  }
+  EXPECT_EQ(t.printer.Bytes(), "last\r\n\x0c\r\n");
+}
+
+TEST(PrintJobLines, PageLinesCountsANegativeSettingAsNoBreaks) {
+  TestProgram t;
+  for (int setting : {-5, 0, 56}) {
+    t.prog.shell.PageLinesInUse = static_cast<int16_t>(setting);
+    EXPECT_EQ(PageLines(t.prog), setting < 0 ? 0 : setting);
+  }
+  PageCounter counter;
+  EXPECT_FALSE(counter.Count(3, 0));
+  EXPECT_EQ(counter.lines, 0);
+  counter.lines = 55;
+  EXPECT_FALSE(counter.Count(1, 56));
+  EXPECT_TRUE(counter.Count(1, 56));
+}
+
+// A long job goes out in large pieces; printer faults in the middle of it,
+// with part of a piece taken, leave every line printed exactly once.
+TEST(PrintJobLines, FaultsInTheMiddleOfAJobNeitherLoseNorRepeatALine) {
+  TestProgram t;
+  std::string expected;
+  t.printer.FailSends(ENXIO, 3, 1000);  // each failing send takes its first 1000 bytes
+  for (int i = 0; i < 3; ++i) t.keys.Press('x');
+  {
+    PrintJob job(t.prog);
+    for (int i = 1; i <= 20000; ++i) {
+      const std::string text = "line " + std::to_string(i);
+      job.Line(text);
+      expected += text + "\r\n";
+    }
+    job.Finish();
+  }
+  expected += "\x0c\r\n";
+  EXPECT_EQ(t.keys.Pending(), 0u);
+  EXPECT_EQ(t.printer.Bytes(), expected);
+}
+
+TEST(PrintJobLines, AJobLeftEarlyStillEndsTheDiskFileOutput) {
+  TestProgram t;
+  int handle = -1;
+  ASSERT_EQ(t.files.Open("OUT.TXT", handle), 0);
+  t.prog.fileOutput = std::make_unique<FilePrinter>(t.files, handle, 0);
+  {
+    PrintJob job(t.prog);
+    job.Line("never finished");
+  }
+  EXPECT_FALSE(t.prog.PrintingToFile());
+  {
+    PrintJob job(t.prog);
+    job.Line("to the printer");
+    job.Finish();
+  }
+  EXPECT_EQ(t.printer.Bytes(), "to the printer\r\n\x0c\r\n");
+  EXPECT_EQ(t.dir.Read("OUT.TXT"), "");
+}
+
+TEST(PrintJobLines, ADiskFullInTheMiddleOfAFileJobIsRetriedInPlace) {
+  TestProgram t;
+  t.dir.Write("OUT.TXT", "before\r\n");
+  int handle = -1;
+  ASSERT_EQ(t.files.Open("OUT.TXT", handle), 0);
+  t.prog.fileOutput = std::make_unique<FilePrinter>(t.files, handle, 8);
+  std::string expected = "before\r\n";
+  t.keys.Press('x');
+  {
+    PrintJob job(t.prog);
+    for (int i = 1; i <= 10000; ++i) {
+      job.Line("entry " + std::to_string(i));
+      expected += "entry " + std::to_string(i) + "\r\n";
+      if (i == 9000) t.files.FailWrites(ENOSPC);
+    }
+    job.Finish();
+  }
+  expected += "\x0c\r\n";
+  EXPECT_EQ(t.prog.errors.LastCode(), err::DiskFull);
+  EXPECT_EQ(t.dir.Read("OUT.TXT"), expected);
+  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_TRUE(t.printer.Bytes().empty());
+}
+
+TEST(PrintJobLines, TheStopKeyTakesAWholeKeyAndWaitsForNone) {
+  TestProgram t;
+  PrintJob job(t.prog);
+  EXPECT_FALSE(job.StopKeyPressed());
+  t.keys.Press(key::Up);
+  EXPECT_TRUE(job.StopKeyPressed());
+  EXPECT_EQ(t.keys.Pending(), 0u);
+  t.keys.Pause();
+  t.keys.Press('x');
+  EXPECT_FALSE(job.StopKeyPressed());  // typed after the job
+  job.Finish();
+}
+
+TEST(PrintHeadings, TheProgramTitleAndTheDateLine) {
+  TestProgram t;
+  {
+    PrintJob job(t.prog);
+    ProgramTitle(job, "SMITH");
+    job.At(70, "Page 1 ");
+    job.EndLine();
+    DateTimeLine(job, t.clock);
+    job.Finish();
+  }
+  const auto lines = PrintedLines(t.printer.Bytes());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "KITHLY from Brackenhill Software" + std::string(10, ' ') + "SMITH Family" +
+                          std::string(15, ' ') + "Page 1 ");
+  EXPECT_EQ(lines[1], std::string(14, ' ') + "Date: 12-20-2026" + std::string(12, ' ') + "Time: 10:30:00");
+}
+
+}  // namespace
+}  // namespace kithly
