@@ -1,0 +1,7 @@
+#include "print/file_output.h"
+
+namespace kithly {
+
+FileOutput ChooseFileOutput(Program&, int, int) { return FileOutput::Cancelled; }
+
+}  // namespace kithly
