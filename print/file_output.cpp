@@ -1,7 +1,189 @@
 #include "print/file_output.h"
 
-namespace kithly {
+#include "print/print_job.h"
 
-FileOutput ChooseFileOutput(Program&, int, int) { return FileOutput::Cancelled; }
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/family_lock.h"
+#include "store/record_codec.h"
+#include "ui/colours.h"
+#include "ui/cp437_case.h"
+#include "ui/field_editor.h"
+#include "ui/screen_primitives.h"
+
+namespace kithly {
+namespace {
+
+constexpr char kPathPrompt[] = "DOS Path/File Name.Ext";
+constexpr char kExistingQuestion[] = "(A)dd, (D)el, (O)ther ";
+constexpr char kWritingToFile[] = "** Writing to file **   ";
+constexpr int kPathWidth = 30;
+constexpr int kPromptClearWidth = 35;
+constexpr int kLastInnerColumn = 78;  // the frame stands in column 79
+constexpr char kContinue[] = "press any key to continue";
+
+// The stored path as the field's first text: a new family's record holds
+// NUL bytes, which are no path.
+std::string InitialPath(const std::string& stored) {
+  std::string path = stored;
+  for (char& c : path)
+    if (c == '\0') c = ' ';
+  return Fit(path, kPathWidth);
+}
+
+bool EndsWithDriverExtension(const std::string& path) {
+  const std::string upper = UpperCp437(path);
+  const size_t slash = upper.find_last_of('/');
+  const std::string last = slash == std::string::npos ? upper : upper.substr(slash + 1);
+  return last.size() > 4 && last.ends_with(".DRI");
+}
+
+// Disk full and not ready are for the user to fix, and the step is tried
+// again; every other failure means the path cannot be used.
+bool Retryable(int e) {
+  const int code = ErrorCodeFor(e);
+  return code == err::DiskFull || code == err::DiskNotReady;
+}
+
+std::string FailureText(int e) {
+  if (e == ENOENT) return "its folder does not exist";
+  if (e == EACCES || e == EPERM) return "permission denied";
+  if (e == EISDIR) return "it is a folder";
+  if (e == ENODEV) return "it is not a plain file";
+  if (e == ELOOP) return "it is a symbolic link";
+  return std::strerror(e);
+}
+
+// Why the path may not take printer output, or nothing when it may: only a
+// plain file or a missing one, and never a file of the open family, the
+// family list or a driver file, however the path is written.
+std::optional<std::string> Refusal(Program& prog, const std::string& path) {
+  FileSystem& fs = prog.platform.files;
+  if (path.empty()) return "no file name was given";
+  if (EndsWithDriverExtension(path)) return "it is a driver file";
+  FileKind kind = FileKind::Missing;
+  if (int e = fs.KindOf(path, kind)) return FailureText(e);
+  if (kind == FileKind::Missing) return std::nullopt;
+  if (kind != FileKind::Plain) return std::string("it is ") + OddFileKindText(kind);
+  FileIdentity target;
+  if (int e = fs.IdentityOf(path, target)) return FailureText(e);
+  std::vector<std::string> guarded = {FamilyListFileName};
+  if (!prog.store.FamilyName.empty())
+    for (const std::string& name : FamilyFileNames(prog.store.FamilyName)) guarded.push_back(name);
+  for (const std::string& name : guarded) {
+    FileIdentity id;
+    if (fs.IdentityOf(name, id) == 0 && id == target) return "it is one of the family's own files";
+  }
+  return std::nullopt;
+}
+
+// The two message rows are put back as they were after the key, so that the
+// screen's legends stay.
+void ShowRefusal(Ui& ui, const std::string& reason) {
+  std::vector<Cell> saved;
+  for (int r = 22; r <= 23; ++r)
+    for (int c = 2; c <= kLastInnerColumn; ++c) saved.push_back(ui.screen.CellAt(r, c));
+  ClearMessageRows(ui);
+  Put(ui, 22, 3, colour::Warning, Fit("Cannot print to that file: " + reason, 75));
+  Put(ui, 23, 3, colour::Number, kContinue);
+  WaitKey(ui);
+  size_t i = 0;
+  for (int r = 22; r <= 23; ++r)
+    for (int c = 2; c <= kLastInnerColumn; ++c) ui.screen.SetCell(r, c, saved[i++]);
+  ui.screen.SetForeground(colour::Label);
+}
+
+// A file-system step, tried again while the disk is full or not ready.
+template <class Step>
+int Try(Program& prog, Step&& step) {
+  for (;;) {
+    const int e = step();
+    if (e == 0 || !Retryable(e)) return e;
+    prog.errors.HandleSystemError(e);
+  }
+}
+
+void ClearPrompt(Ui& ui, int row, int col) {
+  const int width = std::min(kPromptClearWidth, kLastInnerColumn - col + 1);
+  if (width <= 0) return;
+  ClearCells(ui, row, col, width);
+  ClearCells(ui, row + 1, col, width);
+}
+
+enum class Outcome { Opened, AskAgain };
+
+// Opens the path for appending, asking about a file that holds something.
+Outcome OpenOutput(Program& prog, const std::string& path, int row, int col) {
+  Ui& ui = prog.ui;
+  FileSystem& fs = prog.platform.files;
+  int handle = -1;
+  if (int e = Try(prog, [&] { return fs.Open(path, handle); })) {
+    ShowRefusal(ui, FailureText(e));
+    return Outcome::AskAgain;
+  }
+  int64_t length = 0;
+  if (int e = Try(prog, [&] { return fs.Length(handle, length); })) {
+    static_cast<void>(fs.Close(handle));
+    ShowRefusal(ui, FailureText(e));
+    return Outcome::AskAgain;
+  }
+  if (length > 0) {
+    Put(ui, row, col, colour::Label, kExistingQuestion);
+    const std::string answer = EditFieldAt(ui, row, col + 22, " ", FieldKindUpper);
+    Put(ui, row, col + 22, ui.ExitColours.fg, answer);
+    if (answer == "D") {
+      static_cast<void>(fs.Close(handle));
+      int e = Try(prog, [&] { return fs.Remove(path); });
+      if (e == 0) e = Try(prog, [&] { return fs.Open(path, handle); });
+      if (e != 0) {
+        ShowRefusal(ui, FailureText(e));
+        ClearPrompt(ui, row, col);
+        return Outcome::AskAgain;
+      }
+      length = 0;
+    } else if (answer != "A") {
+      static_cast<void>(fs.Close(handle));
+      ClearPrompt(ui, row, col);
+      return Outcome::AskAgain;
+    }
+  }
+  prog.fileOutput = std::make_unique<FilePrinter>(fs, handle, length);
+  return Outcome::Opened;
+}
+
+}  // namespace
+
+FileOutput ChooseFileOutput(Program& prog, int promptRow, int promptColumn) {
+  Ui& ui = prog.ui;
+  SettingsRecord& settings = prog.store.Settings;
+  EndFileOutput(prog);
+  std::string path = InitialPath(settings.PrintFileName);
+  for (;;) {
+    Put(ui, promptRow, promptColumn, colour::Label, kPathPrompt);
+    path = Fit(EditFieldAt(ui, promptRow + 1, promptColumn, path, FieldKindAsTyped), kPathWidth);
+    Put(ui, promptRow + 1, promptColumn, ui.ExitColours.fg, path);
+    if (ui.NavCode == nav::Esc) {
+      settings.PrintToFile = " ";
+      return FileOutput::Cancelled;
+    }
+    settings.PrintFileName = path;
+    WriteSettings(prog.store);
+    const std::string name = TrimRight(path);
+    if (auto reason = Refusal(prog, name)) {
+      ShowRefusal(ui, *reason);
+      continue;
+    }
+    if (OpenOutput(prog, name, promptRow, promptColumn) == Outcome::Opened) break;
+  }
+  settings.PrintToFile = "F";
+  Put(ui, promptRow, promptColumn, colour::Warning, kWritingToFile);
+  ui.screen.SetForeground(colour::Label);
+  return FileOutput::Started;
+}
 
 }  // namespace kithly

@@ -91,7 +91,10 @@ void PrintJob::Finish() {
   EndFileOutput(prog_);
 }
 
-void EndFileOutput(Program& prog) { prog.fileOutput.reset(); }
+void EndFileOutput(Program& prog) {
+  prog.fileOutput.reset();
+  prog.store.Settings.PrintToFile = " ";
+}
 
 void ProgramTitle(PrintJob& job, std::string_view title) {
   job.Add("KITHLY from Brackenhill Software").Zone().Add(title).Add(" Family");

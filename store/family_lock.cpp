@@ -32,10 +32,16 @@ const char* OddFileKindText(FileKind kind) {
   return "not a plain file";
 }
 
+std::vector<std::string> FamilyFileNames(const std::string& familyName) {
+  std::vector<std::string> names;
+  for (const char* ext : {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG", ".DRI", ".LCK"})
+    names.push_back(FamilyFileName(familyName, ext));
+  return names;
+}
+
 int FindOddFamilyFile(FileSystem& fs, const std::string& familyName, std::optional<OddFile>& odd) {
   odd.reset();
-  for (const char* ext : {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG", ".DRI", ".LCK"}) {
-    const std::string name = FamilyFileName(familyName, ext);
+  for (const std::string& name : FamilyFileNames(familyName)) {
     FileKind kind = FileKind::Missing;
     if (int e = fs.KindOf(name, kind)) return e;
     if (kind != FileKind::Missing && kind != FileKind::Plain) {

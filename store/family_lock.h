@@ -4,6 +4,7 @@
 // the family's lock from before its first read to after its last write.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
@@ -23,6 +24,10 @@ std::string FamilyLockFileName(const std::string& familyName);
 // program to end: 0 or the file system's error. Held over a read, change
 // and write of the list, so that no program's change is lost.
 [[nodiscard]] int LockFamilyList(FileSystem& fs, FileLock& lock);
+
+// Every file a family has beside it: its ten files, its driver list and its
+// lock file.
+std::vector<std::string> FamilyFileNames(const std::string& familyName);
 
 // A file of a family that is there but is not a plain file.
 struct OddFile {

@@ -1,0 +1,197 @@
+#include "print/file_output.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "print/print_job.h"
+#include "store/record_codec.h"
+#include "store/store.h"
+#include "tests/support/test_program.h"
+
+namespace kithly {
+namespace {
+
+using test::RunsOutOfKeys;
+using test::TestProgram;
+
+constexpr int kRow = 22, kCol = 47;
+const std::string kQuestion = "(A)dd, (D)el, (O)ther ";
+const std::string kWriting = "** Writing to file **   ";
+
+// The settings file's stored path (bytes 15 to 44 of its record).
+std::string StoredPath(TestProgram& t) { return t.dir.Read("TEST.FIG").substr(15, 30); }
+
+struct FileOutputTest : ::testing::Test {
+  FileOutputTest() { t.OpenFamily(); }
+  void TypePath(const std::string& path) {
+    t.keys.Type(path);
+    t.keys.Press(key::Enter);
+  }
+  // Prints one line as a job and ends it.
+  void PrintLine(const std::string& text) {
+    PrintJob job(t.prog);
+    job.Line(text);
+    job.Finish();
+  }
+  std::string At(int row, int col, size_t n) { return t.Row(row).substr(col - 1, n); }
+  TestProgram t;
+};
+
+TEST_F(FileOutputTest, EscAtThePathCancelsAndWritesNothing) {
+  const std::string before = t.dir.Read("TEST.FIG");
+  t.keys.Type("out.txt");
+  t.keys.Press(key::Esc);
+  EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Cancelled);
+  EXPECT_EQ(t.dir.Read("TEST.FIG"), before);
+  EXPECT_FALSE(t.dir.Exists("out.txt"));
+  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_EQ(t.prog.store.Settings.PrintToFile, " ");
+}
+
+TEST_F(FileOutputTest, ANewLowerCasePathIsCreatedKeptAsTypedAndTakesTheJob) {
+  TypePath("report.txt");
+  EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Started);
+  EXPECT_EQ(At(kRow, kCol, kWriting.size()), kWriting);
+  EXPECT_EQ(t.screen.CellAt(kRow, kCol).fg, 15);
+  EXPECT_TRUE(t.screen.CellAt(kRow, kCol).blink);
+  EXPECT_EQ(At(kRow + 1, kCol, 30), Fit("report.txt", 30));
+  EXPECT_EQ(StoredPath(t), Fit("report.txt", 30));
+  EXPECT_EQ(t.prog.store.Settings.PrintToFile, "F");
+  ASSERT_TRUE(t.dir.Exists("report.txt"));
+  PrintLine("into the file");
+  EXPECT_EQ(t.dir.Read("report.txt"), "into the file\r\n\x0c\r\n");
+  EXPECT_TRUE(t.printer.Bytes().empty());
+  // The job's end ends the redirection: the next job goes to the printer.
+  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_EQ(t.prog.store.Settings.PrintToFile, " ");
+  PrintLine("on paper");
+  EXPECT_EQ(t.printer.Bytes(), "on paper\r\n\x0c\r\n");
+}
+
+TEST_F(FileOutputTest, AnExistingEmptyFileAsksNothing) {
+  t.dir.Write("empty.txt", "");
+  TypePath("empty.txt");
+  EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Started);
+  EXPECT_EQ(t.keys.Pending(), 0u);
+}
+
+TEST_F(FileOutputTest, AnExistingFileIsAddedToOrDeletedAsAnswered) {
+  struct Case {
+    char answer;
+    std::string after;
+  };
+  for (const Case c : {Case{'A', "old\r\nnew\r\n\x0c\r\n"}, Case{'a', "old\r\nnew\r\n\x0c\r\n"},
+                       Case{'D', "new\r\n\x0c\r\n"}}) {
+    SCOPED_TRACE(c.answer);
+    t.dir.Write("kept.txt", "old\r\n");
+    TypePath("kept.txt");
+    t.keys.Type(std::string(1, c.answer));
+    EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Started);
+    PrintLine("new");
+    EXPECT_EQ(t.dir.Read("kept.txt"), c.after);
+  }
+}
+
+TEST_F(FileOutputTest, OtherAsksAgainWithTheLastPathAndClearsOnlyInsideTheFrame) {
+  t.dir.Write("kept.txt", "old\r\n");
+  t.screen.Write(kRow, 79, "X");
+  t.screen.Write(kRow + 1, 79, "Y");
+  TypePath("kept.txt");
+  t.keys.Type("O");
+  EXPECT_TRUE(RunsOutOfKeys([&] { ChooseFileOutput(t.prog, kRow, kCol); }));
+  EXPECT_EQ(At(kRow, kCol, 22), "DOS Path/File Name.Ext");
+  EXPECT_EQ(At(kRow + 1, kCol, 30), Fit("kept.txt", 30));  // the field's first text again
+  EXPECT_EQ(At(kRow, 69, 10), std::string(10, ' '));
+  EXPECT_EQ(At(kRow, 79, 1), "X");
+  EXPECT_EQ(At(kRow + 1, 79, 1), "Y");
+  EXPECT_EQ(t.dir.Read("kept.txt"), "old\r\n");
+}
+
+TEST_F(FileOutputTest, QuestionShowsOverThePrompt) {
+  t.dir.Write("kept.txt", "old\r\n");
+  TypePath("kept.txt");
+  EXPECT_TRUE(RunsOutOfKeys([&] { ChooseFileOutput(t.prog, kRow, kCol); }));
+  EXPECT_EQ(At(kRow, kCol, kQuestion.size()), kQuestion);
+}
+
+// Paths that cannot take the output show why, wait for a key, put the rows
+// back and ask again; the program goes on and the files stay as they were.
+TEST_F(FileOutputTest, UnusablePathsAreRefusedAndAskedAgain) {
+  std::filesystem::create_directory(t.dir.File("folder"));
+  ASSERT_EQ(mkfifo(t.dir.File("pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink(t.dir.File("TEST.PER"), t.dir.File("link.txt"));
+  struct Case {
+    std::string path, reason;
+  };
+  const Case cases[] = {
+      {"nofolder/out.txt", "its folder does not exist"},
+      {"folder", "it is a folder"},
+      {"pipe", "it is a FIFO"},
+      {"link.txt", "it is a symbolic link"},
+      {"TEST.PER", "it is one of the family's own files"},
+      {"./folder/../TEST.PER", "it is one of the family's own files"},
+      {"../" + std::filesystem::path(t.dir.Path()).filename().string() + "/TEST.IXC",
+       "it is one of the family's own files"},
+      {"KITHLY.NAM", "it is one of the family's own files"},
+      {"kin.dri", "it is a driver file"},
+      {"", "no file name was given"},
+  };
+  t.dir.Write("KITHLY.NAM", "TEST           ");
+  const std::string persons = t.dir.Read("TEST.PER");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    t.screen.Write(22, 3, std::string(70, ' '));
+    TypePath(c.path.empty() ? " " : c.path);
+    EXPECT_TRUE(RunsOutOfKeys([&] { ChooseFileOutput(t.prog, kRow, kCol); }));  // waits at the message
+    EXPECT_EQ(At(22, 3, 27 + c.reason.size()), "Cannot print to that file: " + c.reason);
+    EXPECT_FALSE(t.prog.PrintingToFile());
+  }
+  EXPECT_EQ(t.dir.Read("TEST.PER"), persons);
+}
+
+TEST_F(FileOutputTest, AfterARefusalTheRowsComeBackAndThePathIsAskedAgain) {
+  t.screen.Write(23, 3, "legend");
+  TypePath("nofolder/out.txt");
+  t.keys.Press('x');  // at the message
+  t.keys.Press(key::Esc);
+  EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Cancelled);
+  EXPECT_EQ(At(23, 3, 6), "legend");
+  EXPECT_FALSE(t.prog.PrintingToFile());
+}
+
+TEST_F(FileOutputTest, ADiskFullAtTheOpenIsRetriedAfterAKey) {
+  t.files.FailOpens(ENOSPC);
+  TypePath("out.txt");
+  t.keys.Press('x');
+  EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Started);
+  EXPECT_EQ(t.prog.errors.LastCode(), err::DiskFull);
+  EXPECT_TRUE(t.dir.Exists("out.txt"));
+}
+
+TEST_F(FileOutputTest, TheFieldStartsBlankForANewFamilysNulPathAndWithTheStoredPathOtherwise) {
+  t.prog.store.Settings.PrintFileName = std::string(30, '\0');
+  t.keys.Press(key::Esc);
+  ChooseFileOutput(t.prog, kRow, kCol);
+  EXPECT_EQ(At(kRow + 1, kCol, 30), std::string(30, ' '));
+  t.prog.store.Settings.PrintFileName = Fit("Saved/Path.txt", 30);
+  t.keys.Press(key::Esc);
+  ChooseFileOutput(t.prog, kRow, kCol);
+  EXPECT_EQ(At(kRow + 1, kCol, 30), Fit("Saved/Path.txt", 30));
+}
+
+TEST_F(FileOutputTest, AStoredFileFlagDoesNotRedirectTheNextJob) {
+  t.prog.store.Settings.PrintToFile = "F";
+  t.prog.store.Settings.PrintFileName = Fit("stale.txt", 30);
+  WriteSettings(t.prog.store);
+  ReadSettings(t.prog.store);
+  PrintLine("printed");
+  EXPECT_EQ(t.printer.Bytes(), "printed\r\n\x0c\r\n");
+  EXPECT_FALSE(t.dir.Exists("stale.txt"));
+}
+
+}  // namespace
+}  // namespace kithly
