@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "entry/marriage_entry.h"
 #include "entry/person_entry.h"
+#include "print/child_index_listing.h"
 #include "store/person_index.h"
 #include "ui/field_editor.h"
 #include "ui/key_table.h"
@@ -81,8 +82,8 @@ constexpr KeyBinding<MenuOption> Option(char letter, After (*run)(Program&)) {
   return {letter, {MenuModeOf(letter), run}};
 }
 
-// Options P (print reports), Q (drivers) and Z (children-index listing)
-// join this table with their screens.
+// Options P (print reports) and Q (drivers) join this table with their
+// screens.
 constexpr KeyBinding<MenuOption> kMenuOptions[] = {
     {key::Esc, {0, Quit}},
     Option('A', ChangeFamily),
@@ -98,6 +99,7 @@ constexpr KeyBinding<MenuOption> kMenuOptions[] = {
     Option('N', RunAndRedraw<RunDisplayOption>),
     {'S', {0, RunAndRedraw<CreateTwoFiles>}},
     Option('X', RunAndRedraw<RecordStatusUpdate>),
+    Option('Z', RunAndRedraw<PrintChildIndexListing>),
     {'-', {0, PrintMemoryReport}},
 };
 

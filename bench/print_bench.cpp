@@ -1,0 +1,47 @@
+// The children-index listing of a family whose index is full (65,535
+// entries), printed into a disk file as the disk-file choice leaves it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/family_generator.h"
+#include "print/child_index_listing.h"
+#include "store/store.h"
+#include "tests/support/test_program.h"
+
+namespace kithly {
+namespace {
+
+test::TestProgram& CutFamily() {
+  static std::unique_ptr<test::TestProgram> t;
+  if (!t) {
+    t = std::make_unique<test::TestProgram>();
+    bench::GenerateFamily(t->dir.Path(), "ZFAM", bench::kCutFamily);
+    t->OpenFamily("ZFAM");
+  }
+  return *t;
+}
+
+// Printer output goes into a fresh file, as after the disk-file choice.
+void PrintIntoFile(test::TestProgram& t, const std::string& name) {
+  static_cast<void>(t.files.Remove(name));
+  int handle = -1;
+  if (t.files.Open(name, handle) != 0) std::abort();
+  t.prog.fileOutput = std::make_unique<FilePrinter>(t.files, handle, 0);
+}
+
+void BM_ChildIndexListingToFile(benchmark::State& state) {
+  test::TestProgram& t = CutFamily();
+  t.prog.shell.PageLinesInUse = 56;
+  for (auto _ : state) {
+    PrintIntoFile(t, "LISTING.TXT");
+    PrintChildIndexListing(t.prog);
+  }
+  state.counters["entries"] = t.prog.store.Counts.ChildEntries();
+  state.counters["bytes"] = static_cast<double>(t.dir.Read("LISTING.TXT").size());
+}
+BENCHMARK(BM_ChildIndexListingToFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kithly

@@ -1,0 +1,88 @@
+#include "print/child_index_listing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "print/print_job.h"
+#include "store/store.h"
+#include "ui/colours.h"
+#include "ui/numbers.h"
+#include "ui/screen_primitives.h"
+
+namespace kithly {
+namespace {
+
+constexpr char kTitle[] = "(Print Option Z) - INDEX of Marriages, Children, Divorces";
+constexpr char kStopHint[] = "Press any key to stop printing";
+constexpr char kFileKinds[] = "File 1 = Marriage, 2 = Child, 3 = Divorce";
+constexpr char kColumns[] = "   Count    PId1      YY      MM      DD    File     Rec    PId2";
+constexpr char kColumnPicture[] = "########";
+constexpr int kHeadingLines = 8;
+// Entries are read this many at a time.
+constexpr int kChunk = 4096;
+
+void ShowPrinting(Ui& ui) {
+  ui.screen.Clear();
+  DrawDoubleFrameAt(ui, 10, 15, 10, 70);
+  Put(ui, 12, 11, colour::Label, kTitle);
+  Put(ui, 13, 25, colour::Number, kStopHint);
+  ui.screen.Present();
+}
+
+void PageHeading(PrintJob& job, Clock& clock, PageCounter& page) {
+  ++page.page;
+  job.Line(std::string(kTitle) + ";");
+  job.At(70, "Page" + PlainNumber(page.page));
+  job.EndLine();
+  job.Line();
+  DateTimeLine(job, clock);
+  job.Line();
+  job.Line(kFileKinds);
+  job.Line();
+  job.Line(kColumns);
+  job.Line();
+  page.lines = kHeadingLines;
+}
+
+std::string EntryLine(int n, const ChildIndexEntry& e) {
+  std::string line;
+  line.reserve(64);
+  for (long v : {long{n}, long{e.PId1}, long{e.Year}, long{e.Month}, long{e.Day}, long{e.FileKind},
+                 long{e.RecordNumber}, long{e.PId2}})
+    line += Picture(kColumnPicture, v);
+  return line;
+}
+
+}  // namespace
+
+void PrintChildIndexListing(Program& prog) {
+  Store& s = prog.store;
+  ShowPrinting(prog.ui);
+  ReadCounts(s);
+  // A damaged count never reads past the end of the index file.
+  const int count = static_cast<int>(std::min<int64_t>(s.Counts.ChildEntries(), s.files->IXC.Records()));
+  const int pageLines = PageLines(prog);
+  PrintJob job(prog);
+  PageCounter page;
+  PageHeading(job, prog.ui.clock, page);
+  std::vector<uint8_t> chunk(static_cast<size_t>(kChunk) * ChildIndexEntry::Length);
+  for (int first = 1; first <= count && !job.Cancelled(); first += kChunk) {
+    const int n = std::min(kChunk, count - first + 1);
+    s.files->IXC.ReadRange(first, n, chunk.data());
+    for (int i = 0; i < n; ++i) {
+      const auto entry = Decode<ChildIndexEntry>(chunk.data() + static_cast<size_t>(i) * ChildIndexEntry::Length);
+      job.Line(EntryLine(first + i, entry));
+      if (job.StopKeyPressed()) {
+        job.Finish();
+        return;
+      }
+      if (page.Count(1, pageLines)) {
+        job.FormFeed();
+        PageHeading(job, prog.ui.clock, page);
+      }
+    }
+  }
+  job.Finish();
+}
+
+}  // namespace kithly
