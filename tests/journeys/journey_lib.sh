@@ -2,7 +2,9 @@
 # locale, in a fresh temporary working directory.
 #
 # Source this file, then:
-#   journey_start /path/to/kithly   starts it in a shell in the tmux pane
+#   journey_start /path/to/kithly   starts it in a shell in the tmux pane;
+#                                   a function journey_before, when defined,
+#                                   runs first in the working directory
 #   journey_start_another           starts a second one in the same directory
 #   journey_window 0|1              sends keys and checks to the first or second
 #   type_text "VAN DYKE"            types literal text
@@ -110,6 +112,9 @@ journey_start() {
   JOURNEY_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/kithly-journey-XXXXXX") || fail "no temporary directory"
   JOURNEY_DIR=$JOURNEY_ROOT/work
   mkdir "$JOURNEY_DIR" || fail "no working directory"
+  if declare -F journey_before >/dev/null; then
+    (cd "$JOURNEY_DIR" && journey_before) || fail "the journey's preparation failed"
+  fi
   local conf="$JOURNEY_ROOT/tmux.conf"
   cat >"$conf" <<EOF
 set -g status off
