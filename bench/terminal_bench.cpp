@@ -174,5 +174,14 @@ void BM_OneCellChange(benchmark::State& state) {
 }
 BENCHMARK(BM_OneCellChange);
 
+// One poll for the stop key of printing, with nothing typed and nothing
+// changed on the screen: a print loop pays this once per line.
+void BM_StopKeyPoll(benchmark::State& state) {
+  MeasuredTerminal& m = Measured();
+  for (auto _ : state) benchmark::DoNotOptimize(m.term().PollKey());
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(m.Drain()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StopKeyPoll);
+
 }  // namespace
 }  // namespace kithly

@@ -9,6 +9,7 @@ constexpr char kEmphasisOn[] = "\x1b" "E";
 constexpr char kEmphasisOff[] = "\x1b" "F";
 constexpr size_t kSendSize = 64 * 1024;
 constexpr int kZoneWidth = 14;
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
 }  // namespace
 
@@ -75,7 +76,12 @@ void PrintJob::FormFeed() {
   EndLine();
 }
 
-bool PrintJob::StopKeyPressed() { return prog_.ui.keyboard.PollKey().has_value(); }
+bool PrintJob::StopKeyPressed() {
+  const auto now = std::chrono::steady_clock::now();
+  if (lastPoll_ && now - *lastPoll_ < kPollInterval) return false;
+  lastPoll_ = now;
+  return prog_.ui.keyboard.PollKey().has_value();
+}
 
 void PrintJob::Flush() {
   if (!out_.empty()) PrintBytes(prog_, out_);

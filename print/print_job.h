@@ -3,6 +3,8 @@
 // listing and report builds its lines through a PrintJob, which sends them
 // to the printer (or to the disk file chosen for the job) in large pieces
 // through the error handler.
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,7 +66,10 @@ class PrintJob {
   // True when the user gave up the job at a printer fault: loops may stop,
   // since nothing more is sent.
   bool Cancelled() const { return prog_.PrintJobCancelled; }
-  // Polls the keyboard without waiting; a key pressed is taken whole.
+  // Polls the keyboard without waiting; a key pressed is taken whole. A
+  // terminal's poll costs far more than a printed line, so after the first
+  // poll of a job the keyboard is asked again only every few milliseconds:
+  // too soon for a user to tell, and a long listing is not held up by it.
   bool StopKeyPressed();
   // Sends what is buffered.
   void Flush();
@@ -82,6 +87,7 @@ class PrintJob {
   bool emphasized_ = false;  // the open line is emphasized
   bool emphasisOn_ = false;  // the last ended line was emphasized
   bool finished_ = false;
+  std::optional<std::chrono::steady_clock::time_point> lastPoll_;
 };
 
 // Stops the disk-file output: later jobs go to the printer again.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 
 #include "tests/support/printed_lines.h"
@@ -148,15 +149,34 @@ TEST(PrintJobLines, ADiskFullInTheMiddleOfAFileJobIsRetriedInPlace) {
 
 TEST(PrintJobLines, TheStopKeyTakesAWholeKeyAndWaitsForNone) {
   TestProgram t;
-  PrintJob job(t.prog);
-  EXPECT_FALSE(job.StopKeyPressed());
-  t.keys.Press(key::Up);
-  EXPECT_TRUE(job.StopKeyPressed());
-  EXPECT_EQ(t.keys.Pending(), 0u);
-  t.keys.Pause();
-  t.keys.Press('x');
-  EXPECT_FALSE(job.StopKeyPressed());  // typed after the job
-  job.Finish();
+  {
+    PrintJob job(t.prog);
+    t.keys.Press(key::Up);
+    EXPECT_TRUE(job.StopKeyPressed());  // the first poll of a job always asks
+    EXPECT_EQ(t.keys.Pending(), 0u);
+    job.Finish();
+  }
+  {
+    PrintJob job(t.prog);
+    t.keys.Pause();
+    t.keys.Press('x');
+    EXPECT_FALSE(job.StopKeyPressed());  // typed after the job
+    EXPECT_EQ(t.keys.Pending(), 2u);
+    job.Finish();
+  }
+  {
+    // A key typed later is seen once the poll interval has passed.
+    TestProgram later;
+    PrintJob job(later.prog);
+    EXPECT_FALSE(job.StopKeyPressed());
+    later.keys.Press('y');
+    const auto start = std::chrono::steady_clock::now();
+    bool stopped = false;
+    while (!stopped && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+      stopped = job.StopKeyPressed();
+    EXPECT_TRUE(stopped);
+    job.Finish();
+  }
 }
 
 TEST(PrintHeadings, TheProgramTitleAndTheDateLine) {
