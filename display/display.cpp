@@ -1,4 +1,5 @@
 #include "display/display.h"
+#include "display/family_tree.h"
 
 #include <optional>
 #include <vector>
@@ -36,8 +37,10 @@ DisplayScreen DisplayScreenFor(char target) {
   switch (target) {
     case 'K':
       return PersonBrowserScreen;
+    case 'L':
+      return FamilyTreeScreen;
     default:
-      // The tree (L) and the family group screens (M, N) are not here yet.
+      // The family group screens (M, N) are not here yet.
       return nullptr;
   }
 }
@@ -104,6 +107,20 @@ char DisplayDataChoice(Program& prog) {
     if (*action == PopupKey::Choose) ui.screen.Beep();
     RestoreWindow(ui);
     return 0;
+  }
+}
+
+DisplayCommand ReadDisplayCommand(Program& prog, std::span<const CommandKeys> keys, const CommandContext& at) {
+  for (;;) {
+    const Command c = ReadCommand(prog.ui, keys, at);
+    if (c == Command::DisplayData) {
+      if (char target = DisplayDataChoice(prog); target != 0) return {c, target};
+      continue;
+    }
+    const char target = JumpTarget(c);
+    if (target == 0) return {c};
+    if (DisplayScreenAvailable(target)) return {c, target};
+    prog.ui.screen.Beep();
   }
 }
 

@@ -47,6 +47,18 @@ void RunDisplayScreens(Program& prog, char first);
 // chosen letter, with the saved area discarded.
 char DisplayDataChoice(Program& prog);
 
+// A display screen's command: `jumpTo` names the screen to go to after a
+// jump key (Ctrl-K, Ctrl-L, Ctrl-M, Ctrl-N) or a choice in the DISPLAY DATA
+// pop-up; the screen returns it.
+struct DisplayCommand {
+  Command command;
+  char jumpTo = 0;
+};
+// Waits for a display screen's command as ReadCommand does. A jump to a
+// screen that is not there beeps, and Esc in the pop-up gives the screen
+// back; either way the wait goes on.
+DisplayCommand ReadDisplayCommand(Program& prog, std::span<const CommandKeys> keys, const CommandContext& at);
+
 // The keys every display screen has: those of a screen that shows a person,
 // the jumps to the display screens and the DISPLAY DATA pop-up.
 inline constexpr auto DisplayScreenKeys = JoinKeys(PersonCommandKeys, std::array<CommandKeys, 5>{{

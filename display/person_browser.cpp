@@ -278,8 +278,10 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
         panel.top = std::min(std::max(top, panel.first), panel.last);
         FinishPage(ui, ListPanel(prog, panel));
       };
-      const Command c = ReadCommand(ui, kBrowserKeys, {.father = s.Person.FatherId, .mother = s.Person.MotherId});
-      switch (c) {
+      const DisplayCommand c =
+          ReadDisplayCommand(prog, kBrowserKeys, {.father = s.Person.FatherId, .mother = s.Person.MotherId});
+      if (c.jumpTo != 0) return {c.jumpTo};
+      switch (c.command) {
         case Command::Leave:
           return {};
         case Command::LineDown:
@@ -293,16 +295,6 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
           break;
         case Command::PageUp:
           relist(panel.top - kPanelPageBack);
-          break;
-        case Command::DisplayData:
-          if (char target = DisplayDataChoice(prog); target != 0) return {target};
-          break;
-        case Command::JumpK:
-        case Command::JumpL:
-        case Command::JumpM:
-        case Command::JumpN:
-          if (DisplayScreenAvailable(JumpTarget(c))) return {JumpTarget(c)};
-          ui.screen.Beep();
           break;
         default:
           // F, M, a typed number or HOME: ui.EditValue names the person to show.

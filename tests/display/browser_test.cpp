@@ -293,7 +293,7 @@ TEST(PersonBrowser, ParentKeysAndHome) {
       {"a typed number", {'2', key::Enter}, 2, 0},
       {"HOME after a typed number", {'2', key::Enter, key::Home}, 3, 0},
       {"unknown keys beep", {'Q', key::Ins, key::Left}, 3, 3},
-      {"missing screens beep", {key::CtrlL, key::Enter, key::CtrlN}, 3, 3},
+      {"missing screens beep", {key::Enter, key::CtrlN}, 3, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -416,7 +416,7 @@ TEST(PersonBrowser, DisplayDataPopupRestoresTheScreenOnEsc) {
   EXPECT_FALSE(t.prog.ui.Saved.held);
 
   // A letter whose screen is missing beeps and gives the screen back too.
-  for (KeyCode k : {key::F2, KeyCode('l')}) t.keys.Press(k);
+  for (KeyCode k : {key::F2, KeyCode('n')}) t.keys.Press(k);
   ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
   EXPECT_EQ(FirstDifferentRow(Snapshot(t.screen), before), 0);
   EXPECT_EQ(t.screen.Beeps(), 2);
@@ -468,10 +468,10 @@ TEST(PersonBrowser, JumpToScreenRunsTheTargetAndHandsBackTheReturnPerson) {
   EXPECT_EQ(t.prog.ui.EditValue, "3");
   EXPECT_EQ(t.prog.display.ReturnPerson, 3);
 
-  for (char target : {'L', 'M', 'N'}) {
+  for (char target : {'M', 'N'}) {
     EXPECT_FALSE(JumpToScreen(t.prog, target));
   }
-  EXPECT_EQ(t.screen.Beeps(), 3);
+  EXPECT_EQ(t.screen.Beeps(), 2);
   EXPECT_EQ(t.keys.Pending(), 0u);
 }
 

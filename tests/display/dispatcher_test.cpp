@@ -13,7 +13,7 @@ using test::Cells;
 using test::FamilyFixture;
 using test::TestProgram;
 
-constexpr int16_t kOptionK = 11, kOptionL = 12, kOptionH = 8;
+constexpr int16_t kOptionK = 11, kOptionN = 14, kOptionH = 8;
 
 void ThreePersons(TestProgram& t) {
   FamilyFixture f(t);
@@ -101,10 +101,10 @@ TEST(DisplayDispatcher, MissingScreenBeepsAndTheListComesBack) {
   ThreePersons(t);
   t.keys.Type("2\r");
   t.keys.Press(key::Esc);
-  EXPECT_TRUE(RunOption(t, kOptionL));
+  EXPECT_TRUE(RunOption(t, kOptionN));
   EXPECT_EQ(t.screen.Beeps(), 1);
-  EXPECT_EQ(t.prog.ui.MenuMode, kOptionL);
-  EXPECT_EQ(Cells(t, 2, 46, 14), "L - Family Tre");
+  EXPECT_EQ(t.prog.ui.MenuMode, kOptionN);
+  EXPECT_EQ(Cells(t, 2, 46, 14), "N - Family Gro");
 }
 
 TEST(DisplayDispatcher, OptionHMakesTheChosenMarriageNumberTheHomePerson) {
