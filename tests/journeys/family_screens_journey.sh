@@ -78,4 +78,30 @@ entries=$(printed KITHLY.PRN | awk 'length($0) == 64 && /^[ 0-9-]+$/' | wc -l)
 assert_eq "$entries" "10" "children-index lines listed"
 : >"$(journey_file KITHLY.PRN)"
 
+note "option L: the granddaughter's parents and grandparents in their slots"
+press L
+expect_text "L - "
+settle "in the person list"
+type_text "5"; press Enter
+expect_text "Birth Date"
+settle "on the tree"
+assert_at 12 6 "(5)DOE, Jane"
+assert_at 8 16 "(3)DOE, Paul"
+assert_at 16 16 "(4)SMITH, Ann"
+assert_at 6 26 "(1)DOE, John"
+assert_at 10 26 "(2)ROE, Mary"
+assert_at 12 68 "07/07/1960"
+
+note "P prints the tree on the printer"
+press P
+settle "after printing the tree"
+printed KITHLY.PRN | grep -qF "Family Tree of (5) DOE, Jane" || fail "the tree is not on the printer"
+printed KITHLY.PRN | grep -qE '^ {40}![(]1[)] DOE, John {6}! {18}$' || fail "the grandfather's box is not in its column"
+assert_at 12 6 "(5)DOE, Jane"
+press Escape
+settle "back in the person list"
+press Escape
+expect_text "Press option wanted - ESC = Quit"
+settle "in the main menu"
+
 journey_pass
