@@ -1,9 +1,10 @@
 #include "display/display.h"
-#include "display/family_tree.h"
 
 #include <optional>
 #include <vector>
 
+#include "display/family_group.h"
+#include "display/family_tree.h"
 #include "store/store.h"
 #include "ui/menus.h"
 #include "ui/numbers.h"
@@ -39,8 +40,11 @@ DisplayScreen DisplayScreenFor(char target) {
       return PersonBrowserScreen;
     case 'L':
       return FamilyTreeScreen;
+    case 'M':
+      return FamilyGroup4Screen;
+    case 'N':
+      return FamilyGroup1Screen;
     default:
-      // The family group screens (M, N) are not here yet.
       return nullptr;
   }
 }

@@ -10,6 +10,10 @@ namespace {
 constexpr char kOpenTag[] = "(";
 constexpr char kCloseTag[] = ") ";
 constexpr size_t kNameField = 40;
+constexpr char kMarriedWord[] = " (Married ";
+constexpr char kDivorcedWord[] = " (Divorced ";
+constexpr char kYearPicture[] = "####";
+constexpr char kCloseUnion[] = ")";
 
 }  // namespace
 
@@ -23,5 +27,10 @@ std::string NameText(const PersonRecord& p, size_t width) {
 
 std::string BirthDateText(const PersonRecord& p) { return DateTextOf(p.BirthMonth, p.BirthDay, p.BirthYear); }
 std::string DeathDateText(const DeathRecord& d) { return DateTextOf(d.DeathMonth, d.DeathDay, d.DeathYear); }
+
+std::string UnionYearText(const ChildIndexEntry& e) {
+  return (e.FileKind == ChildIndexEntry::MarriageKind ? kMarriedWord : kDivorcedWord) + Picture(kYearPicture, e.Year) +
+         kCloseUnion;
+}
 
 }  // namespace kithly

@@ -22,6 +22,9 @@ std::string NameText(const PersonRecord& p, size_t width);
 std::string BirthDateText(const PersonRecord& p);
 // The death date as a 10-character date text.
 std::string DeathDateText(const DeathRecord& d);
+// " (Married 1879)" or " (Divorced 1885)", the year in four columns: what
+// follows a spouse's name in the family group lists.
+std::string UnionYearText(const ChildIndexEntry& e);
 // A person counts as dead when the death year is known.
 inline bool HasDied(const DeathRecord& d) { return d.DeathYear > 0; }
 

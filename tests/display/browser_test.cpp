@@ -293,7 +293,6 @@ TEST(PersonBrowser, ParentKeysAndHome) {
       {"a typed number", {'2', key::Enter}, 2, 0},
       {"HOME after a typed number", {'2', key::Enter, key::Home}, 3, 0},
       {"unknown keys beep", {'Q', key::Ins, key::Left}, 3, 3},
-      {"missing screens beep", {key::Enter, key::CtrlN}, 3, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -414,12 +413,6 @@ TEST(PersonBrowser, DisplayDataPopupRestoresTheScreenOnEsc) {
   EXPECT_EQ(FirstDifferentRow(Snapshot(t.screen), before), 0);
   EXPECT_EQ(t.screen.Beeps(), 1);  // the x
   EXPECT_FALSE(t.prog.ui.Saved.held);
-
-  // A letter whose screen is missing beeps and gives the screen back too.
-  for (KeyCode k : {key::F2, KeyCode('n')}) t.keys.Press(k);
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
-  EXPECT_EQ(FirstDifferentRow(Snapshot(t.screen), before), 0);
-  EXPECT_EQ(t.screen.Beeps(), 2);
 }
 
 TEST(PersonBrowser, DisplayDataPopupJumpsToTheBrowserOfTheHomePerson) {
@@ -468,10 +461,8 @@ TEST(PersonBrowser, JumpToScreenRunsTheTargetAndHandsBackTheReturnPerson) {
   EXPECT_EQ(t.prog.ui.EditValue, "3");
   EXPECT_EQ(t.prog.display.ReturnPerson, 3);
 
-  for (char target : {'M', 'N'}) {
-    EXPECT_FALSE(JumpToScreen(t.prog, target));
-  }
-  EXPECT_EQ(t.screen.Beeps(), 2);
+  EXPECT_FALSE(JumpToScreen(t.prog, 'Q'));  // no display screen has that letter
+  EXPECT_EQ(t.screen.Beeps(), 1);
   EXPECT_EQ(t.keys.Pending(), 0u);
 }
 

@@ -96,17 +96,6 @@ TEST(DisplayDispatcher, NegativeNumberShowsTheFirstPerson) {
   EXPECT_EQ(std::stoi(Cells(t, 5, 18, 4)), 1);
 }
 
-TEST(DisplayDispatcher, MissingScreenBeepsAndTheListComesBack) {
-  TestProgram t;
-  ThreePersons(t);
-  t.keys.Type("2\r");
-  t.keys.Press(key::Esc);
-  EXPECT_TRUE(RunOption(t, kOptionN));
-  EXPECT_EQ(t.screen.Beeps(), 1);
-  EXPECT_EQ(t.prog.ui.MenuMode, kOptionN);
-  EXPECT_EQ(Cells(t, 2, 46, 14), "N - Family Gro");
-}
-
 TEST(DisplayDispatcher, OptionHMakesTheChosenMarriageNumberTheHomePerson) {
   TestProgram t;
   ThreePersons(t);

@@ -84,7 +84,7 @@ TEST_F(FileOutputTest, AnExistingFileIsAddedToOrDeletedAsAnswered) {
     char answer;
     std::string after;
   };
-  for (const Case c : {Case{'A', "old\r\nnew\r\n\x0c\r\n"}, Case{'a', "old\r\nnew\r\n\x0c\r\n"},
+  for (const Case& c : {Case{'A', "old\r\nnew\r\n\x0c\r\n"}, Case{'a', "old\r\nnew\r\n\x0c\r\n"},
                        Case{'D', "new\r\n\x0c\r\n"}}) {
     SCOPED_TRACE(c.answer);
     t.dir.Write("kept.txt", "old\r\n");

@@ -1,0 +1,104 @@
+#include "store/descendant_walk.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace kithly {
+
+void ReadNamedPerson(Store& s, int id, NamedPerson& p) {
+  p.id = id >= 1 ? id : 0;
+  p.read = id >= 1 && id <= s.Counts.PersonCount;
+  if (p.read) {
+    ReadPersonWithDeath(s, id, p.person, p.death);
+  } else {
+    p.person = PersonRecord{};
+    p.death = DeathRecord{};
+  }
+}
+
+void DescendantWalk::Start(Store& s, int rootId, int firstEntry) {
+  // Beyond the index file every entry would read as zeros: nothing to look at.
+  end_ = static_cast<int>(std::min<int64_t>(s.Counts.ChildEntries(), s.files->IXC.Records()));
+  level_ = FirstLevel;
+  e_ = firstEntry;
+  current_ = rootId;
+  reads_ = 0;
+  lastEntry_ = 0;
+  openId_ = openFirst_ = 0;
+  done_ = false;
+  yielded_ = false;
+}
+
+void DescendantWalk::RepeatLast() {
+  if (lastEntry_ == 0) return;
+  // Since that entry was yielded the walk has at most opened it or left
+  // levels, so the levels above it are as they were.
+  e_ = lastEntry_;
+  level_ = lastLevel_;
+  current_ = lastPerson_;
+  reads_ = 0;
+  openId_ = openFirst_ = 0;
+  done_ = false;
+  yielded_ = false;
+}
+
+bool DescendantWalk::Ascend() {
+  if (level_ <= FirstLevel) return false;
+  --level_;
+  e_ = descentEntry_[level_] + 1;
+  current_ = descentPerson_[level_];
+  return true;
+}
+
+bool DescendantWalk::More() {
+  if (done_) return false;
+  if (yielded_) {
+    yielded_ = false;
+    if (openId_ != 0) {
+      descentEntry_[level_] = e_;
+      descentPerson_[level_] = current_;
+      ++level_;
+      current_ = openId_;
+      e_ = openFirst_;
+      openId_ = openFirst_ = 0;
+    } else {
+      ++e_;
+    }
+  }
+  while (e_ < 1 || e_ > end_) {
+    if (!Ascend()) {
+      done_ = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DescendantWalk::Next(Store& s, WalkStep& step) {
+  while (More()) {
+    if (reads_ >= MaxReadsPerRun) break;
+    ++reads_;
+    ReadChildEntry(s, e_, step.entry);
+    if (step.entry.PId1 != current_) {
+      if (Ascend()) continue;
+      break;
+    }
+    step.position = e_;
+    step.level = level_;
+    ReadNamedPerson(s, step.IsChild() ? step.entry.RecordNumber : step.entry.PId2, step.named);
+    yielded_ = true;
+    lastEntry_ = e_;
+    lastLevel_ = level_;
+    lastPerson_ = current_;
+    const PersonRecord& p = step.named.person;
+    if (step.IsChild() && step.named.read && p.FirstChild() > 0 && level_ < deepest_) {
+      openId_ = step.named.id;
+      openFirst_ = p.FirstChild();
+    }
+    return true;
+  }
+  done_ = true;
+  return false;
+}
+
+}  // namespace kithly

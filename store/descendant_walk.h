@@ -1,0 +1,100 @@
+#pragma once
+// The walk over a person's children index entries that the family group
+// screens and the printed family group sheets share: depth first, each
+// child's own entries right after the child, down to a deepest level.
+#include <algorithm>
+
+#include "store/store.h"
+
+namespace kithly {
+
+// A person that an entry or a link names, read into records of its own.
+struct NamedPerson {
+  int id = 0;         // the Id named; 0 when below 1 (unknown)
+  bool read = false;  // 1 to PersonCount; an Id above it is shown as its number only
+  PersonRecord person;
+  DeathRecord death;  // blank when the person has no death record
+  // The Id to show: the record's own once read.
+  int ShownId() const { return read ? person.Id : id; }
+  // The name text, empty for a person not read.
+  std::string Name() const { return read ? PersonNameText(person) : std::string(); }
+};
+// Reads the person `id` names, with the death record, when the Id lies
+// within s.Counts.PersonCount; otherwise leaves the records blank.
+void ReadNamedPerson(Store& s, int id, NamedPerson& p);
+
+// One entry of the walk, with the person it names: the child of a child
+// entry (RecordNumber), the spouse of any other entry (PId2).
+struct WalkStep {
+  int position = 0;  // the entry's place in the children index
+  int level = 0;     // 2 for the root's own entries, 3 and 4 below them
+  ChildIndexEntry entry;
+  NamedPerson named;
+  bool IsChild() const { return entry.FileKind == ChildIndexEntry::ChildKind; }
+};
+
+// Where the screens and sheets that show the walk indent a level's lines:
+// column 12, 22 and 32 for levels 2, 3 and 4 (the root's line is level 1).
+inline int LevelColumn(int level) { return 2 + 10 * (level - 1); }
+
+// The walk's state is its own (plain ints), so a screen keeps its place in
+// one walk while a printout walks the same family in another.
+class DescendantWalk {
+ public:
+  // The root's own entries are on the first level. The deepest level shown
+  // is 4 for the four-generation forms (children on level 4 are shown but
+  // not opened), or the first for the root's own entries only.
+  static constexpr int FirstLevel = 2;
+  static constexpr int FourGenerations = 4;
+  // At most this many index entries are read in one run of the walk (from
+  // Start or RepeatLast). A sound family never comes near it (each entry is
+  // met at most a few times, once per line of descent); it stops the
+  // repeated opening of one large group that damaged links can ask for.
+  static constexpr int MaxReadsPerRun = 1 << 20;
+
+  explicit DescendantWalk(int deepestLevel = FourGenerations)
+      : deepest_(std::clamp(deepestLevel, FirstLevel, FourGenerations)) {}
+
+  // Walks the entries of rootId from firstEntry, within the in-memory
+  // counts: entries up to ChildIndexCount that lie within the index file, and
+  // persons up to PersonCount.
+  void Start(Store& s, int rootId, int firstEntry);
+  // Goes back to the entry yielded last, which the next step yields again
+  // with the levels above it as they were: a page that starts with the last
+  // line of the page before.
+  void RepeatLast();
+
+  // Whether there is a position left to look at, without reading it: false
+  // once the walk is complete. The entry there may still belong to another
+  // person, and the next step then finds the walk complete.
+  bool More();
+  // The next entry that belongs to the person being walked, opening a child
+  // yielded before it when the level allows; false when the walk is
+  // complete.
+  bool Next(Store& s, WalkStep& step);
+
+ private:
+  // Leaves the current level for the one above; false at the first level.
+  bool Ascend();
+
+  int deepest_;
+  int end_ = 0;  // the last entry position that may be read
+  int level_ = FirstLevel;
+  int e_ = 0;
+  int current_ = 0;
+  int reads_ = 0;
+  // Where the entry yielded last stood.
+  int lastEntry_ = 0, lastLevel_ = FirstLevel, lastPerson_ = 0;
+  bool done_ = true;
+  // Entry e_ has been yielded; the walk moves on from it at the next look.
+  bool yielded_ = false;
+  // The child yielded last, to be opened before the walk goes on: its Id and
+  // first entry (0 when nothing is to be opened).
+  int openId_ = 0, openFirst_ = 0;
+  // For each open level above the current one, the entry at which the walk
+  // descended and whose entries were being walked.
+  int descentEntry_[FourGenerations + 1] = {};
+  int descentPerson_[FourGenerations + 1] = {};
+};
+
+}  // namespace kithly
