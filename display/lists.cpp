@@ -75,8 +75,6 @@ int IndexEnd(Store& s) {
   return static_cast<int>(std::min<int64_t>(s.Counts.PersonCount, records));
 }
 
-// The last children index entry in use.
-int ChildEnd(Store& s) { return s.Counts.ChildEntries(); }
 
 void BlankRow(Ui& ui, int row) { ClearCells(ui, row, kRowLeft, kRowWidth); }
 
@@ -189,7 +187,7 @@ void ListMarriages(Program& prog, int& top, int& lastRowPerson) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
   const int end = IndexEnd(s);
-  const int entries = ChildEnd(s);
+  const int entries = ChildIndexEnd(s);
   int row = kFirstRow;
   for (int k = top; k <= end && row <= kLastMarriageRow; ++k) {
     ReadIndexEntry(s, k, s.IndexEntry);

@@ -32,7 +32,7 @@ void ShowPrinting(Ui& ui) {
 void PageHeading(PrintJob& job, Clock& clock, PageCounter& page) {
   ++page.page;
   job.Line(std::string(kTitle) + ";");
-  job.At(70, "Page" + PlainNumber(page.page));
+  PageNumber(job, page.page);
   job.EndLine();
   job.Line();
   DateTimeLine(job, clock);
@@ -59,8 +59,7 @@ void PrintChildIndexListing(Program& prog) {
   Store& s = prog.store;
   ShowPrinting(prog.ui);
   ReadCounts(s);
-  // A damaged count never reads past the end of the index file.
-  const int count = static_cast<int>(std::min<int64_t>(s.Counts.ChildEntries(), s.files->IXC.Records()));
+  const int count = ChildIndexEnd(s);
   const int pageLines = PageLines(prog);
   PrintJob job(prog);
   PageCounter page;

@@ -13,8 +13,6 @@ namespace {
 
 constexpr char kFourGenerationTitle[] = "Family Group 4 of ";
 constexpr char kOneGenerationTitle[] = "Family Group 1 of ";
-constexpr char kPageWord[] = "Page";
-constexpr int kPageColumn = 70;
 constexpr int kTitleColumn = 15;
 constexpr int kHeadingLines = 6;
 
@@ -57,7 +55,7 @@ class Sheet {
   void Heading() {
     ++pages_.page;
     ProgramTitle(job, TrimRight(ui_.FamilyTitle));
-    job.At(kPageColumn, kPageWord + PlainNumber(pages_.page));
+    PageNumber(job, pages_.page);
     job.EndLine();
     job.EndLine();
     DateTimeLine(job, ui_.clock);

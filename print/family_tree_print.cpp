@@ -99,7 +99,7 @@ std::string SlotText(const AncestorSlot& a) { return a.read ? PersonText(a.perso
 // The marriages and divorces with a known year, from the person's entries
 // in the children index.
 void PrintUnions(Store& s, BoxLines& box, const PersonRecord& p) {
-  const int end = static_cast<int>(std::min<int64_t>(s.Counts.ChildEntries(), s.files->IXC.Records()));
+  const int end = ChildIndexEnd(s);
   ChildIndexEntry e;
   for (int n = p.FirstChild(); n >= 1 && n <= end; ++n) {
     ReadChildEntry(s, n, e);

@@ -1,5 +1,7 @@
 #include "print/print_job.h"
 
+#include "ui/numbers.h"
+
 namespace kithly {
 namespace {
 
@@ -105,6 +107,8 @@ void EndFileOutput(Program& prog) {
 void ProgramTitle(PrintJob& job, std::string_view title) {
   job.Add("KITHLY from Brackenhill Software").Zone().Add(title).Add(" Family");
 }
+
+void PageNumber(PrintJob& job, int page) { job.At(70, "Page" + PlainNumber(page)); }
 
 void DateTimeLine(PrintJob& job, Clock& clock) {
   job.At(15, "Date: " + clock.Date()).Zone().Add("Time: " + clock.Time());

@@ -97,6 +97,9 @@ void EndFileOutput(Program& prog);
 // Brackenhill Software", then at the next print zone the title and
 // " Family"; the line is left open.
 void ProgramTitle(PrintJob& job, std::string_view title);
+// "Page" and the page number as a plain number at column 70, where the page
+// headings put it; the line is left open.
+void PageNumber(PrintJob& job, int page);
 // "Date: " and the date at column 15, "Time: " and the time at the next
 // zone; the line is ended.
 void DateTimeLine(PrintJob& job, Clock& clock);

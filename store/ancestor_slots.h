@@ -8,15 +8,8 @@
 namespace kithly {
 
 // One place of the table and the person it holds, read into records of its
-// own.
-struct AncestorSlot {
-  int id = 0;         // 0: unknown (an Id below 1 counts as unknown)
-  bool read = false;  // the Id lies within PersonCount and the records hold it;
-                      // an Id above PersonCount is shown as its number only
-  PersonRecord person;
-  DeathRecord death;  // blank when the person has no death record
-  bool Known() const { return id >= 1; }
-};
+// own; an Id above PersonCount is kept but not read.
+using AncestorSlot = NamedPerson;
 
 // Slot 1 is the person, the father of slot k is slot 2k and the mother slot
 // 2k + 1: slots 2 and 3 the parents, 4 to 7 the grandparents, 8 to 15 the

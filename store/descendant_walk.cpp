@@ -5,20 +5,9 @@
 
 namespace kithly {
 
-void ReadNamedPerson(Store& s, int id, NamedPerson& p) {
-  p.id = id >= 1 ? id : 0;
-  p.read = id >= 1 && id <= s.Counts.PersonCount;
-  if (p.read) {
-    ReadPersonWithDeath(s, id, p.person, p.death);
-  } else {
-    p.person = PersonRecord{};
-    p.death = DeathRecord{};
-  }
-}
-
 void DescendantWalk::Start(Store& s, int rootId, int firstEntry) {
   // Beyond the index file every entry would read as zeros: nothing to look at.
-  end_ = static_cast<int>(std::min<int64_t>(s.Counts.ChildEntries(), s.files->IXC.Records()));
+  end_ = ChildIndexEnd(s);
   level_ = FirstLevel;
   e_ = firstEntry;
   current_ = rootId;

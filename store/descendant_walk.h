@@ -8,21 +8,6 @@
 
 namespace kithly {
 
-// A person that an entry or a link names, read into records of its own.
-struct NamedPerson {
-  int id = 0;         // the Id named; 0 when below 1 (unknown)
-  bool read = false;  // 1 to PersonCount; an Id above it is shown as its number only
-  PersonRecord person;
-  DeathRecord death;  // blank when the person has no death record
-  // The Id to show: the record's own once read.
-  int ShownId() const { return read ? person.Id : id; }
-  // The name text, empty for a person not read.
-  std::string Name() const { return read ? PersonNameText(person) : std::string(); }
-};
-// Reads the person `id` names, with the death record, when the Id lies
-// within s.Counts.PersonCount; otherwise leaves the records blank.
-void ReadNamedPerson(Store& s, int id, NamedPerson& p);
-
 // One entry of the walk, with the person it names: the child of a child
 // entry (RecordNumber), the spouse of any other entry (PId2).
 struct WalkStep {

@@ -91,4 +91,19 @@ void ReadPersonWithDeath(Store& s, int id, PersonRecord& p, DeathRecord& d) {
   if (p.DeathRecordNumber > 0) ReadDeath(s, p.DeathRecordNumber, d);
 }
 
+int ChildIndexEnd(Store& s) {
+  return static_cast<int>(std::min<int64_t>(s.Counts.ChildEntries(), s.files->IXC.Records()));
+}
+
+void ReadNamedPerson(Store& s, int id, NamedPerson& p) {
+  p.id = id >= 1 ? id : 0;
+  p.read = id >= 1 && id <= s.Counts.PersonCount;
+  if (p.read) {
+    ReadPersonWithDeath(s, id, p.person, p.death);
+  } else {
+    p.person = PersonRecord{};
+    p.death = DeathRecord{};
+  }
+}
+
 }  // namespace kithly

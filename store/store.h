@@ -124,6 +124,27 @@ void ReadIndexEntry(Store& s, int n, PersonIndexEntry& e);
 // record read only when the person has one.
 void ReadPersonWithDeath(Store& s, int id, PersonRecord& p, DeathRecord& d);
 
+// The last children index entry a walk may read: the in-memory count, and
+// never past the end of the index file (beyond it every entry reads as
+// zeros).
+int ChildIndexEnd(Store& s);
+
+// A person that an entry or a link names, read into records of its own.
+struct NamedPerson {
+  int id = 0;         // the Id named; 0 when below 1 (unknown)
+  bool read = false;  // 1 to PersonCount; an Id above it is shown as its number only
+  PersonRecord person;
+  DeathRecord death;  // blank when the person has no death record
+  bool Known() const { return id >= 1; }
+  // The Id to show: the record's own once read.
+  int ShownId() const { return read ? person.Id : id; }
+  // The name text, empty for a person not read.
+  std::string Name() const { return read ? PersonNameText(person) : std::string(); }
+};
+// Reads the person `id` names, with the death record, when the Id lies
+// within s.Counts.PersonCount; otherwise leaves the records blank.
+void ReadNamedPerson(Store& s, int id, NamedPerson& p);
+
 // The file names of a family.
 std::string FamilyFileName(const std::string& familyName, const char* extension);
 
