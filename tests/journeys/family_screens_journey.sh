@@ -78,6 +78,39 @@ entries=$(printed KITHLY.PRN | awk 'length($0) == 64 && /^[ 0-9-]+$/' | wc -l)
 assert_eq "$entries" "10" "children-index lines listed"
 : >"$(journey_file KITHLY.PRN)"
 
+note "option M: the grandfather's spouse, children and grandchildren"
+press M
+expect_text "M - "
+settle "in the person list"
+type_text "1"; press Enter
+expect_text "*1* (1) DOE, John"
+settle "on the family group"
+assert_at 5 7 "(2) ROE, Mary (Married 1925)"
+assert_at 6 12 "*2* (3) DOE, Paul"
+assert_at 7 17 "(4) SMITH, Ann (Married 1955)"
+assert_at 8 22 "*3* (5) DOE, Jane"
+assert_at 9 7 "(2) ROE, Mary (Divorced 1940)"
+assert_at 4 69 "03/03/1900"
+
+note "D writes the four-generation sheet into a lower-case path"
+press D
+expect_text "DOS Path/File Name.Ext"
+type_text "prints/sheet4.txt"; press Enter
+settle "after writing the sheet"
+assert_file prints/sheet4.txt
+printed prints/sheet4.txt | grep -qF "Family Group 4 of (1) DOE, John" || fail "the sheet's heading is missing"
+# Each line the screen showed stands in the sheet at the same columns.
+for row in 4 5 6 7 8 9; do
+  text=$(screen_at "$row" 2 66 | sed 's/ *$//')
+  printed prints/sheet4.txt | grep -qxF " $text" || fail "the sheet lacks the screen's row $row: $text"
+done
+[ ! -s "$(journey_file KITHLY.PRN)" ] || fail "the sheet went to the printer too"
+press Escape
+settle "back in the person list"
+press Escape
+expect_text "Press option wanted - ESC = Quit"
+settle "in the main menu"
+
 note "option L: the granddaughter's parents and grandparents in their slots"
 press L
 expect_text "L - "
