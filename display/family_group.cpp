@@ -51,9 +51,7 @@ constexpr auto kGroupKeys = JoinKeys(DisplayScreenKeys, std::array<CommandKeys, 
 // Writes text from col in fg, cut before the date column; returns the
 // column after the text as if it had been written whole.
 int PutText(Ui& ui, int row, int col, int fg, const std::string& text) {
-  const int room = kLastTextColumn - col + 1;
-  if (room > 0) Put(ui, row, col, fg, std::string_view(text).substr(0, static_cast<size_t>(room)));
-  return col + static_cast<int>(text.size());
+  return PutUpTo(ui, row, col, kLastTextColumn, fg, text);
 }
 
 // A person's line: the tag before it in colour 14 (for a child or the

@@ -43,8 +43,7 @@ int TextColumn(int k) { return NumberColumn(k) + 3; }
 
 // Writes text from col, dropping what would reach the frame.
 void PutInFrame(Ui& ui, int row, int col, int fg, const std::string& text) {
-  const int room = kFrameInside - col + 1;
-  if (room > 0) Put(ui, row, col, fg, std::string_view(text).substr(0, static_cast<size_t>(room)));
+  PutUpTo(ui, row, col, kFrameInside, fg, text);
 }
 
 // The line from a parent's slot to its child's: a corner and a stroke at the

@@ -59,9 +59,7 @@ struct Panel {
 
 // Writes text from col in fg, dropping what would pass the panel's right edge.
 int PutInPanel(Ui& ui, int row, int col, int fg, const std::string& text) {
-  int room = kPanelRight - col + 1;
-  if (room > 0) Put(ui, row, col, fg, text.substr(0, static_cast<size_t>(room)));
-  return col + static_cast<int>(text.size());
+  return PutUpTo(ui, row, col, kPanelRight, fg, text);
 }
 
 void ClearPanelRow(Ui& ui, int row) { ClearCells(ui, row, kPanelLeft, kPanelWidth); }

@@ -26,8 +26,7 @@ PrintJob::PrintJob(Program& prog) : prog_(prog) {}
 
 PrintJob::~PrintJob() {
   if (finished_) return;
-  if (prog_.fileOutput) prog_.fileOutput->AbandonJob();
-  else prog_.printer().AbandonJob();
+  prog_.printer().AbandonJob();
   prog_.PrintJobCancelled = false;
   EndFileOutput(prog_);
 }

@@ -148,4 +148,10 @@ void Put(Ui& ui, int row, int col, int fg, std::string_view text) {
   ui.screen.Write(row, col, text);
 }
 
+int PutUpTo(Ui& ui, int row, int col, int lastCol, int fg, std::string_view text) {
+  const int room = lastCol - col + 1;
+  if (room > 0) Put(ui, row, col, fg, text.substr(0, static_cast<size_t>(room)));
+  return col + static_cast<int>(text.size());
+}
+
 }  // namespace kithly

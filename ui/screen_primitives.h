@@ -35,5 +35,8 @@ void DrawColumnDividerAt(Ui& ui, int col, int top, int bottom);
 void ClearCells(Ui& ui, int row, int col, int count);
 // Writes text at (row, col) in foreground fg (background unchanged).
 void Put(Ui& ui, int row, int col, int fg, std::string_view text);
+// The same, dropping what would pass column lastCol; returns the column
+// after the text as if it had been written whole.
+int PutUpTo(Ui& ui, int row, int col, int lastCol, int fg, std::string_view text);
 
 }  // namespace kithly
