@@ -12,17 +12,18 @@
 #include "ui/colours.h"
 #include "ui/field_editor.h"
 #include "ui/legends.h"
+#include "ui/name_list.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {
 namespace {
 
-constexpr int kNameWidth = 15;
-constexpr int kEditRow = 6;
-constexpr int kNameCol = 35;
-constexpr int kLastRow = 19;
-// Names shown below the edit row (rows 8 to 19).
+// The name box over the list box; the list shows 12 names below the name
+// edited, so Ctrl-End puts the twelfth name from the end on top.
+constexpr NameListBox kBox{5, 20, 22, 33, 51, 15};
+constexpr int kNameRow = 6;
 constexpr int kRowsBelow = 12;
+int CtrlEndTop(int count) { return count - kRowsBelow; }
 
 constexpr std::string_view kFamilyLabel = "FAMILY:";
 constexpr std::string_view kEnterKey = "ENTER";
@@ -35,29 +36,9 @@ const std::string kCannotOpen = " cannot be opened: ";
 const std::string kListWord = "The family list ";
 const std::string kPlainFilesOnly = "KITHLY opens only plain files - press a key";
 
-std::string ReadName(RecordFile& list, int n) {
-  FamilyNameRecord r;
-  ReadRecord(list, n, r);
-  return r.Name;
-}
-
-void WriteName(RecordFile& list, int n, const std::string& name) {
-  FamilyNameRecord r;
-  r.Name = name;
-  WriteRecord(list, n, r);
-}
-
 void DrawPickerScreen(Ui& ui) {
-  Screen& s = ui.screen;
   ClearScreenFramed(ui, 0);
-  DrawDoubleFrameAt(ui, 5, 7, 22, 51);
-  DrawDoubleFrameAt(ui, 5, 20, 33, 51);
-  // Join the label box to the list box.
-  s.SetForeground(colour::Frame);
-  s.Write(5, 33, std::string(1, box::DTeeDown));
-  s.Write(7, 33, std::string(1, box::DCross));
-  s.Write(7, 51, std::string(1, box::DTeeLeft));
-  s.SetForeground(colour::Normal);
+  DrawNameListBox(ui, kBox);
 }
 
 void DrawLegend(Ui& ui) {
@@ -66,46 +47,6 @@ void DrawLegend(Ui& ui) {
   s.Write(22, 15, kEnterKey);
   Put(ui, 22, 15 + static_cast<int>(kEnterKey.size()), 14, kEnterLegend);
   ShowQuitKey(ui);
-}
-
-// Shows name listTop in the edit row and up to 12 names after it below; the
-// top name becomes the name being edited.
-void ShowList(Ui& ui, RecordFile& list, int count, int listTop, std::string& editing) {
-  Screen& s = ui.screen;
-  int row = kEditRow;
-  for (int k = listTop; k <= count && row <= kLastRow; ++k) {
-    std::string name = ReadName(list, k);
-    if (row == kEditRow) {
-      s.SetColours(15, 12);
-      editing = name;
-    } else {
-      s.SetColours(colour::Label, colour::Black);
-    }
-    s.Write(row, kNameCol, name);
-    // Row 7 is the frame line between the edit row and the list.
-    row = row == kEditRow ? row + 2 : row + 1;
-  }
-  s.SetColours(colour::Label, colour::Black);
-  for (; row <= kLastRow; row = row == kEditRow ? row + 2 : row + 1) {
-    s.Write(row, kNameCol, std::string(kNameWidth, ' '));
-  }
-}
-
-// Puts the chosen name first: a listed name trades places with the first
-// name; a new one is appended and then trades places with it.
-void RecordChoice(RecordFile& list, int count, const std::string& chosen) {
-  if (count == 0) {
-    WriteName(list, 1, chosen);
-    return;
-  }
-  for (int k = 1;; ++k) {
-    if (k > count) WriteName(list, k, chosen);
-    if (ReadName(list, k) == chosen) {
-      WriteName(list, k, ReadName(list, 1));
-      WriteName(list, 1, chosen);
-      return;
-    }
-  }
 }
 
 // " is a symbolic link", and so on, after a file's name.
@@ -156,27 +97,7 @@ bool TakeFamily(Program& prog, const std::string& familyName, const std::string&
   return true;
 }
 
-bool IsDosNameChar(unsigned char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-  return std::string_view("_-$!#%&'()@^`{}~").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
 }  // namespace
-
-std::string FamilyNameOf(const std::string& typedName) {
-  std::string name;
-  for (char c : typedName) {
-    if (c != ' ') name += c;
-  }
-  return name.substr(0, 8);
-}
-
-bool IsSafeFamilyName(const std::string& familyName) {
-  for (char c : familyName) {
-    if (!IsDosNameChar(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
 
 void PickFamily(Program& prog) {
   Ui& ui = prog.ui;
@@ -193,72 +114,44 @@ void PickFamily(Program& prog) {
   }
   RecordFile list(prog.store.fs, prog.errors, FamilyListFileName, FamilyNameRecord::Length);
   list.Open();
-  const int count = static_cast<int>(list.Records());
 
-  Put(ui, kEditRow, 24, colour::Value, kFamilyLabel);
+  Put(ui, kNameRow, 24, colour::Value, kFamilyLabel);
   ui.screen.SetColours(15, 12);
-  ui.screen.Write(kEditRow, kNameCol, std::string(kNameWidth, ' '));
-  std::string editing(kNameWidth, ' ');
+  ui.screen.Write(kNameRow, kBox.listLeft + 2, std::string(static_cast<size_t>(kBox.width), ' '));
   DrawLegend(ui);
   ui.ExitColours = {2, 0};
   ui.EditColours = {15, 12};
 
-  int listTop = 1;
-  ShowList(ui, list, count, listTop, editing);
+  NameListPicker picker(ui, list, kBox, CtrlEndTop);
+  picker.ShowFromStart();
   for (;;) {
-    ui.ScreenWindow.Top = kEditRow;
-    ui.ScreenWindow.Left = kNameCol;
-    ui.FieldKind = FieldKindUpper;
-    ui.FieldPicture.clear();
-    ui.EditValue = editing;
-    EditField(ui);
-    editing = Fit(ui.EditValue, kNameWidth);
-
-    const std::string& code = ui.NavCode;
-    if (code == nav::Esc) {
+    const std::string editing = picker.Edit();
+    if (ui.NavCode == nav::Esc) {
       list.Close();
       return;
     }
-    if (code == nav::Enter) {
-      std::string familyName = FamilyNameOf(editing);
-      // A name that would put family files outside this directory, or give
-      // them names the file system cannot hold, is typed again.
-      if (!IsSafeFamilyName(familyName)) {
-        ui.screen.Beep();
-        continue;
-      }
-      // An all-blank name opens nothing; the caller leaves as on Esc.
-      if (!familyName.empty() && !TakeFamily(prog, familyName, editing)) {
-        DrawLegend(ui);
-        continue;
-      }
-      // Another program may have changed the list since it was shown: the
-      // choice is made on the list as it is now, under the list's lock.
-      FileLock listLock;
-      Checked(prog.errors, [&] { return LockFamilyList(prog.store.fs, listLock); }, 0);
-      RecordChoice(list, static_cast<int>(list.Records()), editing);
-      listLock.Release();
-      prog.store.FamilyName = familyName;
-      ui.FamilyTitle = editing;
-      list.Close();
-      return;
-    }
-    if (code == nav::Down) {
-      ++listTop;
-    } else if (code == nav::Up) {
-      --listTop;
-    } else if (code == nav::CtrlHome) {
-      listTop = 1;
-    } else if (code == nav::CtrlEnd) {
-      listTop = count - kRowsBelow;
-    } else {
+    std::string familyName = FamilyNameOf(editing);
+    // A name that would put family files outside this directory, or give
+    // them names the file system cannot hold, is typed again.
+    if (!IsSafeFamilyName(familyName)) {
       ui.screen.Beep();
       continue;
     }
-    if (listTop > count) listTop = count;
-    if (listTop < 1) listTop = 1;
-    ShowList(ui, list, count, listTop, editing);
+    // An all-blank name opens nothing; the caller leaves as on Esc.
+    if (!familyName.empty() && !TakeFamily(prog, familyName, editing)) {
+      DrawLegend(ui);
+      continue;
+    }
+    // Another program may have changed the list since it was shown: the
+    // choice is made on the list as it is now, under the list's lock.
+    FileLock listLock;
+    Checked(prog.errors, [&] { return LockFamilyList(prog.store.fs, listLock); }, 0);
+    MoveNameToFront(list, static_cast<int>(list.Records()), editing);
+    listLock.Release();
+    prog.store.FamilyName = familyName;
+    ui.FamilyTitle = editing;
+    list.Close();
+    return;
   }
 }
-
 }  // namespace kithly

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "store/family_lock.h"
 
 namespace kithly {
 
@@ -18,14 +19,6 @@ void MainMenuLoop(Program& prog);
 void CreateTwoFiles(Program& prog);
 // The minus key.
 void MemoryReport(Program& prog);
-
-// The base of a family's file names: the typed name without any blanks, cut
-// to its first 8 characters.
-std::string FamilyNameOf(const std::string& typedName);
-// Whether a base name keeps the family's files in the current directory: only
-// the characters of DOS file names (letters, digits and _ - $ ! # % & ' ( ) @
-// ^ ` { } ~) are taken.
-bool IsSafeFamilyName(const std::string& familyName);
 
 // The closing line of the title and exit screens.
 extern const std::string PressAnyKeyText;

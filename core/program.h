@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/error_recovery.h"
 #include "platform/clock.h"
@@ -41,6 +42,25 @@ struct DisplayState {
   int16_t ReturnPerson = 0;
 };
 
+// A date limit of the reports: a year of 0 means no limit.
+struct DateLimit {
+  int16_t month = 0, day = 0, year = 0;
+};
+
+// The reports' choices, kept for the whole run of the program (not reset
+// when another family is chosen): the selection screen starts from them,
+// the report run reads them, and the driver screens share the driver's
+// name and purpose.
+struct ReportSelection {
+  std::string ReportLetter = " ";
+  std::string SortKey = " ";
+  std::string DriverName = std::string(8, ' ');
+  std::string Purpose = std::string(40, ' ');
+  std::string FromId = std::string(5, ' '), ToId = std::string(5, ' ');
+  std::string FromSurname = std::string(15, ' '), ToSurname = std::string(15, ' ');
+  DateLimit FromBirth, ToBirth, FromDeath, ToDeath;
+};
+
 // The whole program's state, one per run (and one per test).
 struct Program {
   explicit Program(Platform p)
@@ -54,6 +74,7 @@ struct Program {
   Store store;
   Shell shell;
   DisplayState display;
+  ReportSelection selection;
   // Set when the user gave up the print job at a printer fault: the rest of
   // the job is not sent, and the job's end clears it.
   bool PrintJobCancelled = false;

@@ -1,5 +1,8 @@
 #include "store/family_lock.h"
 
+#include <string_view>
+
+#include "platform/record_file.h"
 #include "store/store.h"
 
 namespace kithly {
@@ -30,6 +33,45 @@ const char* OddFileKindText(FileKind kind) {
       break;
   }
   return "not a plain file";
+}
+
+namespace {
+
+bool IsDosNameChar(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("_-$!#%&'()@^`{}~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string FamilyNameOf(const std::string& typedName) {
+  std::string name;
+  for (char c : typedName) {
+    if (c != ' ') name += c;
+  }
+  return name.substr(0, 8);
+}
+
+bool IsSafeFamilyName(const std::string& familyName) {
+  for (char c : familyName) {
+    if (!IsDosNameChar(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+bool NamesAFamily(FileSystem& fs, ErrorSink& errors, const std::string& name) {
+  if (name.empty()) return false;
+  if (fs.Exists(FamilyFileName(name, ".CNT"))) return true;
+  if (!fs.Exists(FamilyListFileName)) return false;
+  RecordFile list(fs, errors, FamilyListFileName, FamilyNameRecord::Length);
+  list.Open();
+  const int count = static_cast<int>(list.Records());
+  for (int k = 1; k <= count; ++k) {
+    FamilyNameRecord r;
+    ReadRecord(list, k, r);
+    if (FamilyNameOf(r.Name) == name) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> FamilyFileNames(const std::string& familyName) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
 
@@ -24,6 +25,18 @@ std::string FamilyLockFileName(const std::string& familyName);
 // program to end: 0 or the file system's error. Held over a read, change
 // and write of the list, so that no program's change is lost.
 [[nodiscard]] int LockFamilyList(FileSystem& fs, FileLock& lock);
+
+// The base of a family's file names: the typed name without any blanks, cut
+// to its first 8 characters.
+std::string FamilyNameOf(const std::string& typedName);
+// Whether a base name keeps its files in the current directory: only the
+// characters of DOS file names (letters, digits and _ - $ ! # % & ' ( ) @
+// ^ ` { } ~) are taken. Family and driver names both become file names.
+bool IsSafeFamilyName(const std::string& familyName);
+// Whether a base name is already a family's: a name of the family list, or
+// one with a counts file in the folder. NAME.DRI is that family's driver
+// list, so such a name cannot also be a driver.
+bool NamesAFamily(FileSystem& fs, ErrorSink& errors, const std::string& name);
 
 // Every file a family has beside it: its ten files, its driver list and its
 // lock file.
