@@ -1,0 +1,50 @@
+#include "core/driver_file.h"
+
+#include "store/record_codec.h"
+#include "store/records.h"
+#include "store/store.h"
+#include "ui/numbers.h"
+
+namespace kithly {
+
+std::string DriverFileName(const std::string& driverName) { return TrimRight(driverName) + ".DRI"; }
+
+std::string ReadDriverRecord(RecordFile& f, int n) {
+  if (n < 1 || n > f.Records()) return std::string(DriverEntryRecord::Length, ' ');
+  DriverEntryRecord r;
+  ReadRecord(f, n, r);
+  // A NUL byte of a damaged record would end the text on the screen.
+  for (char& c : r.Text)
+    if (c == '\0') c = ' ';
+  return r.Text;
+}
+
+void WriteDriverRecord(RecordFile& f, int n, const std::string& text) {
+  DriverEntryRecord r;
+  r.Text = Fit(text, DriverEntryRecord::Length);
+  WriteRecord(f, n, r);
+}
+
+std::string ReadDriverPurpose(RecordFile& f) {
+  std::string purpose;
+  for (int k = 1; k <= DriverPurposeRecords; ++k) purpose += ReadDriverRecord(f, k);
+  return purpose;
+}
+
+void WriteDriverPurpose(RecordFile& f, const std::string& purpose) {
+  const std::string p = Fit(purpose, DriverPurposeWidth);
+  for (int k = 1; k <= DriverPurposeRecords; ++k)
+    WriteDriverRecord(f, k, p.substr(static_cast<size_t>(5 * (k - 1)), DriverEntryRecord::Length));
+}
+
+DriverEntry ParseDriverEntry(const std::string& text) {
+  const std::string t = TrimRight(text);
+  if (t.empty()) return {DriverEntry::Blank};
+  if (t == "P") return {DriverEntry::NewPage};
+  if (t == "E") return {DriverEntry::End};
+  const long v = RoundedLeadingNumber(t);
+  if (v == 0) return {DriverEntry::Other};
+  return {DriverEntry::Person, v};
+}
+
+}  // namespace kithly

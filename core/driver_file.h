@@ -1,0 +1,39 @@
+#pragma once
+// A driver: a saved list of persons with its purpose, in a file of 5-byte
+// records. Records 1 to 8 hold the 40-character purpose (record k holds
+// characters 5k - 4 to 5k); records 9 onward hold the entries: a person Id
+// as text, "P" (new page), "E" (end of the list) or anything else, which
+// names no person.
+#include <string>
+
+#include "platform/record_file.h"
+
+namespace kithly {
+
+inline constexpr int DriverPurposeRecords = 8;
+inline constexpr int FirstDriverEntry = DriverPurposeRecords + 1;
+inline constexpr size_t DriverPurposeWidth = 40;
+inline constexpr size_t DriverNameWidth = 8;
+
+// The driver's file name: the name without trailing blanks and ".DRI".
+std::string DriverFileName(const std::string& driverName);
+
+// The purpose held in records 1 to 8; what lies past the file's end reads
+// as blanks.
+std::string ReadDriverPurpose(RecordFile& f);
+void WriteDriverPurpose(RecordFile& f, const std::string& purpose);
+// Record n (5 characters); past the file's end, blanks.
+std::string ReadDriverRecord(RecordFile& f, int n);
+void WriteDriverRecord(RecordFile& f, int n, const std::string& text);
+
+// What a driver entry asks for.
+struct DriverEntry {
+  enum Kind { Blank, NewPage, End, Person, Other } kind;
+  long id = 0;  // the entry's numeric value (Person and Other)
+};
+// Blank entries are skipped, "P" and "E" (trailing blanks removed) are the
+// marks, and any other text with a numeric value other than 0 names a
+// person by that value (which may lie outside the family).
+DriverEntry ParseDriverEntry(const std::string& text);
+
+}  // namespace kithly
