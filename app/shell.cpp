@@ -9,6 +9,7 @@
 #include "entry/marriage_entry.h"
 #include "entry/person_entry.h"
 #include "print/child_index_listing.h"
+#include "print/reports.h"
 #include "store/person_index.h"
 #include "ui/field_editor.h"
 #include "ui/key_table.h"
@@ -97,6 +98,7 @@ constexpr KeyBinding<MenuOption> kMenuOptions[] = {
     Option('L', RunAndRedraw<RunDisplayOption>),
     Option('M', RunAndRedraw<RunDisplayOption>),
     Option('N', RunAndRedraw<RunDisplayOption>),
+    Option('P', RunAndRedraw<RunReports>),
     {'S', {0, RunAndRedraw<CreateTwoFiles>}},
     Option('X', RunAndRedraw<RecordStatusUpdate>),
     Option('Z', RunAndRedraw<PrintChildIndexListing>),

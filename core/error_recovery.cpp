@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "store/record_codec.h"
 #include "ui/numbers.h"
 
 namespace kithly {
@@ -37,6 +39,23 @@ const char* RecoverableMessage(int code) {
 void ClearMessageRows(Ui& ui) {
   ui.screen.Write(22, 2, std::string(77, ' '));
   ui.screen.Write(23, 2, std::string(77, ' '));
+}
+
+void ShowMessageUntilKey(Ui& ui, const std::string& message, const std::string& prompt) {
+  constexpr int kLastInnerColumn = 78;  // the frame stands in column 79
+  std::vector<Cell> saved;
+  for (int r = 22; r <= 23; ++r)
+    for (int c = 2; c <= kLastInnerColumn; ++c) saved.push_back(ui.screen.CellAt(r, c));
+  ClearMessageRows(ui);
+  ui.screen.SetForeground(31);
+  ui.screen.Write(22, 3, Fit(message, 75));
+  ui.screen.SetForeground(15);
+  ui.screen.Write(23, 3, prompt);
+  WaitKey(ui);
+  size_t i = 0;
+  for (int r = 22; r <= 23; ++r)
+    for (int c = 2; c <= kLastInnerColumn; ++c) ui.screen.SetCell(r, c, saved[i++]);
+  ui.screen.SetForeground(14);
 }
 
 void ErrorHandler::HandleRuntimeError(int code) { Handle(code, "", false); }

@@ -36,5 +36,9 @@ class ErrorHandler : public ErrorSink {
 };
 
 void ClearMessageRows(Ui& ui);
+// A message the user must see before going on: `message` on row 22 in
+// blinking white, `prompt` on row 23, a key, and the two rows put back as
+// they were, so that the screen's legends stay.
+void ShowMessageUntilKey(Ui& ui, const std::string& message, const std::string& prompt);
 
 }  // namespace kithly

@@ -25,7 +25,7 @@ constexpr char kWritingToFile[] = "** Writing to file **   ";
 constexpr int kPathWidth = 30;
 constexpr int kPromptClearWidth = 35;
 constexpr int kLastInnerColumn = 78;  // the frame stands in column 79
-constexpr char kContinue[] = "press any key to continue";
+const std::string kContinue = "press any key to continue";
 
 // The stored path as the field's first text: a new family's record holds
 // NUL bytes, which are no path.
@@ -82,20 +82,8 @@ std::optional<std::string> Refusal(Program& prog, const std::string& path) {
   return std::nullopt;
 }
 
-// The two message rows are put back as they were after the key, so that the
-// screen's legends stay.
 void ShowRefusal(Ui& ui, const std::string& reason) {
-  std::vector<Cell> saved;
-  for (int r = 22; r <= 23; ++r)
-    for (int c = 2; c <= kLastInnerColumn; ++c) saved.push_back(ui.screen.CellAt(r, c));
-  ClearMessageRows(ui);
-  Put(ui, 22, 3, colour::Warning, Fit("Cannot print to that file: " + reason, 75));
-  Put(ui, 23, 3, colour::Number, kContinue);
-  WaitKey(ui);
-  size_t i = 0;
-  for (int r = 22; r <= 23; ++r)
-    for (int c = 2; c <= kLastInnerColumn; ++c) ui.screen.SetCell(r, c, saved[i++]);
-  ui.screen.SetForeground(colour::Label);
+  ShowMessageUntilKey(ui, "Cannot print to that file: " + reason, kContinue);
 }
 
 // A file-system step, tried again while the disk is full or not ready.

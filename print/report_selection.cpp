@@ -1,0 +1,320 @@
+#include "print/report_selection.h"
+
+#include <string>
+#include <string_view>
+
+#include "core/driver_file.h"
+#include "print/file_output.h"
+#include "store/family_lock.h"
+#include "store/record_codec.h"
+#include "ui/colours.h"
+#include "ui/dates.h"
+#include "ui/field_editor.h"
+#include "ui/legends.h"
+#include "ui/menus.h"
+#include "ui/name_list.h"
+#include "ui/numbers.h"
+#include "ui/screen_primitives.h"
+
+namespace kithly {
+namespace {
+
+constexpr int kWhite = 15, kMagenta = 5;
+constexpr char kReportLetters[] = "PQSUVWY";
+constexpr char kSortKeys[] = "IND";
+constexpr char kStopPrinting[] = "Press any key to STOP printing";
+
+// The report lines of the PRINT INFORMATION box: its PrintMenuItemText
+// entries, from row 7.
+constexpr int kReportItems[] = {16, 17, 19, 21, 22, 23, 24, 26};
+
+// The driver picker: a name box at row 11 over a list from row 13 to 22.
+constexpr NameListBox kDriverBox{10, 23, 36, 45, 56, 8};
+int LastNameOnTop(int count) { return count; }
+
+// A fixed text put into an edit field: one whose first byte is code 0 is
+// blank.
+std::string FieldText(const std::string& text, size_t width) {
+  if (!text.empty() && text[0] == '\0') return std::string(width, ' ');
+  return Fit(text, width);
+}
+
+bool IsOneOf(const std::string& value, std::string_view letters) {
+  return value.size() == 1 && value[0] != '\0' && letters.find(value[0]) != std::string_view::npos;
+}
+
+std::string DateLimitText(const DateLimit& d) { return DateTextOf(d.month, d.day, d.year); }
+
+void DrawScreen(Program& prog) {
+  Ui& ui = prog.ui;
+  Screen& s = ui.screen;
+  s.SetColours(colour::Normal, colour::Black);
+  s.Clear();
+  DrawDoubleFrameAt(ui, 1, 24, 1, 79);
+  DrawRowDividerAt(ui, 3, 1, 79);
+  Put(ui, 2, 3, colour::Label, "Family: ");
+  Put(ui, 2, 11, colour::Value, ui.FamilyTitle);
+  s.SetColours(kWhite, kMagenta);
+  s.Write(2, 40, std::string(39, ' '));
+
+  ui.ScreenWindow = {5, 15, 3, 31};
+  DrawMenuBox(ui, kMagenta);
+  s.SetForeground(kWhite);
+  s.Write(6, 9, "PRINT INFORMATION");
+  int row = 7;
+  for (int item : kReportItems) {
+    s.Write(row, row == 12 ? 9 : 5, PrintMenuItemText[item]);
+    ++row;
+  }
+  s.SetColours(kWhite, kMagenta);
+  if (ui.MenuMode >= 1 && ui.MenuMode < static_cast<int>(MenuItemText.size())) s.Write(2, 45, MenuItemText[ui.MenuMode]);
+
+  ui.ExitColours = {colour::Value, colour::Black};
+  ui.EditColours = {colour::Black, kWhite};
+  s.SetColours(colour::Label, colour::Black);
+  s.Write(18, 8, "Select Report");
+  ShowQuitKey(ui);
+  Put(ui, 5, 40, colour::Label, "Sort By");
+  Put(ui, 6, 48, colour::Label, "I = Id");
+  Put(ui, 7, 48, colour::Label, "N = Surname");
+  Put(ui, 9, 48, colour::Label, "D = Driver");
+}
+
+void DrawLimitsArea(Program& prog) {
+  Ui& ui = prog.ui;
+  const ReportSelection& sel = prog.selection;
+  ui.screen.SetBackground(colour::Black);
+  Put(ui, 10, 47, kWhite, "From");
+  Put(ui, 10, 63, kWhite, "To");
+  Put(ui, 11, 37, colour::Label, "     Id");
+  Put(ui, 12, 37, colour::Label, "Surname");
+  Put(ui, 15, 34, colour::Label, "Birth Date");
+  Put(ui, 16, 34, colour::Label, "Death Date");
+  Put(ui, 11, 47, colour::Value, FieldText(sel.FromId, 5));
+  Put(ui, 11, 63, colour::Value, FieldText(sel.ToId, 5));
+  Put(ui, 12, 47, colour::Value, FieldText(sel.FromSurname, 15));
+  Put(ui, 12, 63, colour::Value, FieldText(sel.ToSurname, 15));
+  auto date = [&](int r, int c, const DateLimit& d) {
+    if (d.year > 0) Put(ui, r, c, colour::Value, DateLimitText(d));
+  };
+  date(15, 47, sel.FromBirth);
+  date(15, 63, sel.ToBirth);
+  date(16, 47, sel.FromDeath);
+  date(16, 63, sel.ToDeath);
+}
+
+// Where a field's edit leads.
+constexpr int kQuit = -1, kRedraw = 0, kReady = 100;
+
+// The navigation of fields 3 to 10: Esc quits, Up and Shift-Tab go back
+// (from-birth goes back to from-surname), Ctrl-End goes to the output
+// field, any other key to the next field.
+int LimitMove(Ui& ui, int field) {
+  const std::string& code = ui.NavCode;
+  if (code == nav::Esc) return kQuit;
+  if (code == nav::Up || code == nav::ShiftTab) return field == 7 ? 5 : field - 1;
+  if (code == nav::CtrlEnd) return 11;
+  return field + 1;
+}
+
+// An id limit: blank or 0 to the upper bound; a negative value or one above
+// it is refused with a beep.
+bool IdLimitAccepted(const std::string& text, long upper) {
+  const long v = RoundedLeadingNumber(text);
+  return v >= 0 && v <= upper;
+}
+
+class Selection {
+ public:
+  explicit Selection(Program& prog) : prog_(prog), ui_(prog.ui), sel_(prog.selection) {}
+
+  ReportChoice Run() {
+    DrawScreen(prog_);
+    int field = 1;
+    for (;;) {
+      field = Edit(field);
+      if (field == kQuit) {
+        ui_.EditValue = "Q";
+        return ReportChoice::Quit;
+      }
+      if (field == kReady) return ReportChoice::Ready;
+      if (field == kRedraw) {
+        DrawScreen(prog_);
+        field = 1;
+      }
+    }
+  }
+
+ private:
+  int Edit(int field) {
+    switch (field) {
+      case 1: return ReportLetter();
+      case 2: return SortKey();
+      case 3: return IdLimit(field, 11, 47, sel_.FromId);
+      case 4: return IdLimit(field, 11, 63, sel_.ToId);
+      case 5: return SurnameLimit(field, 12, 47, sel_.FromSurname);
+      case 6: return SurnameLimit(field, 12, 63, sel_.ToSurname);
+      case 7: return DateLimitField(field, 15, 47, sel_.FromBirth);
+      case 8: return DateLimitField(field, 15, 63, sel_.ToBirth);
+      case 9: return DateLimitField(field, 16, 47, sel_.FromDeath);
+      case 10: return DateLimitField(field, 16, 63, sel_.ToDeath);
+      default: return Output();
+    }
+  }
+
+  void Show(int row, int col, const std::string& text) { Put(ui_, row, col, ui_.ExitColours.fg, text); }
+
+  int ReportLetter() {
+    const std::string v = EditFieldAt(ui_, 18, 22, FieldText(sel_.ReportLetter, 1), FieldKindUpper);
+    if (ui_.NavCode == nav::Esc) return kQuit;
+    sel_.ReportLetter = IsOneOf(v, kReportLetters) ? v : "W";
+    Show(18, 22, sel_.ReportLetter);
+    return 2;
+  }
+
+  int SortKey() {
+    for (;;) {
+      std::string v = EditFieldAt(ui_, 5, 48, FieldText(sel_.SortKey, 1), FieldKindUpper);
+      if (v == " " || v.empty()) v = "I";
+      if (!IsOneOf(v, kSortKeys)) {
+        // Only these orders exist: another letter is typed again.
+        ui_.screen.Beep();
+        continue;
+      }
+      sel_.SortKey = v;
+      Show(5, 48, v);
+      break;
+    }
+    if (sel_.SortKey == "D") {
+      PickReportDriver(prog_);
+      ui_.screen.SetColours(colour::Label, colour::Black);
+      ui_.ScreenWindow = {13, 23, 40, 39};
+      ClearWindow(ui_);
+      return 11;
+    }
+    DrawLimitsArea(prog_);
+    const std::string& code = ui_.NavCode;
+    if (code == nav::Esc) return kQuit;
+    if (code == nav::Up || code == nav::ShiftTab) return 1;
+    if (code == nav::CtrlEnd) return 11;
+    return 3;
+  }
+
+  int IdLimit(int field, int row, int col, std::string& value) {
+    // Report Y by id walks the marriages, whose numbers may pass the
+    // person count.
+    long upper = prog_.store.Counts.PersonCount;
+    if (sel_.ReportLetter == "Y" && sel_.SortKey == "I") upper = std::max<long>(upper, prog_.store.Counts.MarriageCount);
+    for (;;) {
+      const std::string v = EditFieldAt(ui_, row, col, FieldText(value, 5), FieldKindAsTyped);
+      if (ui_.NavCode == nav::Esc) return kQuit;
+      if (!IdLimitAccepted(v, upper)) {
+        ui_.screen.Beep();
+        continue;
+      }
+      value = v;
+      Show(row, col, v);
+      return LimitMove(ui_, field);
+    }
+  }
+
+  int SurnameLimit(int field, int row, int col, std::string& value) {
+    const std::string v = EditFieldAt(ui_, row, col, FieldText(value, 15), FieldKindUpper);
+    if (ui_.NavCode == nav::Esc) return kQuit;
+    value = v;
+    Show(row, col, v);
+    return LimitMove(ui_, field);
+  }
+
+  int DateLimitField(int field, int row, int col, DateLimit& value) {
+    for (;;) {
+      EditFieldAt(ui_, row, col, DateLimitText(value), FieldKindAsTyped);
+      if (ui_.NavCode == nav::Esc) return kQuit;
+      CheckDate(ui_);
+      if (ui_.EditValue == InvalidDateText) {
+        ui_.screen.Beep();
+        continue;
+      }
+      value = {ui_.DateMonth, ui_.DateDay, ui_.DateYear};
+      Show(row, col, DateLimitText(value));
+      return LimitMove(ui_, field);
+    }
+  }
+
+  int Output() {
+    ui_.ExitColours = {colour::Value, colour::Black};
+    ui_.EditColours = {colour::Black, kWhite};
+    ui_.screen.SetBackground(colour::Black);
+    PutRuns(ui_, 18, 44, {{kWhite, "P"}, {colour::Label, "rinter"}});
+    PutRuns(ui_, 19, 44, {{kWhite, "D"}, {colour::Label, "isk File"}});
+    const std::string v = EditFieldAt(ui_, 19, 56, " ", FieldKindUpper);
+    const std::string& code = ui_.NavCode;
+    if (code == nav::Esc) return kQuit;
+    if (code == nav::Up || code == nav::ShiftTab) return 10;
+    if (code == nav::CtrlEnd) return 11;
+    if (code == nav::CtrlHome) return 1;
+    if (v == "P") {
+      Put(ui_, 23, 40, kWhite, kStopPrinting);
+      return kReady;
+    }
+    if (v == "D") {
+      ui_.screen.SetForeground(colour::Label);
+      if (ChooseFileOutput(prog_, 18, 40) == FileOutput::Cancelled) return kQuit;
+      Put(ui_, 23, 40, kWhite, kStopPrinting);
+      return kReady;
+    }
+    return kRedraw;
+  }
+
+  Program& prog_;
+  Ui& ui_;
+  ReportSelection& sel_;
+};
+
+}  // namespace
+
+ReportChoice SelectReport(Program& prog) { return Selection(prog).Run(); }
+
+void PickReportDriver(Program& prog) {
+  Ui& ui = prog.ui;
+  Store& s = prog.store;
+  ReportSelection& sel = prog.selection;
+  RecordFile list(s.fs, s.errors, FamilyFileName(s.FamilyName, ".DRI"), DriverNameRecord::Length);
+  list.Open();
+
+  DrawNameListBox(ui, kDriverBox);
+  ui.screen.SetBackground(colour::Black);
+  Put(ui, 11, 38, colour::Value, "DRIVER:");
+  ui.screen.SetColours(kWhite, 12);
+  ui.screen.Write(11, 47, std::string(DriverNameWidth, ' '));
+  sel.DriverName = std::string(DriverNameWidth, ' ');
+  ui.ExitColours = {colour::Value, colour::Black};
+  ui.EditColours = {kWhite, 12};
+
+  NameListPicker picker(ui, list, kDriverBox, LastNameOnTop);
+  picker.ShowFromStart();
+  for (;;) {
+    const std::string name = picker.Edit();
+    const std::string trimmed = TrimRight(name);
+    if (trimmed.empty()) break;
+    // The family's own list, another family's list, or a name that would
+    // leave the folder cannot be a driver.
+    if (trimmed == s.FamilyName || !IsSafeFamilyName(trimmed) || NamesAFamily(s.fs, s.errors, trimmed)) {
+      ui.screen.Beep();
+      picker.SetName(std::string(DriverNameWidth, ' '));
+      continue;
+    }
+    if (picker.Count() > 0 && FindListName(list, picker.Count(), name) == 0) {
+      ui.screen.Beep();
+      picker.ShowFromStart();
+      continue;
+    }
+    MoveNameToFront(list, picker.Count(), name);
+    sel.DriverName = name;
+    break;
+  }
+  sel.Purpose = std::string(DriverPurposeWidth, ' ');
+  list.Close();
+}
+
+}  // namespace kithly

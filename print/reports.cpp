@@ -1,0 +1,189 @@
+#include "print/reports.h"
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/driver_file.h"
+#include "print/report_run.h"
+#include "print/report_selection.h"
+#include "store/record_codec.h"
+#include "ui/numbers.h"
+
+namespace kithly {
+namespace {
+
+constexpr size_t kIdWidth = 5;
+constexpr int kIndexChunk = 4096;
+const std::string kContinue = "press any key to continue";
+
+bool Blank(const std::string& t) { return TrimRight(t).empty(); }
+long ValueOf(const std::string& t) { return RoundedLeadingNumber(t); }
+
+// The default upper id limit: the count in its sign-blank form (" 123"),
+// which a five-digit count does not leave room for.
+std::string CountText(long n) {
+  const std::string plain = TrimRight(PlainNumber(n));
+  return plain.size() <= kIdWidth ? plain : BareNumber(n);
+}
+
+// (year, month, day) compared year first.
+auto DateKey(int year, int month, int day) { return std::make_tuple(year, month, day); }
+auto LimitKey(const DateLimit& d) { return DateKey(d.year, d.month, d.day); }
+
+// The walks of one report: each takes its records in its order and prints
+// the body of the report for those selected.
+class ReportWalks {
+ public:
+  explicit ReportWalks(Program& prog) : s_(prog.store), sel_(prog.selection), run_(prog) {}
+
+  void ById() {
+    const long to = ValueOf(sel_.ToId);
+    while (run_.WalkPosition <= s_.Counts.PersonCount) {
+      if (Stopped()) return;
+      TakePerson(run_.WalkPosition, true);
+      if (run_.WalkPosition >= to) return;
+      ++run_.WalkPosition;
+    }
+  }
+
+  void BySurname() {
+    const long to = std::min<long>(ValueOf(sel_.ToId), s_.files->IXP.Records());
+    const std::string from = TrimRight(sel_.FromSurname), last = TrimRight(sel_.ToSurname);
+    std::vector<uint8_t> chunk;
+    for (int first = std::max(run_.WalkPosition, 1); first <= to; first += kIndexChunk) {
+      const int n = static_cast<int>(std::min<long>(kIndexChunk, to - first + 1));
+      chunk.resize(static_cast<size_t>(n) * PersonIndexEntry::Length);
+      s_.files->IXP.ReadRange(first, n, chunk.data());
+      for (int i = 0; i < n; ++i) {
+        run_.WalkPosition = first + i;
+        if (Stopped()) return;
+        const auto e = Decode<PersonIndexEntry>(chunk.data() + static_cast<size_t>(i) * PersonIndexEntry::Length);
+        const std::string surname = TrimRight(e.Surname);
+        if (!from.empty() && surname < from) continue;
+        if (!last.empty() && surname > last) return;
+        if (e.PersonId != 0) TakePerson(e.PersonId, true);
+      }
+    }
+  }
+
+  void ByDriver(RecordFile& driver) {
+    const int count = static_cast<int>(driver.Records());
+    for (run_.WalkPosition = FirstDriverEntry; run_.WalkPosition <= count; ++run_.WalkPosition) {
+      if (Stopped()) return;
+      const DriverEntry e = ParseDriverEntry(ReadDriverRecord(driver, run_.WalkPosition));
+      if (e.kind == DriverEntry::NewPage) run_.NewPage();
+      if (e.kind == DriverEntry::End) return;
+      if (e.kind == DriverEntry::Person) TakePerson(e.id, false);
+    }
+  }
+
+  // Report Y by id: the marriages by number.
+  void Marriages() {
+    const long to = ValueOf(sel_.ToId);
+    for (int k = run_.WalkPosition; k <= s_.Counts.MarriageCount && k <= to; ++k) {
+      run_.WalkPosition = k;
+      if (Stopped()) return;
+      MarriageRecord m;
+      ReadMarriage(s_, k, m);
+      NamedPerson husband, wife;
+      ReadNamedPerson(s_, m.HusbandId, husband);
+      ReadNamedPerson(s_, m.WifeId, wife);
+      PrintMarriageLine(run_, k, husband, wife);
+    }
+  }
+
+  ReportRun& Run() { return run_; }
+
+ private:
+  bool Stopped() { return run_.job.Cancelled() || run_.job.StopKeyPressed(); }
+
+  // Only persons of the family are read; an Id outside it is skipped.
+  void TakePerson(long id, bool limited) {
+    if (id < 1 || id > s_.Counts.PersonCount) return;
+    ReadNamedPerson(s_, static_cast<int>(id), person_);
+    if (limited && !PassesLimits(sel_, person_.person, person_.death)) return;
+    PrintPersonBody(run_, person_);
+  }
+
+  Store& s_;
+  ReportSelection& sel_;
+  ReportRun run_;
+  NamedPerson person_;
+};
+
+// The driver file of a report by driver: it must hold at least its
+// purpose. Otherwise the user is told, and nothing is created or printed.
+bool OpenDriver(Program& prog, RecordFile& driver) {
+  FileSystem& fs = prog.store.fs;
+  const std::string name = driver.Name();
+  FileKind kind = FileKind::Missing;
+  const bool plain = fs.KindOf(name, kind) == 0 && kind == FileKind::Plain;
+  if (plain) {
+    driver.Open();
+    if (driver.Records() >= DriverPurposeRecords) return true;
+    driver.Close();
+  }
+  ShowMessageUntilKey(prog.ui,
+                      plain ? "The driver file " + name + " holds no purpose and no entries"
+                            : "There is no driver file " + name,
+                      kContinue);
+  return false;
+}
+
+}  // namespace
+
+bool PassesLimits(const ReportSelection& sel, const PersonRecord& p, const DeathRecord& d) {
+  if (p.Id < ValueOf(sel.FromId) || p.Id > ValueOf(sel.ToId)) return false;
+  const std::string surname = TrimRight(p.Surname);
+  if (!Blank(sel.FromSurname) && surname < TrimRight(sel.FromSurname)) return false;
+  if (!Blank(sel.ToSurname) && surname > TrimRight(sel.ToSurname)) return false;
+  const auto birth = DateKey(p.BirthYear, p.BirthMonth, p.BirthDay);
+  if (sel.FromBirth.year != 0 && (p.BirthYear == 0 || birth < LimitKey(sel.FromBirth))) return false;
+  if (sel.ToBirth.year != 0 && birth > LimitKey(sel.ToBirth)) return false;
+  const auto death = DateKey(d.DeathYear, d.DeathMonth, d.DeathDay);
+  if (sel.FromDeath.year != 0 && (d.DeathYear == 0 || death < LimitKey(sel.FromDeath))) return false;
+  if (sel.ToDeath.year != 0 && death > LimitKey(sel.ToDeath)) return false;
+  return true;
+}
+
+void RunReports(Program& prog) {
+  ReportSelection& sel = prog.selection;
+  Store& s = prog.store;
+  for (;;) {
+    if (SelectReport(prog) == ReportChoice::Quit) return;
+    if (sel.SortKey == "D") {
+      RecordFile driver(s.fs, s.errors, DriverFileName(sel.DriverName), DriverEntryRecord::Length);
+      if (Blank(sel.DriverName) || !OpenDriver(prog, driver)) {
+        EndFileOutput(prog);
+        continue;
+      }
+      sel.Purpose = ReadDriverPurpose(driver);
+      ReportWalks walks(prog);
+      walks.Run().WalkPosition = FirstDriverEntry;
+      walks.Run().PrintPageHeading();
+      walks.ByDriver(driver);
+      driver.Close();
+      walks.Run().job.Finish();
+      continue;
+    }
+    const bool marriages = sel.SortKey == "I" && sel.ReportLetter == "Y";
+    if (ValueOf(sel.FromId) == 0) sel.FromId = "1";
+    // Report Y by id lists every marriage when no upper limit is given.
+    if (ValueOf(sel.ToId) == 0) sel.ToId = CountText(marriages ? s.Counts.MarriageCount : s.Counts.PersonCount);
+    ReportWalks walks(prog);
+    walks.Run().WalkPosition = static_cast<int>(ValueOf(sel.FromId));
+    walks.Run().PrintPageHeading();
+    if (marriages) {
+      walks.Marriages();
+    } else if (sel.SortKey == "N") {
+      walks.BySurname();
+    } else {
+      walks.ById();
+    }
+    walks.Run().job.Finish();
+  }
+}
+
+}  // namespace kithly
