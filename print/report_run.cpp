@@ -7,6 +7,7 @@ namespace kithly {
 namespace {
 
 constexpr int kLabelColumn = 15;
+constexpr int kToColumn = 43;
 constexpr int kSurnameToColumn = 57;
 
 struct ReportTitle {
@@ -62,7 +63,7 @@ void ReportRun::PrintPageHeading() {
   }
   auto blank = [](const std::string& t) { return TrimRight(t).empty(); };
   if (!blank(sel.FromId) || !blank(sel.ToId)) {
-    job.At(kLabelColumn, "From Id: " + sel.FromId).Zone().Add("To: " + sel.ToId);
+    job.At(kLabelColumn, "From Id: " + sel.FromId).At(kToColumn, "To: " + sel.ToId);
     job.EndLine();
     job.EndLine();
     AddLines(2);
@@ -75,7 +76,7 @@ void ReportRun::PrintPageHeading() {
   }
   auto dates = [&](const char* label, const DateLimit& from, const DateLimit& to) {
     if (from.year == 0 && to.year == 0) return;
-    job.At(kLabelColumn, label + LimitDateText(from)).Zone().Add("To: " + LimitDateText(to));
+    job.At(kLabelColumn, label + LimitDateText(from)).At(kToColumn, "To: " + LimitDateText(to));
     job.EndLine();
     job.EndLine();
     AddLines(2);
