@@ -45,10 +45,7 @@ void BM_FamilyTreePrintToFile(benchmark::State& state) {
   test::TestProgram& t = Family();
   const int root = FullestRoot(t);
   for (auto _ : state) {
-    static_cast<void>(t.files.Remove("TREE.TXT"));
-    int handle = -1;
-    if (t.files.Open("TREE.TXT", handle) != 0) std::abort();
-    t.prog.fileOutput = std::make_unique<FilePrinter>(t.files, handle, 0);
+    bench::PrintIntoFile(t, "TREE.TXT");
     PrintFamilyTree(t.prog, root);
   }
   state.counters["root"] = root;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,14 @@ inline test::TestProgram& GeneratedFamilyProgram(const std::string& familyName, 
   }
   t->prog.ui.MenuMode = menuMode;
   return *t;
+}
+
+// Printer output goes into a fresh file, as after the disk-file choice.
+inline void PrintIntoFile(test::TestProgram& t, const std::string& name) {
+  static_cast<void>(t.files.Remove(name));
+  int handle = -1;
+  if (t.files.Open(name, handle) != 0) std::abort();
+  t.prog.fileOutput = std::make_unique<FilePrinter>(t.files, handle, 0);
 }
 
 }  // namespace kithly::bench

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/family_generator.h"
+#include "bench/generated_program.h"
 #include "print/child_index_listing.h"
 #include "store/store.h"
 #include "tests/support/test_program.h"
@@ -23,19 +24,11 @@ test::TestProgram& CutFamily() {
   return *t;
 }
 
-// Printer output goes into a fresh file, as after the disk-file choice.
-void PrintIntoFile(test::TestProgram& t, const std::string& name) {
-  static_cast<void>(t.files.Remove(name));
-  int handle = -1;
-  if (t.files.Open(name, handle) != 0) std::abort();
-  t.prog.fileOutput = std::make_unique<FilePrinter>(t.files, handle, 0);
-}
-
 void BM_ChildIndexListingToFile(benchmark::State& state) {
   test::TestProgram& t = CutFamily();
   t.prog.shell.PageLinesInUse = 56;
   for (auto _ : state) {
-    PrintIntoFile(t, "LISTING.TXT");
+    bench::PrintIntoFile(t, "LISTING.TXT");
     PrintChildIndexListing(t.prog);
   }
   state.counters["entries"] = t.prog.store.Counts.ChildEntries();

@@ -8,6 +8,7 @@
 #include "core/driver_file.h"
 #include "print/report_run.h"
 #include "print/report_selection.h"
+#include "store/person_reader.h"
 #include "store/record_codec.h"
 #include "ui/numbers.h"
 
@@ -36,7 +37,7 @@ auto LimitKey(const DateLimit& d) { return DateKey(d.year, d.month, d.day); }
 // the body of the report for those selected.
 class ReportWalks {
  public:
-  explicit ReportWalks(Program& prog) : s_(prog.store), sel_(prog.selection), run_(prog) {}
+  explicit ReportWalks(Program& prog) : s_(prog.store), sel_(prog.selection), run_(prog), persons_(prog.store) {}
 
   void ById() {
     const long to = ValueOf(sel_.ToId);
@@ -88,8 +89,8 @@ class ReportWalks {
       MarriageRecord m;
       ReadMarriage(s_, k, m);
       NamedPerson husband, wife;
-      ReadNamedPerson(s_, m.HusbandId, husband);
-      ReadNamedPerson(s_, m.WifeId, wife);
+      persons_.Read(m.HusbandId, husband);
+      persons_.Read(m.WifeId, wife);
       PrintMarriageLine(run_, k, husband, wife);
     }
   }
@@ -102,7 +103,7 @@ class ReportWalks {
   // Only persons of the family are read; an Id outside it is skipped.
   void TakePerson(long id, bool limited) {
     if (id < 1 || id > s_.Counts.PersonCount) return;
-    ReadNamedPerson(s_, static_cast<int>(id), person_);
+    persons_.Read(static_cast<int>(id), person_);
     if (limited && !PassesLimits(sel_, person_.person, person_.death)) return;
     PrintPersonBody(run_, person_);
   }
@@ -110,6 +111,7 @@ class ReportWalks {
   Store& s_;
   ReportSelection& sel_;
   ReportRun run_;
+  PersonReader persons_;
   NamedPerson person_;
 };
 
@@ -148,42 +150,43 @@ bool PassesLimits(const ReportSelection& sel, const PersonRecord& p, const Death
   return true;
 }
 
-void RunReports(Program& prog) {
+void PrintReport(Program& prog) {
   ReportSelection& sel = prog.selection;
   Store& s = prog.store;
-  for (;;) {
-    if (SelectReport(prog) == ReportChoice::Quit) return;
-    if (sel.SortKey == "D") {
-      RecordFile driver(s.fs, s.errors, DriverFileName(sel.DriverName), DriverEntryRecord::Length);
-      if (Blank(sel.DriverName) || !OpenDriver(prog, driver)) {
-        EndFileOutput(prog);
-        continue;
-      }
-      sel.Purpose = ReadDriverPurpose(driver);
-      ReportWalks walks(prog);
-      walks.Run().WalkPosition = FirstDriverEntry;
-      walks.Run().PrintPageHeading();
-      walks.ByDriver(driver);
-      driver.Close();
-      walks.Run().job.Finish();
-      continue;
+  if (sel.SortKey == "D") {
+    RecordFile driver(s.fs, s.errors, DriverFileName(sel.DriverName), DriverEntryRecord::Length);
+    if (Blank(sel.DriverName) || !OpenDriver(prog, driver)) {
+      EndFileOutput(prog);
+      return;
     }
-    const bool marriages = sel.SortKey == "I" && sel.ReportLetter == "Y";
-    if (ValueOf(sel.FromId) == 0) sel.FromId = "1";
-    // Report Y by id lists every marriage when no upper limit is given.
-    if (ValueOf(sel.ToId) == 0) sel.ToId = CountText(marriages ? s.Counts.MarriageCount : s.Counts.PersonCount);
+    sel.Purpose = ReadDriverPurpose(driver);
     ReportWalks walks(prog);
-    walks.Run().WalkPosition = static_cast<int>(ValueOf(sel.FromId));
+    walks.Run().WalkPosition = FirstDriverEntry;
     walks.Run().PrintPageHeading();
-    if (marriages) {
-      walks.Marriages();
-    } else if (sel.SortKey == "N") {
-      walks.BySurname();
-    } else {
-      walks.ById();
-    }
+    walks.ByDriver(driver);
+    driver.Close();
     walks.Run().job.Finish();
+    return;
   }
+  const bool marriages = sel.SortKey == "I" && sel.ReportLetter == "Y";
+  if (ValueOf(sel.FromId) == 0) sel.FromId = "1";
+  // Report Y by id lists every marriage when no upper limit is given.
+  if (ValueOf(sel.ToId) == 0) sel.ToId = CountText(marriages ? s.Counts.MarriageCount : s.Counts.PersonCount);
+  ReportWalks walks(prog);
+  walks.Run().WalkPosition = static_cast<int>(ValueOf(sel.FromId));
+  walks.Run().PrintPageHeading();
+  if (marriages) {
+    walks.Marriages();
+  } else if (sel.SortKey == "N") {
+    walks.BySurname();
+  } else {
+    walks.ById();
+  }
+  walks.Run().job.Finish();
+}
+
+void RunReports(Program& prog) {
+  while (SelectReport(prog) == ReportChoice::Ready) PrintReport(prog);
 }
 
 }  // namespace kithly
