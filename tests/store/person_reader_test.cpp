@@ -1,0 +1,57 @@
+#include "store/person_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "store/record_codec.h"
+#include "tests/support/test_program.h"
+
+namespace kithly {
+namespace {
+
+using test::TestProgram;
+
+// The reader's chunks against one read per record, over families whose
+// counts and links do not match their files: counts above and below the
+// persons written, death record numbers past the deaths file or negative.
+TEST(PersonReader, ReadsWhatOneReadPerRecordReads) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20; ++round) {
+    TestProgram t;
+    t.OpenFamily();
+    Store& s = t.prog.store;
+    const int persons = std::uniform_int_distribution<int>(0, 3000)(rng);
+    const int deaths = std::uniform_int_distribution<int>(0, 1500)(rng);
+    for (int n = 1; n <= deaths; ++n) {
+      DeathRecord d;
+      d.PersonId = static_cast<int16_t>(n);
+      d.DeathYear = static_cast<int16_t>(1800 + n % 200);
+      d.DeathCity = Fit("C" + std::to_string(n), 10);
+      WriteDeath(s, n, d);
+    }
+    for (int id = 1; id <= persons; ++id) {
+      PersonRecord p;
+      p.Id = static_cast<int16_t>(id);
+      p.Surname = Fit("S" + std::to_string(id), 15);
+      p.DeathRecordNumber = static_cast<int16_t>(std::uniform_int_distribution<int>(-2, deaths + 10)(rng));
+      WritePerson(s, p);
+    }
+    s.Counts.PersonCount = static_cast<int16_t>(persons + std::uniform_int_distribution<int>(-5, 5)(rng));
+    PersonReader reader(s);
+    std::uniform_int_distribution<int> ids(-3, persons + 8);
+    for (int i = 0; i < 2000; ++i) {
+      const int id = ids(rng);
+      NamedPerson want, got;
+      ReadNamedPerson(s, id, want);
+      reader.Read(id, got);
+      ASSERT_EQ(got.id, want.id) << id;
+      ASSERT_EQ(got.read, want.read) << id;
+      ASSERT_EQ(Encode(got.person), Encode(want.person)) << id;
+      ASSERT_EQ(Encode(got.death), Encode(want.death)) << id;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kithly
