@@ -1,64 +1,12 @@
 #!/usr/bin/env bash
-# Three generations imported from a GEDCOM file: the grandfather's family
-# group on the screen and in a disk file, his granddaughter's ancestor tree
-# on the screen and the printer, and the children-index listing.
+# Three generations imported from a GEDCOM file (three_generations.ged):
+# the grandfather's family group on the screen and in a disk file, his
+# granddaughter's ancestor tree on the screen and the printer, and the
+# children-index listing.
 source "$(dirname "$0")/journey_lib.sh"
 
 journey_before() {
-  cat >family.ged <<'GED'
-0 HEAD
-1 CHAR UTF-8
-1 GEDC
-2 VERS 5.5.1
-2 FORM LINEAGE-LINKED
-0 @I1@ INDI
-1 NAME John /Doe/
-1 SEX M
-1 BIRT
-2 DATE 3 MAR 1900
-1 FAMS @F1@
-0 @I2@ INDI
-1 NAME Mary /Roe/
-1 SEX F
-1 BIRT
-2 DATE 1902
-1 FAMS @F1@
-0 @I3@ INDI
-1 NAME Paul /Doe/
-1 SEX M
-1 BIRT
-2 DATE 5 JUN 1930
-1 DEAT
-2 DATE 1990
-1 FAMC @F1@
-1 FAMS @F2@
-0 @I4@ INDI
-1 NAME Ann /Smith/
-1 SEX F
-1 FAMS @F2@
-0 @I5@ INDI
-1 NAME Jane /Doe/
-1 SEX F
-1 BIRT
-2 DATE 7 JUL 1960
-1 FAMC @F2@
-0 @F1@ FAM
-1 HUSB @I1@
-1 WIFE @I2@
-1 CHIL @I3@
-1 MARR
-2 DATE 15 JUN 1925
-1 DIV
-2 DATE 2 JAN 1940
-0 @F2@ FAM
-1 HUSB @I3@
-1 WIFE @I4@
-1 CHIL @I5@
-1 MARR
-2 DATE 1955
-0 TRLR
-GED
-  mkdir prints && "$JOURNEY_PROGRAM" import family.ged JOURNEY >/dev/null
+  mkdir prints && journey_import_three_generations JOURNEY
 }
 
 # The lines of a printed file without their CR.

@@ -28,6 +28,7 @@ set -uo pipefail
 export LC_ALL=C.UTF-8  # so that the script itself counts characters, not bytes
 
 JOURNEY_NAME=$(basename "${0:-journey}" .sh)
+JOURNEY_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 JOURNEY_TIMEOUT=${JOURNEY_TIMEOUT:-15}
 JOURNEY_SOCKET="kithly-$$-${RANDOM}${RANDOM}"
 JOURNEY_TARGET="journey:0.0"
@@ -245,6 +246,14 @@ assert_file_bytes() {
 # ---- common steps ----
 
 # From the title screen through the picker to the main menu of a family.
+# In journey_before: imports the three generations of three_generations.ged
+# (John Doe and Mary Roe, married 1925 and divorced 1940; their son Paul and
+# his wife Ann Smith, married 1955; their daughter Jane) as family $1.
+journey_import_three_generations() {
+  cp "$JOURNEY_LIB_DIR/three_generations.ged" family.ged &&
+    "$JOURNEY_PROGRAM" import family.ged "$1" >/dev/null
+}
+
 journey_open_family() {
   expect_text "Press any key to continue."
   press x

@@ -18,24 +18,14 @@ namespace kithly {
 namespace {
 
 using test::FamilyFixture;
+using test::Append;
+using test::Cols;
 using test::PrintedLines;
 using test::TestProgram;
 using Lines = std::vector<std::string>;
 
 const std::string kFormFeed = "\x0c";
 const std::string kRule(74, '=');
-
-// A printed line with each piece starting at its column.
-std::string Cols(std::initializer_list<std::pair<int, std::string>> pieces) {
-  std::string line;
-  for (const auto& [col, text] : pieces) {
-    line.resize(static_cast<size_t>(col - 1), ' ');
-    line += text;
-  }
-  return line;
-}
-
-void Append(Lines& to, const Lines& more) { to.insert(to.end(), more.begin(), more.end()); }
 
 // The six heading lines of the family TEST on the test clock's day.
 Lines Heading(int page, const std::string& title) {

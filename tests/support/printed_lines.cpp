@@ -14,4 +14,17 @@ std::vector<std::string> PrintedLines(const std::string& bytes) {
   return lines;
 }
 
+std::string Cols(std::initializer_list<std::pair<int, std::string>> pieces) {
+  std::string line;
+  for (const auto& [col, text] : pieces) {
+    line.resize(static_cast<size_t>(col - 1), ' ');
+    line += text;
+  }
+  return line;
+}
+
+void Append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
 }  // namespace kithly::test
