@@ -1,8 +1,387 @@
+#include <string>
+#include <vector>
+
 #include "print/report_run.h"
+#include "store/descendant_walk.h"
+#include "ui/dates.h"
+#include "ui/numbers.h"
+#include "ui/person_text.h"
 
 namespace kithly {
+namespace {
 
-void PrintPersonBody(ReportRun&, const NamedPerson&) {}
-void PrintMarriageLine(ReportRun&, int, const NamedPerson&, const NamedPerson&) {}
+constexpr int kWideRule = 71;
+constexpr int kNarrowRule = 50;
+constexpr int kNotesColumn = 15;
+constexpr char kNoteNumberPicture[] = "####";
+constexpr size_t kNoteTextWidth = 73;
+constexpr char kMale[] = "M";
+
+constexpr char kIdLabel[] = "           Id: ";
+constexpr char kSurnameLabel[] = "      Surname: ";
+constexpr char kGivenNamesLabel[] = "  Given Names: ";
+constexpr char kSexLabel[] = "          Sex: ";
+constexpr char kCodeLabel[] = "         Code: ";
+constexpr char kStatusLabel[] = "       Status: ";
+constexpr char kFatherLabel[] = "       Father: ";
+constexpr char kMotherLabel[] = "       Mother: ";
+constexpr char kBirthLabel[] = "   Birth Date: ";
+constexpr char kDeathLabel[] = "   Death Date: ";
+constexpr char kBurialLabel[] = "  Burial Date: ";
+constexpr char kCityLabel[] = "         City: ";
+constexpr char kCountyLabel[] = "       County: ";
+constexpr char kStateLabel[] = "State/Country: ";
+constexpr char kRecordNumberLabel[] = "Record Number: ";
+constexpr char kToLabel[] = "           To: ";
+constexpr char kMarriageDateLabel[] = "Marriage Date: ";
+constexpr char kChildLabel[] = "        Child: ";
+constexpr char kFromLabel[] = "         From: ";
+constexpr char kDivorceDateLabel[] = " Divorce Date: ";
+constexpr char kOfLabel[] = "           Of: ";
+constexpr char kChildIdLabel[] = "     Child Id: ";
+constexpr char kNameLabel[] = "         Name: ";
+constexpr char kNotesOfLabel[] = "Notes of: ";
+
+constexpr char kPersonalTitle[] = "Personal Information";
+constexpr char kMarriageTitle[] = "Marriage Information";
+constexpr char kChildTitle[] = "Child Information";
+constexpr char kDivorceTitle[] = "Divorce Information";
+constexpr char kNoteTitle[] = "Note Information";
+constexpr char kDeathTitle[] = "Death Information";
+constexpr char kChildrenTitle[] = "Children Information";
+
+// Marriage line columns.
+constexpr int kFirstIdColumn = 9, kFirstSurnameColumn = 16, kFirstGivenColumn = 31;
+constexpr int kSpouseIdColumn = 44, kSpouseSurnameColumn = 51, kSpouseGivenColumn = 66;
+constexpr size_t kNameWidth = 15, kMarriageGivenWidth = 12;
+
+// A date with its three place fields.
+struct Place {
+  int month, day, year;
+  const std::string &city, &county, &state;
+};
+Place BirthOf(const PersonRecord& p) {
+  return {p.BirthMonth, p.BirthDay, p.BirthYear, p.BirthCity, p.BirthCounty, p.BirthState};
+}
+Place DeathOf(const DeathRecord& d) {
+  return {d.DeathMonth, d.DeathDay, d.DeathYear, d.DeathCity, d.DeathCounty, d.DeathState};
+}
+Place BurialOf(const DeathRecord& d) {
+  return {d.BurialMonth, d.BurialDay, d.BurialYear, d.BurialCity, d.BurialCounty, d.BurialState};
+}
+Place MarriageOf(const MarriageRecord& m) {
+  return {m.MarriageMonth, m.MarriageDay, m.MarriageYear, m.MarriageCity, m.MarriageCounty, m.MarriageState};
+}
+Place DivorceOf(const DivorceRecord& d) {
+  return {d.DivorceMonth, d.DivorceDay, d.DivorceYear, d.DivorceCity, d.DivorceCounty, d.DivorceState};
+}
+
+// The printing blocks of the detail reports.
+class Body {
+ public:
+  explicit Body(ReportRun& run) : run(run), job(run.job), store(run.prog.store) {}
+
+  // Labels start at the second print zone (column 15), values after them.
+  void Labelled(const char* label, const std::string& value) {
+    job.Zone().Add(label).Add(value);
+    job.EndLine();
+  }
+  // The emphasized title, and the line that switches emphasis off.
+  void Title(const char* title) {
+    job.Emphasize().Add(title);
+    job.EndLine();
+    job.EndLine();
+  }
+  void Empty() { job.EndLine(); }
+  // An empty line, the rule, an empty line: the start of a person's section.
+  void RuleBlock(bool wide) {
+    Empty();
+    if (wide) {
+      job.Add(std::string(kWideRule, '-'));
+    } else {
+      job.Zone().Add(std::string(kNarrowRule, '-'));
+    }
+    job.EndLine();
+    Empty();
+  }
+  void PlaceBlock(const char* dateLabel, const Place& p) {
+    Empty();
+    Labelled(dateLabel, DateTextOf(p.month, p.day, p.year));
+    Labelled(kCityLabel, p.city);
+    Labelled(kCountyLabel, p.county);
+    Labelled(kStateLabel, p.state);
+  }
+  // The id label and the full name; a person not read shows the id only.
+  void Reference(const char* label, const NamedPerson& p) { Labelled(label, IdLabel(p.ShownId()) + " " + p.Name()); }
+  void ParentReference(const NamedPerson& p) { Reference(p.person.Sex == kMale ? kFatherLabel : kMotherLabel, p); }
+
+  // The birth of a child, and its death and burial when their years are known.
+  void ChildDates(const NamedPerson& child) {
+    PlaceBlock(kBirthLabel, BirthOf(child.person));
+    if (child.death.DeathYear > 0) {
+      PlaceBlock(kDeathLabel, DeathOf(child.death));
+      run.AddLines(5);
+    }
+    if (child.death.BurialYear > 0) {
+      PlaceBlock(kBurialLabel, BurialOf(child.death));
+      run.AddLines(5);
+    }
+  }
+
+  // The note lines of a chain, followed only through existing records and
+  // never twice through one, so a damaged chain cannot loop.
+  void NoteLines(int first) {
+    const int count = store.Counts.NoteCount;
+    std::vector<bool> seen(static_cast<size_t>(count > 0 ? count + 1 : 1), false);
+    for (int n = first; n >= 1 && n <= count && !seen[static_cast<size_t>(n)];) {
+      seen[static_cast<size_t>(n)] = true;
+      NoteRecord note;
+      ReadNote(store, n, note);
+      job.Line(Picture(kNoteNumberPicture, note.LineNumber) + ") " + Fit(note.NoteText, kNoteTextWidth));
+      run.CountLine();
+      n = note.NextNote;
+    }
+  }
+
+  ReportRun& run;
+  PrintJob& job;
+  Store& store;
+};
+
+// A marriage or divorce record as numbered by an entry: read only when the
+// number lies within the count, otherwise left blank.
+template <class Record>
+Record ReadCounted(Store& s, int n, int count, void (*read)(Store&, int, Record&)) {
+  Record r;
+  if (n >= 1 && n <= count) read(s, n, r);
+  return r;
+}
+
+// The children index entries filed under a person, in index order.
+template <class Each>
+void ForEachEntry(Store& s, const NamedPerson& person, Each each) {
+  const int first = person.person.FirstChild();
+  if (first == 0) return;
+  DescendantWalk walk(DescendantWalk::FirstLevel);
+  walk.Start(s, person.ShownId(), first);
+  WalkStep step;
+  while (walk.Next(s, step)) each(step);
+}
+
+// Report P, and the first part of report V.
+void PersonalSection(Body& b, const NamedPerson& n) {
+  const PersonRecord& p = n.person;
+  const DeathRecord& d = n.death;
+  ReportRun& run = b.run;
+  run.NeedRoom(1, 2);
+  b.RuleBlock(true);
+  b.Title(kPersonalTitle);
+  b.Labelled(kIdLabel, IdLabel(p.Id));
+  b.Labelled(kSurnameLabel, p.Surname);
+  b.Labelled(kGivenNamesLabel, p.GivenNames);
+  b.Labelled(kSexLabel, p.Sex);
+  b.Labelled(kCodeLabel, p.Code);
+  b.Labelled(kStatusLabel, p.Status);
+  run.AddLines(12);
+  run.CountLine();
+  auto parent = [&](const char* label, int id) {
+    if (id <= 0) return;
+    NamedPerson parentRead;
+    ReadNamedPerson(b.store, id, parentRead);
+    b.Empty();
+    b.Reference(label, parentRead);
+    run.AddLines(1);
+    run.CountLine();
+  };
+  parent(kFatherLabel, p.FatherId);
+  parent(kMotherLabel, p.MotherId);
+  b.PlaceBlock(kBirthLabel, BirthOf(p));
+  run.AddLines(4);
+  run.CountLine();
+  if (d.DeathYear > 0) {
+    b.PlaceBlock(kDeathLabel, DeathOf(d));
+    run.AddLines(4);
+    run.CountLine();
+  }
+  if (d.BurialYear > 0) {
+    b.PlaceBlock(kBurialLabel, BurialOf(d));
+    run.AddLines(5);
+    run.CountLine();
+  }
+}
+
+// A marriage or a divorce entry: the record's number, the other party
+// when the entry names one, and the record's date and place.
+struct UnionSection {
+  const char* title;
+  const char* partyLabel;
+  const char* dateLabel;
+};
+constexpr UnionSection kMarriageSection{kMarriageTitle, kToLabel, kMarriageDateLabel};
+constexpr UnionSection kDivorceSection{kDivorceTitle, kFromLabel, kDivorceDateLabel};
+
+void PrintUnion(Body& b, const WalkStep& step, const UnionSection& section, const Place& place) {
+  b.run.NeedRoom(1, 2);
+  b.Empty();
+  b.Title(section.title);
+  b.Labelled(kRecordNumberLabel, IdLabel(step.entry.RecordNumber));
+  if (step.named.Known()) {
+    b.Reference(section.partyLabel, step.named);
+    b.run.AddLines(1);
+  }
+  b.PlaceBlock(section.dateLabel, place);
+  b.run.AddLines(10);
+  b.run.CountLine();
+}
+
+void ChildSection(Body& b, const WalkStep& step) {
+  b.run.NeedRoom(1, 2);
+  b.Empty();
+  b.Title(kChildTitle);
+  b.Reference(kChildLabel, step.named);
+  b.ChildDates(step.named);
+  b.run.AddLines(10);
+  b.run.CountLine();
+}
+
+// Notes follow the entries, and are printed also for a person without any.
+void PersonWithFamily(Body& b, const NamedPerson& n) {
+  PersonalSection(b, n);
+  Store& s = b.store;
+  ForEachEntry(s, n, [&](const WalkStep& step) {
+    switch (step.entry.FileKind) {
+      case ChildIndexEntry::MarriageKind: {
+        const auto m = ReadCounted(s, step.entry.RecordNumber, s.Counts.MarriageCount, ReadMarriage);
+        PrintUnion(b, step, kMarriageSection, MarriageOf(m));
+        break;
+      }
+      case ChildIndexEntry::ChildKind: ChildSection(b, step); break;
+      case ChildIndexEntry::DivorceKind: {
+        const auto d = ReadCounted(s, step.entry.RecordNumber, s.Counts.DivorceCount, ReadDivorce);
+        PrintUnion(b, step, kDivorceSection, DivorceOf(d));
+        break;
+      }
+      default: break;
+    }
+  });
+  if (n.person.FirstNote == 0) return;
+  b.run.NeedRoom(1, 2);
+  b.Empty();
+  b.Title(kNoteTitle);
+  b.run.AddLines(4);
+  b.NoteLines(n.person.FirstNote);
+}
+
+// Report Q: only a person with a counted death record whose year is known.
+void DeathSection(Body& b, const NamedPerson& n) {
+  Store& s = b.store;
+  const int number = n.person.DeathRecordNumber;
+  if (number <= 0 || number > s.Counts.DeathCount) return;
+  DeathRecord d;
+  ReadDeath(s, number, d);
+  if (d.DeathYear == 0) return;
+  b.run.NeedRoom(3, 4);
+  b.RuleBlock(false);
+  b.Title(kDeathTitle);
+  b.Labelled(kRecordNumberLabel, IdLabel(number));
+  b.Reference(kOfLabel, n);
+  b.PlaceBlock(kDeathLabel, DeathOf(d));
+  if (d.BurialYear > 0) {
+    b.PlaceBlock(kBurialLabel, BurialOf(d));
+    b.run.AddLines(5);
+  }
+  b.run.AddLines(13);
+  b.run.CountLine();
+}
+
+// Report S: one section per child, with both parents.
+void ChildrenSections(Body& b, const NamedPerson& n) {
+  ForEachEntry(b.store, n, [&](const WalkStep& step) {
+    if (step.entry.FileKind != ChildIndexEntry::ChildKind) return;
+    b.run.NeedRoom(1, 2);
+    b.RuleBlock(false);
+    b.Title(kChildrenTitle);
+    b.ParentReference(n);
+    b.Empty();
+    if (step.entry.PId2 > 0) {
+      NamedPerson other;
+      ReadNamedPerson(b.store, step.entry.PId2, other);
+      b.ParentReference(other);
+      b.Empty();
+      b.run.AddLines(1);
+    }
+    const NamedPerson& child = step.named;
+    b.Labelled(kChildIdLabel, IdLabel(child.ShownId()));
+    b.Labelled(kNameLabel, child.Name());
+    b.ChildDates(child);
+    b.run.AddLines(13);
+    b.run.CountLine();
+  });
+}
+
+// Report U.
+void NoteSection(Body& b, const NamedPerson& n) {
+  if (n.person.FirstNote == 0) return;
+  b.run.NeedRoom(1, 2);
+  b.RuleBlock(false);
+  b.Title(kNoteTitle);
+  b.job.At(kNotesColumn, kNotesOfLabel + IdLabel(n.ShownId()) + " " + n.Name());
+  b.job.EndLine();
+  b.Empty();
+  b.run.AddLines(9);
+  b.NoteLines(n.person.FirstNote);
+}
+
+// Report W: one line per person; the death date only when its year is known.
+void PersonLine(ReportRun& run, const NamedPerson& n) {
+  const PersonRecord& p = n.person;
+  const std::string& sort = run.prog.selection.SortKey;
+  const bool byDriver = !sort.empty() && sort[0] == 'D';
+  const int count = byDriver ? run.WalkPosition - 8 : run.WalkPosition;
+  std::string line = Picture(SixPlacePicture, count) + Picture(SixPlacePicture, p.Id) + " " + Fit(p.Surname, kNameWidth) +
+                     Fit(p.GivenNames, kNameWidth) + Fit(p.Sex, 1) + "  " + BirthDateText(p) + "  ";
+  if (n.death.DeathYear > 0) line += DeathDateText(n.death);
+  run.job.Line(line);
+  run.CountLine();
+}
+
+// Report Y by person: a line for each of the person's marriages.
+void MarriageLines(ReportRun& run, const NamedPerson& n) {
+  ForEachEntry(run.prog.store, n, [&](const WalkStep& step) {
+    if (step.entry.FileKind == ChildIndexEntry::MarriageKind) PrintMarriageLine(run, step.entry.RecordNumber, n, step.named);
+  });
+}
+
+}  // namespace
+
+void PrintPersonBody(ReportRun& run, const NamedPerson& person) {
+  const std::string& letter = run.prog.selection.ReportLetter;
+  Body b(run);
+  switch (letter.empty() ? ' ' : letter[0]) {
+    case 'P': PersonalSection(b, person); break;
+    case 'Q': DeathSection(b, person); break;
+    case 'S': ChildrenSections(b, person); break;
+    case 'U': NoteSection(b, person); break;
+    case 'V': PersonWithFamily(b, person); break;
+    case 'W': PersonLine(run, person); break;
+    case 'Y': MarriageLines(run, person); break;
+    default: break;
+  }
+}
+
+void PrintMarriageLine(ReportRun& run, int marriageNumber, const NamedPerson& first, const NamedPerson& spouse) {
+  PrintJob& job = run.job;
+  job.Add(Picture(SixPlacePicture, marriageNumber));
+  auto party = [&](const NamedPerson& p, int idColumn, int surnameColumn, int givenColumn) {
+    if (!p.Known()) return;
+    job.At(idColumn, IdLabel(p.ShownId()));
+    job.At(surnameColumn, Fit(p.person.Surname, kNameWidth));
+    job.At(givenColumn, Fit(p.person.GivenNames, kMarriageGivenWidth));
+  };
+  party(first, kFirstIdColumn, kFirstSurnameColumn, kFirstGivenColumn);
+  party(spouse, kSpouseIdColumn, kSpouseSurnameColumn, kSpouseGivenColumn);
+  job.EndLine();
+  run.CountLine();
+}
 
 }  // namespace kithly

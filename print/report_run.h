@@ -43,8 +43,8 @@ std::string IdLabel(long id);
 // The body of the chosen report (P, Q, S, U, V, W or Y) for one selected
 // person, read into records of the caller's own.
 void PrintPersonBody(ReportRun& run, const NamedPerson& person);
-// One line of report Y: the marriage number, the first party and the
-// spouse; a party not read (Id 0) leaves its columns empty.
+// One line of report Y, counted with CountLine: the marriage number, the
+// first party and the spouse; a party with Id 0 leaves its columns empty.
 void PrintMarriageLine(ReportRun& run, int marriageNumber, const NamedPerson& first, const NamedPerson& spouse);
 
 }  // namespace kithly

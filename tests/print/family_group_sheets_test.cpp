@@ -17,9 +17,9 @@
 namespace kithly {
 namespace {
 
-using test::FamilyFixture;
 using test::Append;
 using test::Cols;
+using test::FamilyFixture;
 using test::PrintedLines;
 using test::TestProgram;
 using Lines = std::vector<std::string>;
@@ -53,39 +53,6 @@ Lines JohnOnTop(const std::string& birth) {
   return lines;
 }
 
-// Gives a person a burial, in a death record of its own when it has none.
-void Burial(FamilyFixture& f, int id, int16_t year) {
-  PersonRecord& p = f.Rec(id);
-  if (p.DeathRecordNumber == 0) {
-    DeathRecord d;
-    d.PersonId = p.Id;
-    f.deaths.push_back(d);
-    p.DeathRecordNumber = static_cast<int16_t>(f.deaths.size());
-  }
-  DeathRecord& d = f.deaths[static_cast<size_t>(p.DeathRecordNumber - 1)];
-  d.BurialMonth = 5;
-  d.BurialDay = 6;
-  d.BurialYear = year;
-  d.BurialCity = Fit("LEEDS", 10);
-}
-
-// JOHN ADAMS (1, born in YORK, PA, died 1920) married MARY BAKER (2) in
-// 1879 and was divorced from her in 1885; ANN (3) is their child, born
-// 1880. JOHN's parents are OLD ADAMS (4) and EVE CLARK (5).
-void SmallFamily(FamilyFixture& f) {
-  f.Person("ADAMS", "JOHN", 1850, 4, 5, 1920);
-  f.Person("BAKER", "MARY", 1855);
-  f.Person("ADAMS", "ANN", 1880, 1, 2);
-  f.Person("ADAMS", "OLD", 1820);
-  f.Person("CLARK", "EVE", 1825);
-  f.Rec(1).Sex = "M";
-  f.Rec(2).Sex = "F";
-  f.Rec(3).Sex = "F";
-  f.Rec(1).BirthCity = Fit("YORK", 10);
-  f.Rec(1).BirthState = Fit("PA", 10);
-  f.Divorce(f.Marriage(1, 2, 1879), 1885);
-}
-
 Lines PrintedSheet(TestProgram& t, void (*print)(Program&, int), int root) {
   t.printer.Clear();
   const int jobs = t.printer.Jobs();
@@ -97,8 +64,8 @@ Lines PrintedSheet(TestProgram& t, void (*print)(Program&, int), int root) {
 TEST(FamilyGroup4Sheet, PrintsTheRootAndEverySpouseAndChildWithTheirDates) {
   TestProgram t;
   FamilyFixture f(t);
-  SmallFamily(f);
-  Burial(f, 1, 1921);
+  test::AdamsFamily(f);
+  f.Burial(1, 1921);
   f.Save();
   Lines expected = Heading(1, "Family Group 4 of (1) ADAMS, JOHN");
   Append(expected, {Cols({{2, "*1* (1) ADAMS, JOHN"}})});
@@ -131,7 +98,7 @@ TEST(FamilyGroup4Sheet, ABurialWithoutADeathYearPrintsTheBurialBlockAlone) {
   TestProgram t;
   FamilyFixture f(t);
   f.Person("ADAMS", "JOHN", 1850);
-  Burial(f, 1, 1921);
+  f.Burial(1, 1921);
   f.Save();
   Lines expected = JohnOnTop("01/02/1850");
   Append(expected, Block(2, "Burial: ", "05/06/1921", "LEEDS"));
@@ -242,8 +209,8 @@ TEST(FamilyGroup4Sheet, IdsBeyondThePersonsPrintTheirNumberAlone) {
 TEST(FamilyGroup1Sheet, PrintsTheRootItsParentsAndASectionForEachSpouseAndChild) {
   TestProgram t;
   FamilyFixture f(t);
-  SmallFamily(f);
-  Burial(f, 1, 1921);
+  test::AdamsFamily(f);
+  f.Burial(1, 1921);
   f.Save();
   Lines expected = Heading(1, "Family Group 1 of (1) ADAMS, JOHN");
   Append(expected, {kRule, "HUSBAND", "(1) ADAMS, JOHN",
@@ -279,7 +246,7 @@ TEST(FamilyGroup1Sheet, HusbandOnlyForTheLetterM) {
 TEST(FamilyGroup1Sheet, AMarriageWithoutASpousePrintsAnEmptySpouseLine) {
   TestProgram t;
   FamilyFixture f(t);
-  SmallFamily(f);
+  test::AdamsFamily(f);
   f.Save();
   // MARY's marriage entry loses its spouse.
   Store& s = t.prog.store;
@@ -337,7 +304,7 @@ TEST(FamilyGroup1Sheet, PagesBreakAsTheItemsAreCounted) {
 TEST(FamilyGroupSheets, EachValueComesFromThePersonItNames) {
   TestProgram t;
   FamilyFixture f(t);
-  SmallFamily(f);
+  test::AdamsFamily(f);
   f.Rec(4).MotherId = 2;  // the father's own mother is someone else
   f.Save();
   Lines four = PrintedSheet(t, PrintFamilyGroup4, 1);

@@ -15,4 +15,22 @@ inline void FiveGenerations(FamilyFixture& f) {
   f.Person("COLE", "DAN", 1950, 0, 4);
 }
 
+// JOHN ADAMS (1, born in YORK, PA, died 1920) married MARY BAKER (2) in
+// 1879 and was divorced from her in 1885; ANN (3) is their child, born
+// 1880. JOHN's parents are OLD ADAMS (4) and EVE CLARK (5). JOHN's children
+// index entries are his marriage, ANN and his divorce, in that order.
+inline void AdamsFamily(FamilyFixture& f) {
+  f.Person("ADAMS", "JOHN", 1850, 4, 5, 1920);
+  f.Person("BAKER", "MARY", 1855);
+  f.Person("ADAMS", "ANN", 1880, 1, 2);
+  f.Person("ADAMS", "OLD", 1820);
+  f.Person("CLARK", "EVE", 1825);
+  f.Rec(1).Sex = "M";
+  f.Rec(2).Sex = "F";
+  f.Rec(3).Sex = "F";
+  f.Rec(1).BirthCity = Fit("YORK", 10);
+  f.Rec(1).BirthState = Fit("PA", 10);
+  f.Divorce(f.Marriage(1, 2, 1879), 1885);
+}
+
 }  // namespace kithly::test

@@ -47,6 +47,23 @@ struct FamilyFixture {
   }
   PersonRecord& Rec(int id) { return persons[static_cast<size_t>(id - 1)]; }
 
+  // Gives a person a burial in LEEDS on 05/06 of `year`, in a death record
+  // of its own when it has none.
+  void Burial(int id, int16_t year) {
+    PersonRecord& p = Rec(id);
+    if (p.DeathRecordNumber == 0) {
+      DeathRecord d;
+      d.PersonId = p.Id;
+      deaths.push_back(d);
+      p.DeathRecordNumber = static_cast<int16_t>(deaths.size());
+    }
+    DeathRecord& d = deaths[static_cast<size_t>(p.DeathRecordNumber - 1)];
+    d.BurialMonth = 5;
+    d.BurialDay = 6;
+    d.BurialYear = year;
+    d.BurialCity = Fit("LEEDS", 10);
+  }
+
   int Marriage(int16_t husband, int16_t wife, int16_t year) {
     MarriageRecord m;
     m.MarriageNumber = static_cast<int16_t>(marriages.size() + 1);
