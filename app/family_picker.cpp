@@ -21,12 +21,10 @@ namespace {
 // The name box over the list box; the list shows 12 names below the name
 // edited, so Ctrl-End puts the twelfth name from the end on top.
 constexpr NameListBox kBox{5, 20, 22, 33, 51, 15};
-constexpr int kNameRow = 6;
 constexpr int kRowsBelow = 12;
 int CtrlEndTop(int count) { return count - kRowsBelow; }
 
 constexpr std::string_view kFamilyLabel = "FAMILY:";
-constexpr std::string_view kEnterKey = "ENTER";
 constexpr std::string_view kEnterLegend = ", Direction keys or Type a new Family Name";
 
 // Why a family is not opened.
@@ -41,13 +39,7 @@ void DrawPickerScreen(Ui& ui) {
   DrawNameListBox(ui, kBox);
 }
 
-void DrawLegend(Ui& ui) {
-  Screen& s = ui.screen;
-  s.SetColours(colour::Number, colour::Black);
-  s.Write(22, 15, kEnterKey);
-  Put(ui, 22, 15 + static_cast<int>(kEnterKey.size()), 14, kEnterLegend);
-  ShowQuitKey(ui);
-}
+void DrawLegend(Ui& ui) { ShowNameListLegend(ui, kEnterLegend); }
 
 // " is a symbolic link", and so on, after a file's name.
 std::string KindText(FileKind kind) { return std::string(" is ") + OddFileKindText(kind); }
@@ -115,9 +107,7 @@ void PickFamily(Program& prog) {
   RecordFile list(prog.store.fs, prog.errors, FamilyListFileName, FamilyNameRecord::Length);
   list.Open();
 
-  Put(ui, kNameRow, 24, colour::Value, kFamilyLabel);
-  ui.screen.SetColours(15, 12);
-  ui.screen.Write(kNameRow, kBox.listLeft + 2, std::string(static_cast<size_t>(kBox.width), ' '));
+  DrawNameListField(ui, kBox, kFamilyLabel);
   DrawLegend(ui);
   ui.ExitColours = {2, 0};
   ui.EditColours = {15, 12};

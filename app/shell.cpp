@@ -6,6 +6,7 @@
 #include "app/family.h"
 #include "app/shell.h"
 #include "display/display.h"
+#include "entry/drivers.h"
 #include "entry/marriage_entry.h"
 #include "entry/person_entry.h"
 #include "print/child_index_listing.h"
@@ -83,8 +84,6 @@ constexpr KeyBinding<MenuOption> Option(char letter, After (*run)(Program&)) {
   return {letter, {MenuModeOf(letter), run}};
 }
 
-// Options P (print reports) and Q (drivers) join this table with their
-// screens.
 constexpr KeyBinding<MenuOption> kMenuOptions[] = {
     {key::Esc, {0, Quit}},
     Option('A', ChangeFamily),
@@ -99,6 +98,7 @@ constexpr KeyBinding<MenuOption> kMenuOptions[] = {
     Option('M', RunAndRedraw<RunDisplayOption>),
     Option('N', RunAndRedraw<RunDisplayOption>),
     Option('P', RunAndRedraw<RunReports>),
+    Option('Q', RunAndRedraw<MakeDriverScreen>),
     {'S', {0, RunAndRedraw<CreateTwoFiles>}},
     Option('X', RunAndRedraw<RecordStatusUpdate>),
     Option('Z', RunAndRedraw<PrintChildIndexListing>),

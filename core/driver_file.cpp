@@ -1,5 +1,6 @@
 #include "core/driver_file.h"
 
+#include "store/family_lock.h"
 #include "store/record_codec.h"
 #include "store/records.h"
 #include "store/store.h"
@@ -8,6 +9,15 @@
 namespace kithly {
 
 std::string DriverFileName(const std::string& driverName) { return TrimRight(driverName) + ".DRI"; }
+
+DriverNameFault CheckDriverName(FileSystem& fs, ErrorSink& errors, const std::string& familyName,
+                                const std::string& driverName) {
+  const std::string name = TrimRight(driverName);
+  if (!IsSafeFamilyName(name)) return DriverNameFault::NotAFileName;
+  if (name.empty()) return DriverNameFault::None;
+  if (name == familyName || NamesAFamily(fs, errors, name)) return DriverNameFault::FamilysName;
+  return DriverNameFault::None;
+}
 
 std::string ReadDriverRecord(RecordFile& f, int n) {
   if (n < 1 || n > f.Records()) return std::string(DriverEntryRecord::Length, ' ');

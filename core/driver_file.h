@@ -6,6 +6,8 @@
 // names no person.
 #include <string>
 
+#include "platform/errors.h"
+#include "platform/file_system.h"
 #include "platform/record_file.h"
 
 namespace kithly {
@@ -17,6 +19,15 @@ inline constexpr size_t DriverNameWidth = 8;
 
 // The driver's file name: the name without trailing blanks and ".DRI".
 std::string DriverFileName(const std::string& driverName);
+
+// Why a typed driver name cannot be taken. The name becomes a file name
+// beside the family's files, so it must be made only of the characters of
+// DOS file names (never a path out of the folder), and it must not be a
+// family's name, since NAME.DRI is that family's driver list.
+enum class DriverNameFault { None, NotAFileName, FamilysName };
+// A blank name has no fault; the callers decide what a blank name does.
+DriverNameFault CheckDriverName(FileSystem& fs, ErrorSink& errors, const std::string& familyName,
+                                const std::string& driverName);
 
 // The purpose held in records 1 to 8; what lies past the file's end reads
 // as blanks.

@@ -5,7 +5,6 @@
 
 #include "core/driver_file.h"
 #include "print/file_output.h"
-#include "store/family_lock.h"
 #include "store/record_codec.h"
 #include "ui/colours.h"
 #include "ui/dates.h"
@@ -297,11 +296,12 @@ void PickReportDriver(Program& prog) {
     const std::string name = picker.Edit();
     const std::string trimmed = TrimRight(name);
     if (trimmed.empty()) break;
-    // The family's own list, another family's list, or a name that would
-    // leave the folder cannot be a driver.
-    if (trimmed == s.FamilyName || !IsSafeFamilyName(trimmed) || NamesAFamily(s.fs, s.errors, trimmed)) {
+    // A name that would leave the folder, or a family's name (whose .DRI
+    // file is that family's list), cannot be a driver.
+    if (const DriverNameFault fault = CheckDriverName(s.fs, s.errors, s.FamilyName, name);
+        fault != DriverNameFault::None) {
       ui.screen.Beep();
-      picker.SetName(std::string(DriverNameWidth, ' '));
+      if (fault == DriverNameFault::FamilysName) picker.SetName(std::string(DriverNameWidth, ' '));
       continue;
     }
     if (picker.Count() > 0 && FindListName(list, picker.Count(), name) == 0) {

@@ -5,6 +5,7 @@
 #include "store/record_codec.h"
 #include "ui/colours.h"
 #include "ui/field_editor.h"
+#include "ui/legends.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {
@@ -18,6 +19,21 @@ void DrawNameListBox(Ui& ui, const NameListBox& b) {
   s.Write(b.top + 2, b.listLeft, std::string(1, box::DCross));
   s.Write(b.top + 2, b.right, std::string(1, box::DTeeLeft));
   s.SetForeground(colour::Normal);
+}
+
+void DrawNameListField(Ui& ui, const NameListBox& b, std::string_view label) {
+  ui.screen.SetBackground(colour::Black);
+  Put(ui, b.top + 1, b.labelLeft + 2, colour::Value, label);
+  ui.screen.SetColours(15, 12);
+  ui.screen.Write(b.top + 1, b.listLeft + 2, std::string(static_cast<size_t>(b.width), ' '));
+}
+
+void ShowNameListLegend(Ui& ui, std::string_view rest) {
+  static constexpr std::string_view kEnterKey = "ENTER";
+  ui.screen.SetColours(colour::Number, colour::Black);
+  ui.screen.Write(22, 15, kEnterKey);
+  Put(ui, 22, 15 + static_cast<int>(kEnterKey.size()), colour::Label, rest);
+  ShowQuitKey(ui);
 }
 
 std::string ReadListName(RecordFile& list, int n) {

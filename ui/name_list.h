@@ -4,6 +4,7 @@
 // the names after it below. The user types a name or moves through the
 // list with the arrow keys.
 #include <string>
+#include <string_view>
 
 #include "platform/record_file.h"
 #include "ui/ui.h"
@@ -21,6 +22,12 @@ struct NameListBox {
 
 // The two frames and the junctions that join them.
 void DrawNameListBox(Ui& ui, const NameListBox& box);
+// The label in green in the name box, and the name's place blank in white
+// on light red.
+void DrawNameListField(Ui& ui, const NameListBox& box, std::string_view label);
+// The picker's legend: "ENTER" and `rest` from row 22, column 15, and
+// "ESC = Quit" below.
+void ShowNameListLegend(Ui& ui, std::string_view rest);
 
 // Name n of the list (1-based), as stored.
 std::string ReadListName(RecordFile& list, int n);

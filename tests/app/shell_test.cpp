@@ -516,7 +516,7 @@ TEST(MainMenu, OptionsStoreTheirMenuModeInEitherCase) {
   };
   const Case cases[] = {{'a', 1}, {'B', 2},  {'b', 2},  {'e', 5},  {'f', 6},  {'G', 7},  {'g', 7},
                         {'h', 8}, {'i', 9},  {'k', 11}, {'l', 12}, {'m', 13}, {'N', 14}, {'n', 14},
-                        {'X', 24}, {'x', 24}, {'S', 99}, {'s', 99}, {'-', 99}};
+                        {'Q', 17}, {'q', 17}, {'X', 24}, {'x', 24}, {'S', 99}, {'s', 99}, {'-', 99}};
   for (const Case& c : cases) {
     TestProgram t;
     t.OpenFamily();
