@@ -63,6 +63,10 @@ TEST(DamagedFamilyFiles, MenuWalkEndsWithoutCrashOrFatalError) {
     t.dir.Write("BAD.IXP", RandomRecords(rng, 38));
     t.dir.Write("BAD.IXC", RandomRecords(rng, 14));
     t.dir.Write("BAD.FIG", RandomBytes(rng, rng() % 600));
+    // A driver list and a driver that the walk's driver screen and report
+    // find damaged.
+    t.dir.Write("BAD.DRI", RandomBytes(rng, rng() % 30));
+    t.dir.Write("KIN.DRI", RandomRecords(rng, 5));
     t.OpenFamily("BAD");
     test::ScriptMenuWalk(t.keys);
     try {

@@ -42,6 +42,28 @@ void ScriptMenuWalk(ScriptedKeyboard& k) {
   for (KeyCode c : {key::Enter, key::PgDn, key::PgUp, key::CtrlEnd, key::CtrlHome, key::Up, key::Esc}) k.Press(c);
   k.Press(key::Esc);
   k.Press(key::Esc);
+  // The reports over every person, each ended by the printer's answer;
+  // the keys after a report are typed when it has ended.
+  k.Type("P");
+  for (const char* report : {"VI", "SN", "YN", "YI", "UI", "QI", "PN"}) {
+    k.Type(report);
+    k.Press(key::CtrlEnd);
+    k.Type("P");
+    k.Pause();
+  }
+  k.Press(key::Esc);
+  // A driver KIN, made on the screen, steers report W.
+  k.Type("Q");
+  digits("KIN");
+  digits("x");
+  for (const char* entry : {"1", "P", "2", "E"}) digits(entry);
+  for (KeyCode c : {key::PgUp, key::CtrlEnd, key::Up, key::Esc}) k.Press(c);
+  k.Type("P");
+  k.Type("WD");
+  k.Press(key::Enter);
+  k.Type("P");
+  k.Pause();
+  k.Press(key::Esc);
   k.Type("B");
   k.Press(key::Enter);
   k.Type("X");
