@@ -121,6 +121,25 @@ TEST_F(SelectReportTest, IdLimitsAboveThePersonCountOrBelowZeroAreRefused) {
   EXPECT_EQ(TrimRight(sel.ToId), "0");
 }
 
+TEST_F(SelectReportTest, MarriagesByIdMayBeLimitedUpToTheMarriageCount) {
+  t.prog.store.Counts.MarriageCount = 20;
+  const struct {
+    const char* report;
+    int beeps;
+  } cases[] = {{"YI", 0}, {"WI", 1}, {"YN", 1}};
+  for (const auto& c : cases) {
+    sel = ReportSelection{};
+    t.keys.Type(c.report);
+    t.keys.Type("15");
+    t.keys.Press(key::Enter);
+    t.keys.Press(key::Esc);  // on the upper limit, or on the lower one again
+    const int beeps = t.screen.Beeps();
+    EXPECT_EQ(Select(), ReportChoice::Quit);
+    EXPECT_EQ(t.screen.Beeps(), beeps + c.beeps) << c.report;
+    EXPECT_EQ(TrimRight(sel.FromId), c.beeps ? "" : "15") << c.report;
+  }
+}
+
 TEST_F(SelectReportTest, DateLimitsAreCheckedAndShownAsDateText) {
   t.keys.Type("WI");
   Enters(4);

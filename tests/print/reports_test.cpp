@@ -232,6 +232,22 @@ TEST_F(ReportsTest, ADriverWithoutItsFileIsToldAndNothingIsPrintedOrCreated) {
   }
 }
 
+TEST_F(ReportsTest, ABlankDriverNamePrintsNothingAndEndsTheDiskFileOutput) {
+  f.Save();
+  t.keys.Type("WD");
+  t.keys.Press(key::Enter);  // an empty list and a blank name: no driver
+  t.keys.Type("D");
+  t.keys.Type("out.txt");
+  t.keys.Press(key::Enter);
+  t.keys.Pause();
+  t.keys.Press(key::Esc);
+  RunReports(t.prog);
+  EXPECT_TRUE(t.printer.Bytes().empty());
+  EXPECT_EQ(t.dir.Read("out.txt"), "");
+  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_EQ(t.dir.Read("TEST.DRI"), "");
+}
+
 TEST_F(ReportsTest, PageBreaksComeOnlyWhenPagesAreCounted) {
   for (int i = 15; i <= 60; ++i) f.Person("DOE", "SON" + std::to_string(i), static_cast<int16_t>(1900 + i));
   f.Save();
