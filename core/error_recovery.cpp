@@ -41,7 +41,7 @@ void ClearMessageRows(Ui& ui) {
   ui.screen.Write(23, 2, std::string(77, ' '));
 }
 
-void ShowMessageUntilKey(Ui& ui, const std::string& message, const std::string& prompt) {
+void ShowMessageUntilKey(Ui& ui, const std::string& message) {
   constexpr int kLastInnerColumn = 78;  // the frame stands in column 79
   std::vector<Cell> saved;
   for (int r = 22; r <= 23; ++r)
@@ -50,7 +50,7 @@ void ShowMessageUntilKey(Ui& ui, const std::string& message, const std::string& 
   ui.screen.SetForeground(31);
   ui.screen.Write(22, 3, Fit(message, 75));
   ui.screen.SetForeground(15);
-  ui.screen.Write(23, 3, prompt);
+  ui.screen.Write(23, 3, kContinue);
   WaitKey(ui);
   size_t i = 0;
   for (int r = 22; r <= 23; ++r)

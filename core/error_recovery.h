@@ -37,8 +37,8 @@ class ErrorHandler : public ErrorSink {
 
 void ClearMessageRows(Ui& ui);
 // A message the user must see before going on: `message` on row 22 in
-// blinking white, `prompt` on row 23, a key, and the two rows put back as
-// they were, so that the screen's legends stay.
-void ShowMessageUntilKey(Ui& ui, const std::string& message, const std::string& prompt);
+// blinking white, "press any key to continue" on row 23, a key, and the two
+// rows put back as they were, so that the screen's legends stay.
+void ShowMessageUntilKey(Ui& ui, const std::string& message);
 
 }  // namespace kithly

@@ -25,7 +25,6 @@ constexpr char kWritingToFile[] = "** Writing to file **   ";
 constexpr int kPathWidth = 30;
 constexpr int kPromptClearWidth = 35;
 constexpr int kLastInnerColumn = 78;  // the frame stands in column 79
-const std::string kContinue = "press any key to continue";
 
 // The stored path as the field's first text: a new family's record holds
 // NUL bytes, which are no path.
@@ -83,7 +82,7 @@ std::optional<std::string> Refusal(Program& prog, const std::string& path) {
 }
 
 void ShowRefusal(Ui& ui, const std::string& reason) {
-  ShowMessageUntilKey(ui, "Cannot print to that file: " + reason, kContinue);
+  ShowMessageUntilKey(ui, "Cannot print to that file: " + reason);
 }
 
 // A file-system step, tried again while the disk is full or not ready.

@@ -47,9 +47,8 @@ std::string DateLimitText(const DateLimit& d) { return DateTextOf(d.month, d.day
 void DrawScreen(Program& prog) {
   Ui& ui = prog.ui;
   Screen& s = ui.screen;
-  s.SetColours(colour::Normal, colour::Black);
-  s.Clear();
-  DrawDoubleFrameAt(ui, 1, 24, 1, 79);
+  s.SetForeground(colour::Normal);
+  ClearScreenFramed(ui, colour::Black);
   DrawRowDividerAt(ui, 3, 1, 79);
   Put(ui, 2, 3, colour::Label, "Family: ");
   Put(ui, 2, 11, colour::Value, ui.FamilyTitle);

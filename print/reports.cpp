@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
-#include <vector>
 
 #include "core/driver_file.h"
 #include "print/report_run.h"
@@ -16,8 +15,6 @@ namespace kithly {
 namespace {
 
 constexpr size_t kIdWidth = 5;
-constexpr int kIndexChunk = 4096;
-const std::string kContinue = "press any key to continue";
 
 bool Blank(const std::string& t) { return TrimRight(t).empty(); }
 long ValueOf(const std::string& t) { return RoundedLeadingNumber(t); }
@@ -52,20 +49,14 @@ class ReportWalks {
   void BySurname() {
     const long to = std::min<long>(ValueOf(sel_.ToId), s_.files->IXP.Records());
     const std::string from = TrimRight(sel_.FromSurname), last = TrimRight(sel_.ToSurname);
-    std::vector<uint8_t> chunk;
-    for (int first = std::max(run_.WalkPosition, 1); first <= to; first += kIndexChunk) {
-      const int n = static_cast<int>(std::min<long>(kIndexChunk, to - first + 1));
-      chunk.resize(static_cast<size_t>(n) * PersonIndexEntry::Length);
-      s_.files->IXP.ReadRange(first, n, chunk.data());
-      for (int i = 0; i < n; ++i) {
-        run_.WalkPosition = first + i;
-        if (Stopped()) return;
-        const auto e = Decode<PersonIndexEntry>(chunk.data() + static_cast<size_t>(i) * PersonIndexEntry::Length);
-        const std::string surname = TrimRight(e.Surname);
-        if (!from.empty() && surname < from) continue;
-        if (!last.empty() && surname > last) return;
-        if (e.PersonId != 0) TakePerson(e.PersonId, true);
-      }
+    ChunkedRecords index(s_.files->IXP, PersonIndexEntry::Length);
+    for (run_.WalkPosition = std::max(run_.WalkPosition, 1); run_.WalkPosition <= to; ++run_.WalkPosition) {
+      if (Stopped()) return;
+      const auto e = Decode<PersonIndexEntry>(index.Record(run_.WalkPosition));
+      const std::string surname = TrimRight(e.Surname);
+      if (!from.empty() && surname < from) continue;
+      if (!last.empty() && surname > last) return;
+      if (e.PersonId != 0) TakePerson(e.PersonId, true);
     }
   }
 
@@ -129,8 +120,7 @@ bool OpenDriver(Program& prog, RecordFile& driver) {
   }
   ShowMessageUntilKey(prog.ui,
                       plain ? "The driver file " + name + " holds no purpose and no entries"
-                            : "There is no driver file " + name,
-                      kContinue);
+                            : "There is no driver file " + name);
   return false;
 }
 
