@@ -24,8 +24,6 @@ namespace {
 // The picker: the name is edited at row 8, column 35, and the list's names
 // stand on rows 10 to 19.
 constexpr NameListBox kPickerBox{7, 20, 24, 33, 44, static_cast<int>(DriverNameWidth)};
-// Ctrl-End shows the list's last name on top.
-int LastNameOnTop(int count) { return count; }
 
 constexpr std::string_view kDriverLabel = "DRIVER:";
 constexpr std::string_view kPickerLegend = ", Direction keys or Type a new Driver Name";
@@ -280,7 +278,7 @@ void PickDriver(Program& prog) {
 
   RecordFile list(s.fs, s.errors, FamilyFileName(s.FamilyName, ".DRI"), DriverNameRecord::Length);
   list.Open();
-  NameListPicker picker(ui, list, kPickerBox, LastNameOnTop);
+  NameListPicker picker(ui, list, kPickerBox, LastNameListTop);
   picker.ShowFromStart();
   for (;;) {
     const std::string name = picker.Edit();

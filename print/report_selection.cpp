@@ -29,7 +29,6 @@ constexpr int kReportItems[] = {16, 17, 19, 21, 22, 23, 24, 26};
 
 // The driver picker: a name box at row 11 over a list from row 13 to 22.
 constexpr NameListBox kDriverBox{10, 23, 36, 45, 56, 8};
-int LastNameOnTop(int count) { return count; }
 
 // A fixed text put into an edit field: one whose first byte is code 0 is
 // blank.
@@ -281,15 +280,12 @@ void PickReportDriver(Program& prog) {
   list.Open();
 
   DrawNameListBox(ui, kDriverBox);
-  ui.screen.SetBackground(colour::Black);
-  Put(ui, 11, 38, colour::Value, "DRIVER:");
-  ui.screen.SetColours(kWhite, 12);
-  ui.screen.Write(11, 47, std::string(DriverNameWidth, ' '));
+  DrawNameListField(ui, kDriverBox, "DRIVER:");
   sel.DriverName = std::string(DriverNameWidth, ' ');
   ui.ExitColours = {colour::Value, colour::Black};
   ui.EditColours = {kWhite, 12};
 
-  NameListPicker picker(ui, list, kDriverBox, LastNameOnTop);
+  NameListPicker picker(ui, list, kDriverBox, LastNameListTop);
   picker.ShowFromStart();
   for (;;) {
     const std::string name = picker.Edit();

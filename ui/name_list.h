@@ -37,6 +37,9 @@ int FindListName(RecordFile& list, int count, const std::string& name);
 // name; a new one is appended and then trades places with it.
 void MoveNameToFront(RecordFile& list, int count, const std::string& name);
 
+// A Ctrl-End that shows the list's last name on top (the driver pickers).
+inline int LastNameListTop(int count) { return count; }
+
 // The picker's edit loop over the list as it was when the picker was made.
 class NameListPicker {
  public:
