@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/file_system_wrapper.h"
 #include "store/child_index.h"
 #include "store/family_lock.h"
 #include "store/person_index.h"
@@ -161,36 +162,12 @@ int Settle(FileSystem& fs, const std::string& familyName, SaveEnd& end) {
 
 // Passes every call through but the syncs: a save syncs all its files at
 // once, before they are put in place.
-class UnsyncedFileSystem : public FileSystem {
+class UnsyncedFileSystem : public FileSystemWrapper {
  public:
-  explicit UnsyncedFileSystem(FileSystem& inner) : inner_(inner) {}
-  int Open(const std::string& name, int& handle) override { return inner_.Open(name, handle); }
-  int OpenExisting(const std::string& name, int& handle) override { return inner_.OpenExisting(name, handle); }
-  int ReadAt(int handle, int64_t off, uint8_t* buf, size_t n, size_t& got) override {
-    return inner_.ReadAt(handle, off, buf, n, got);
-  }
-  int WriteAt(int handle, int64_t off, const uint8_t* buf, size_t n) override {
-    return inner_.WriteAt(handle, off, buf, n);
-  }
-  int Length(int handle, int64_t& length) override { return inner_.Length(handle, length); }
+  using FileSystemWrapper::FileSystemWrapper;
   int Sync(int) override { return 0; }
-  int Close(int handle) override { return inner_.Close(handle); }
-  int Remove(const std::string& name) override { return inner_.Remove(name); }
-  bool Exists(const std::string& name) override { return inner_.Exists(name); }
-  int KindOf(const std::string& name, FileKind& kind) override { return inner_.KindOf(name, kind); }
-  int IdentityOf(const std::string& name, FileIdentity& id) override { return inner_.IdentityOf(name, id); }
-  int Lock(int handle, bool wait) override { return inner_.Lock(handle, wait); }
-  int Rename(const std::string& from, const std::string& to) override { return inner_.Rename(from, to); }
-  int SyncFolder() override { return inner_.SyncFolder(); }
+  int DataSync(int) override { return 0; }
   int StartWriteback(int) override { return 0; }
-  int ReadNamedFile(const std::string& name, std::string& bytes) override { return inner_.ReadNamedFile(name, bytes); }
-  int WriteNamedFile(const std::string& name, const std::string& bytes) override {
-    return inner_.WriteNamedFile(name, bytes);
-  }
-  int WriteStandardOutput(const std::string& bytes) override { return inner_.WriteStandardOutput(bytes); }
-
- private:
-  FileSystem& inner_;
 };
 
 // The family list with `title` first, as the family picker leaves it: a
