@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "print/print_job.h"
-#include "store/store.h"
+#include "store/family_view.h"
 #include "ui/colours.h"
 #include "ui/numbers.h"
 #include "ui/screen_primitives.h"
@@ -56,10 +56,10 @@ std::string EntryLine(int n, const ChildIndexEntry& e) {
 }  // namespace
 
 void PrintChildIndexListing(Program& prog) {
-  Store& s = prog.store;
+  const FamilyView family(prog.store);
   ShowPrinting(prog.ui);
-  ReadCounts(s);
-  const int count = ChildIndexEnd(s);
+  family.ReadCounts();
+  const int count = family.ChildIndexEnd();
   const int pageLines = PageLines(prog);
   PrintJob job(prog);
   PageCounter page;
@@ -67,7 +67,7 @@ void PrintChildIndexListing(Program& prog) {
   std::vector<uint8_t> chunk(static_cast<size_t>(kChunk) * ChildIndexEntry::Length);
   for (int first = 1; first <= count && !job.Cancelled(); first += kChunk) {
     const int n = std::min(kChunk, count - first + 1);
-    s.files->IXC.ReadRange(first, n, chunk.data());
+    family.ReadChildEntryBytes(first, n, chunk.data());
     for (int i = 0; i < n; ++i) {
       const auto entry = Decode<ChildIndexEntry>(chunk.data() + static_cast<size_t>(i) * ChildIndexEntry::Length);
       job.Line(EntryLine(first + i, entry));

@@ -4,6 +4,7 @@
 
 #include "print/print_job.h"
 #include "store/descendant_walk.h"
+#include "store/family_view.h"
 #include "ui/dates.h"
 #include "ui/numbers.h"
 #include "ui/person_text.h"
@@ -50,7 +51,7 @@ std::string NamedText(const NamedPerson& p) { return IdTag(p.ShownId()) + p.Name
 class Sheet {
  public:
   Sheet(Program& prog, const char* title, const PersonRecord& root)
-      : job(prog), store(prog.store), ui_(prog.ui), title_(title + PersonText(root)), pageLines_(PageLines(prog)) {}
+      : job(prog), family(prog.store), ui_(prog.ui), title_(title + PersonText(root)), pageLines_(PageLines(prog)) {}
 
   void Heading() {
     ++pages_.page;
@@ -85,7 +86,7 @@ class Sheet {
   }
 
   PrintJob job;
-  Store& store;
+  FamilyView family;
 
  private:
   Ui& ui_;
@@ -159,7 +160,7 @@ void DeathPlaceBlocks(Sheet& sh, const DeathRecord& d) {
 void ParentLine(Sheet& sh, const char* label, int id) {
   if (id <= 0) return;
   NamedPerson parent;
-  ReadNamedPerson(sh.store, id, parent);
+  sh.family.ReadNamedPerson(id, parent);
   sh.job.Add(label + NamedText(parent));
   sh.EndChecked();
 }
@@ -175,9 +176,9 @@ void ParentLines(Sheet& sh, const PersonRecord& p) {
 void MarriageLines(Sheet& sh, const NamedPerson& n) {
   if (n.person.FirstChild() == 0) return;
   DescendantWalk walk(DescendantWalk::FirstLevel);
-  walk.Start(sh.store, n.id, n.person.FirstChild());
+  walk.Start(sh.family, n.id, n.person.FirstChild());
   WalkStep step;
-  while (walk.Next(sh.store, step)) {
+  while (walk.Next(sh.family, step)) {
     const ChildIndexEntry& e = step.entry;
     if (step.IsChild()) continue;
     const char* label = e.FileKind == ChildIndexEntry::MarriageKind ? kMarriedLabel : kDivorcedLabel;
@@ -222,11 +223,11 @@ void ChildSection(Sheet& sh, const NamedPerson& n) {
 // A whole sheet: the root read, the first heading, the body, the job's end.
 template <class Body>
 void PrintSheet(Program& prog, int rootId, const char* title, Body body) {
-  Store& s = prog.store;
-  ReadCounts(s);
+  const FamilyView family(prog.store);
+  family.ReadCounts();
   PersonRecord root;
   DeathRecord death;
-  ReadPersonWithDeath(s, rootId, root, death);
+  family.ReadPersonWithDeath(rootId, root, death);
   Sheet sh(prog, title, root);
   sh.Heading();
   body(sh, rootId, root, death);
@@ -243,9 +244,9 @@ void PrintFamilyGroup4(Program& prog, int rootId) {
     DateBlocks(sh, LevelColumn(1), root, death);
     if (root.FirstChild() == 0) return;
     DescendantWalk walk(DescendantWalk::FourGenerations);
-    walk.Start(sh.store, id, root.FirstChild());
+    walk.Start(sh.family, id, root.FirstChild());
     WalkStep step;
-    while (walk.Next(sh.store, step)) PrintDescendant(sh, step);
+    while (walk.Next(sh.family, step)) PrintDescendant(sh, step);
   });
 }
 
@@ -259,9 +260,9 @@ void PrintFamilyGroup1(Program& prog, int rootId) {
     ParentLines(sh, root);
     if (root.FirstChild() == 0) return;
     DescendantWalk walk(DescendantWalk::FirstLevel);
-    walk.Start(sh.store, id, root.FirstChild());
+    walk.Start(sh.family, id, root.FirstChild());
     WalkStep step;
-    while (walk.Next(sh.store, step)) {
+    while (walk.Next(sh.family, step)) {
       const int kind = step.entry.FileKind;
       if (step.named.id == 0) continue;
       if (kind == ChildIndexEntry::MarriageKind) {

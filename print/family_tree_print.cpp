@@ -7,7 +7,7 @@
 
 #include "print/print_job.h"
 #include "store/ancestor_slots.h"
-#include "store/store.h"
+#include "store/family_view.h"
 #include "ui/dates.h"
 #include "ui/numbers.h"
 #include "ui/person_text.h"
@@ -98,11 +98,11 @@ std::string SlotText(const AncestorSlot& a) { return a.read ? PersonText(a.perso
 
 // The marriages and divorces with a known year, from the person's entries
 // in the children index.
-void PrintUnions(Store& s, BoxLines& box, const PersonRecord& p) {
-  const int end = ChildIndexEnd(s);
+void PrintUnions(const FamilyView& family, BoxLines& box, const PersonRecord& p) {
+  const int end = family.ChildIndexEnd();
   ChildIndexEntry e;
   for (int n = p.FirstChild(); n >= 1 && n <= end; ++n) {
-    ReadChildEntry(s, n, e);
+    family.ReadChildEntry(n, e);
     if (e.PId1 != p.Id) break;
     if (e.Year <= 0) continue;
     if (e.FileKind == ChildIndexEntry::MarriageKind) box.Labelled("  Mar:", DateTextOf(e.Month, e.Day, e.Year));
@@ -110,7 +110,7 @@ void PrintUnions(Store& s, BoxLines& box, const PersonRecord& p) {
   }
 }
 
-void PrintBox(Store& s, PrintJob& job, const AncestorSlot& a, int k) {
+void PrintBox(const FamilyView& family, PrintJob& job, const AncestorSlot& a, int k) {
   BoxLines box(job, k);
   box.Text(BoxTitle(k));
   if (!a.Known()) return;
@@ -120,7 +120,7 @@ void PrintBox(Store& s, PrintJob& job, const AncestorSlot& a, int k) {
   box.Labelled("Birth:", BirthDateText(p));
   box.Labelled(" City:", p.BirthCity);
   box.Labelled("State:", p.BirthState);
-  PrintUnions(s, box, p);
+  PrintUnions(family, box, p);
   const DeathRecord& d = a.death;
   if (p.DeathRecordNumber <= 0 || d.DeathYear == 0) return;
   box.Labelled("Death:", DeathDateText(d));
@@ -134,8 +134,8 @@ void PrintBox(Store& s, PrintJob& job, const AncestorSlot& a, int k) {
 }  // namespace
 
 void PrintFamilyTree(Program& prog, int rootId) {
-  Store& s = prog.store;
-  const AncestorTable tree = PlaceAncestors(s, std::max(rootId, 1));
+  const FamilyView family(prog.store);
+  const AncestorTable tree = PlaceAncestors(family, std::max(rootId, 1));
   PrintJob job(prog);
   ProgramTitle(job, Fit(prog.ui.FamilyTitle, kFamilyTitleWidth));
   job.EndLine();
@@ -145,7 +145,7 @@ void PrintFamilyTree(Program& prog, int rootId) {
   job.At(kTreeTitleColumn, kTreeTitle + SlotText(tree[1]));
   job.EndLine();
   job.Line();
-  for (int k : kBoxOrder) PrintBox(s, job, tree[k], k);
+  for (int k : kBoxOrder) PrintBox(family, job, tree[k], k);
   job.Finish();
 }
 

@@ -3,6 +3,7 @@
 
 #include "print/report_run.h"
 #include "store/descendant_walk.h"
+#include "store/family_view.h"
 #include "ui/dates.h"
 #include "ui/numbers.h"
 #include "ui/person_text.h"
@@ -79,7 +80,7 @@ Place DivorceOf(const DivorceRecord& d) {
 // The printing blocks of the detail reports.
 class Body {
  public:
-  explicit Body(ReportRun& run) : run(run), job(run.job), store(run.prog.store) {}
+  explicit Body(ReportRun& run) : run(run), job(run.job), family(run.prog.store), store(run.prog.store) {}
 
   // Labels start at the second print zone (column 15), values after them.
   void Labelled(const char* label, const std::string& value) {
@@ -145,27 +146,28 @@ class Body {
 
   ReportRun& run;
   PrintJob& job;
-  Store& store;
+  FamilyView family;
+  Store& store;  // for the note lines only
 };
 
 // A marriage or divorce record as numbered by an entry: read only when the
 // number lies within the count, otherwise left blank.
 template <class Record>
-Record ReadCounted(Store& s, int n, int count, void (*read)(Store&, int, Record&)) {
+Record ReadCounted(const FamilyView& family, int n, int count, void (FamilyView::*read)(int, Record&) const) {
   Record r;
-  if (n >= 1 && n <= count) read(s, n, r);
+  if (n >= 1 && n <= count) (family.*read)(n, r);
   return r;
 }
 
 // The children index entries filed under a person, in index order.
 template <class Each>
-void ForEachEntry(Store& s, const NamedPerson& person, Each each) {
+void ForEachEntry(const FamilyView& family, const NamedPerson& person, Each each) {
   const int first = person.person.FirstChild();
   if (first == 0) return;
   DescendantWalk walk(DescendantWalk::FirstLevel);
-  walk.Start(s, person.ShownId(), first);
+  walk.Start(family, person.ShownId(), first);
   WalkStep step;
-  while (walk.Next(s, step)) each(step);
+  while (walk.Next(family, step)) each(step);
 }
 
 // Report P, and the first part of report V.
@@ -187,7 +189,7 @@ void PersonalSection(Body& b, const NamedPerson& n) {
   auto parent = [&](const char* label, int id) {
     if (id <= 0) return;
     NamedPerson parentRead;
-    ReadNamedPerson(b.store, id, parentRead);
+    b.family.ReadNamedPerson(id, parentRead);
     b.Empty();
     b.Reference(label, parentRead);
     run.AddLines(1);
@@ -247,17 +249,17 @@ void ChildSection(Body& b, const WalkStep& step) {
 // Notes follow the entries, and are printed also for a person without any.
 void PersonWithFamily(Body& b, const NamedPerson& n) {
   PersonalSection(b, n);
-  Store& s = b.store;
-  ForEachEntry(s, n, [&](const WalkStep& step) {
+  const FamilyView& family = b.family;
+  ForEachEntry(family, n, [&](const WalkStep& step) {
     switch (step.entry.FileKind) {
       case ChildIndexEntry::MarriageKind: {
-        const auto m = ReadCounted(s, step.entry.RecordNumber, s.Counts.MarriageCount, ReadMarriage);
+        const auto m = ReadCounted(family, step.entry.RecordNumber, family.Counts().MarriageCount, &FamilyView::ReadMarriage);
         PrintUnion(b, step, kMarriageSection, MarriageOf(m));
         break;
       }
       case ChildIndexEntry::ChildKind: ChildSection(b, step); break;
       case ChildIndexEntry::DivorceKind: {
-        const auto d = ReadCounted(s, step.entry.RecordNumber, s.Counts.DivorceCount, ReadDivorce);
+        const auto d = ReadCounted(family, step.entry.RecordNumber, family.Counts().DivorceCount, &FamilyView::ReadDivorce);
         PrintUnion(b, step, kDivorceSection, DivorceOf(d));
         break;
       }
@@ -274,11 +276,11 @@ void PersonWithFamily(Body& b, const NamedPerson& n) {
 
 // Report Q: only a person with a counted death record whose year is known.
 void DeathSection(Body& b, const NamedPerson& n) {
-  Store& s = b.store;
+  const FamilyView& family = b.family;
   const int number = n.person.DeathRecordNumber;
-  if (number <= 0 || number > s.Counts.DeathCount) return;
+  if (number <= 0 || number > family.Counts().DeathCount) return;
   DeathRecord d;
-  ReadDeath(s, number, d);
+  family.ReadDeath(number, d);
   if (d.DeathYear == 0) return;
   b.run.NeedRoom(3, 4);
   b.RuleBlock(false);
@@ -296,7 +298,7 @@ void DeathSection(Body& b, const NamedPerson& n) {
 
 // Report S: one section per child, with both parents.
 void ChildrenSections(Body& b, const NamedPerson& n) {
-  ForEachEntry(b.store, n, [&](const WalkStep& step) {
+  ForEachEntry(b.family, n, [&](const WalkStep& step) {
     if (step.entry.FileKind != ChildIndexEntry::ChildKind) return;
     b.run.NeedRoom(1, 2);
     b.RuleBlock(false);
@@ -305,7 +307,7 @@ void ChildrenSections(Body& b, const NamedPerson& n) {
     b.Empty();
     if (step.entry.PId2 > 0) {
       NamedPerson other;
-      ReadNamedPerson(b.store, step.entry.PId2, other);
+      b.family.ReadNamedPerson(step.entry.PId2, other);
       b.ParentReference(other);
       b.Empty();
       b.run.AddLines(1);
@@ -347,7 +349,7 @@ void PersonLine(ReportRun& run, const NamedPerson& n) {
 
 // Report Y by person: a line for each of the person's marriages.
 void MarriageLines(ReportRun& run, const NamedPerson& n) {
-  ForEachEntry(run.prog.store, n, [&](const WalkStep& step) {
+  ForEachEntry(FamilyView(run.prog.store), n, [&](const WalkStep& step) {
     if (step.entry.FileKind == ChildIndexEntry::MarriageKind) PrintMarriageLine(run, step.entry.RecordNumber, n, step.named);
   });
 }

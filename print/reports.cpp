@@ -34,11 +34,11 @@ auto LimitKey(const DateLimit& d) { return DateKey(d.year, d.month, d.day); }
 // the body of the report for those selected.
 class ReportWalks {
  public:
-  explicit ReportWalks(Program& prog) : s_(prog.store), sel_(prog.selection), run_(prog), persons_(prog.store) {}
+  explicit ReportWalks(Program& prog) : family_(prog.store), sel_(prog.selection), run_(prog), persons_(family_) {}
 
   void ById() {
     const long to = ValueOf(sel_.ToId);
-    while (run_.WalkPosition <= s_.Counts.PersonCount) {
+    while (run_.WalkPosition <= family_.Counts().PersonCount) {
       if (Stopped()) return;
       TakePerson(run_.WalkPosition, true);
       if (run_.WalkPosition >= to) return;
@@ -47,12 +47,12 @@ class ReportWalks {
   }
 
   void BySurname() {
-    const long to = std::min<long>(ValueOf(sel_.ToId), s_.files->IXP.Records());
+    const long to = std::min<long>(ValueOf(sel_.ToId), family_.PersonIndexRecords());
     const std::string from = TrimRight(sel_.FromSurname), last = TrimRight(sel_.ToSurname);
-    ChunkedRecords index(s_.files->IXP, PersonIndexEntry::Length);
+    PersonIndexReader index(family_);
     for (run_.WalkPosition = std::max(run_.WalkPosition, 1); run_.WalkPosition <= to; ++run_.WalkPosition) {
       if (Stopped()) return;
-      const auto e = Decode<PersonIndexEntry>(index.Record(run_.WalkPosition));
+      const PersonIndexEntry e = index.Read(run_.WalkPosition);
       const std::string surname = TrimRight(e.Surname);
       if (!from.empty() && surname < from) continue;
       if (!last.empty() && surname > last) return;
@@ -74,11 +74,11 @@ class ReportWalks {
   // Report Y by id: the marriages by number.
   void Marriages() {
     const long to = ValueOf(sel_.ToId);
-    for (int k = run_.WalkPosition; k <= s_.Counts.MarriageCount && k <= to; ++k) {
+    for (int k = run_.WalkPosition; k <= family_.Counts().MarriageCount && k <= to; ++k) {
       run_.WalkPosition = k;
       if (Stopped()) return;
       MarriageRecord m;
-      ReadMarriage(s_, k, m);
+      family_.ReadMarriage(k, m);
       NamedPerson husband, wife;
       persons_.Read(m.HusbandId, husband);
       persons_.Read(m.WifeId, wife);
@@ -93,13 +93,13 @@ class ReportWalks {
 
   // Only persons of the family are read; an Id outside it is skipped.
   void TakePerson(long id, bool limited) {
-    if (id < 1 || id > s_.Counts.PersonCount) return;
+    if (id < 1 || id > family_.Counts().PersonCount) return;
     persons_.Read(static_cast<int>(id), person_);
     if (limited && !PassesLimits(sel_, person_.person, person_.death)) return;
     PrintPersonBody(run_, person_);
   }
 
-  Store& s_;
+  FamilyView family_;
   ReportSelection& sel_;
   ReportRun run_;
   PersonReader persons_;

@@ -3,7 +3,7 @@
 // one placement that the family tree screen and the printed tree share.
 #include <array>
 
-#include "store/store.h"
+#include "store/family_view.h"
 
 namespace kithly {
 
@@ -34,6 +34,6 @@ inline constexpr std::array<int, AncestorTable::Slots> AncestorsDepthFirst{1, 2,
 // in-memory PersonCount. Only a person who was read is followed to his
 // parents, so the table is bounded whatever the links say (a person who is
 // his own ancestor simply takes several places).
-AncestorTable PlaceAncestors(Store& s, int rootId);
+AncestorTable PlaceAncestors(const FamilyView& family, int rootId);
 
 }  // namespace kithly

@@ -5,9 +5,9 @@
 
 namespace kithly {
 
-void DescendantWalk::Start(Store& s, int rootId, int firstEntry) {
+void DescendantWalk::Start(const FamilyView& family, int rootId, int firstEntry) {
   // Beyond the index file every entry would read as zeros: nothing to look at.
-  end_ = ChildIndexEnd(s);
+  end_ = family.ChildIndexEnd();
   level_ = FirstLevel;
   e_ = firstEntry;
   current_ = rootId;
@@ -63,18 +63,18 @@ bool DescendantWalk::More() {
   return true;
 }
 
-bool DescendantWalk::Next(Store& s, WalkStep& step) {
+bool DescendantWalk::Next(const FamilyView& family, WalkStep& step) {
   while (More()) {
     if (reads_ >= MaxReadsPerRun) break;
     ++reads_;
-    ReadChildEntry(s, e_, step.entry);
+    family.ReadChildEntry(e_, step.entry);
     if (step.entry.PId1 != current_) {
       if (Ascend()) continue;
       break;
     }
     step.position = e_;
     step.level = level_;
-    ReadNamedPerson(s, step.IsChild() ? step.entry.RecordNumber : step.entry.PId2, step.named);
+    family.ReadNamedPerson(step.IsChild() ? step.entry.RecordNumber : step.entry.PId2, step.named);
     yielded_ = true;
     lastEntry_ = e_;
     lastLevel_ = level_;

@@ -4,7 +4,7 @@
 // child's own entries right after the child, down to a deepest level.
 #include <algorithm>
 
-#include "store/store.h"
+#include "store/family_view.h"
 
 namespace kithly {
 
@@ -43,7 +43,7 @@ class DescendantWalk {
   // Walks the entries of rootId from firstEntry, within the in-memory
   // counts: entries up to ChildIndexCount that lie within the index file, and
   // persons up to PersonCount.
-  void Start(Store& s, int rootId, int firstEntry);
+  void Start(const FamilyView& family, int rootId, int firstEntry);
   // Goes back to the entry yielded last, which the next step yields again
   // with the levels above it as they were: a page that starts with the last
   // line of the page before.
@@ -56,7 +56,7 @@ class DescendantWalk {
   // The next entry that belongs to the person being walked, opening a child
   // yielded before it when the level allows; false when the walk is
   // complete.
-  bool Next(Store& s, WalkStep& step);
+  bool Next(const FamilyView& family, WalkStep& step);
 
  private:
   // Leaves the current level for the one above; false at the first level.

@@ -17,12 +17,14 @@ const uint8_t* ChunkedRecords::Record(int n) {
   return bytes.get() + static_cast<size_t>((n - 1) % kChunkRecords) * static_cast<size_t>(length_);
 }
 
-PersonReader::PersonReader(Store& s)
-    : s_(s), persons_(s.files->PER, PersonRecord::Length), deaths_(s.files->DET, DeathRecord::Length) {}
+PersonReader::PersonReader(const FamilyView& family)
+    : family_(family),
+      persons_(family.s_.files->PER, PersonRecord::Length),
+      deaths_(family.s_.files->DET, DeathRecord::Length) {}
 
 void PersonReader::Read(int id, NamedPerson& p) {
   p.id = id >= 1 ? id : 0;
-  p.read = id >= 1 && id <= s_.Counts.PersonCount;
+  p.read = id >= 1 && id <= family_.Counts().PersonCount;
   p.person = PersonRecord{};
   p.death = DeathRecord{};
   if (!p.read) return;

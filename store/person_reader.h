@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/record_file.h"
-#include "store/store.h"
+#include "store/family_view.h"
+#include "store/record_codec.h"
 
 namespace kithly {
 
@@ -28,14 +29,25 @@ class ChunkedRecords {
 
 class PersonReader {
  public:
-  explicit PersonReader(Store& s);
+  explicit PersonReader(const FamilyView& family);
   // As ReadNamedPerson: only Ids 1 to PersonCount are read, each with its
   // death record when it has one.
   void Read(int id, NamedPerson& p);
 
  private:
-  Store& s_;
+  FamilyView family_;
   ChunkedRecords persons_, deaths_;
+};
+
+// The persons index read in chunks, for a walk over many of its entries.
+class PersonIndexReader {
+ public:
+  explicit PersonIndexReader(const FamilyView& family) : entries_(family.s_.files->IXP, PersonIndexEntry::Length) {}
+  // Entry n (n >= 1); beyond the file's end, zeros.
+  PersonIndexEntry Read(int n) { return Decode<PersonIndexEntry>(entries_.Record(n)); }
+
+ private:
+  ChunkedRecords entries_;
 };
 
 }  // namespace kithly

@@ -13,7 +13,7 @@ using test::Cells;
 using test::FamilyFixture;
 using test::TestProgram;
 
-constexpr int16_t kOptionK = 11, kOptionN = 14, kOptionH = 8;
+constexpr int16_t kOptionF = 6, kOptionK = 11, kOptionN = 14, kOptionH = 8;
 
 void ThreePersons(TestProgram& t) {
   FamilyFixture f(t);
@@ -112,6 +112,39 @@ TEST(DisplayDispatcher, OptionHShowsTheMarriageList) {
   EXPECT_FALSE(RunOption(t, kOptionH));
   EXPECT_EQ(Cells(t, 4, 3, 6), "NUMBER");
   EXPECT_EQ(Cells(t, 6, 2, 6), "     1");
+}
+
+// The list draws ADAMS JOHN (1), BAKER MARY (2) and their child ZULU ZED (3)
+// last. While the number chosen from it is refused, F and M of the screen
+// it opens act on the parents of the person on its last row.
+TEST(DisplayDispatcher, AfterARefusedNumberParentKeysActOnTheListsLastRow) {
+  struct Case {
+    const char* name;
+    int16_t option;
+    std::vector<KeyCode> keys;  // after "9" Enter in the list
+    int shownRow, shownCol;     // where the screen shows the Id
+    int shown;
+  };
+  const Case cases[] = {
+      {"entry screen, F", kOptionF, {'F'}, 6, 15, 1},
+      {"entry screen, M", kOptionF, {'M'}, 6, 15, 2},
+      {"browser, F", kOptionK, {'F'}, 5, 18, 1},
+      {"browser, M", kOptionK, {'M'}, 5, 18, 2},
+      {"browser after a jump and back, F", kOptionK, {key::CtrlL, key::Esc, 'F'}, 5, 18, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram t;
+    FamilyFixture f(t);
+    f.Person("ADAMS", "JOHN", 1850);
+    f.Person("BAKER", "MARY", 1855);
+    f.Person("ZULU", "ZED", 1880, 1, 2);
+    f.Save();
+    t.keys.Type("9\r");
+    for (KeyCode k : c.keys) t.keys.Press(k);
+    EXPECT_FALSE(RunOption(t, c.option));
+    EXPECT_EQ(std::stoi(Cells(t, c.shownRow, c.shownCol, 6)), c.shown);
+  }
 }
 
 }  // namespace
