@@ -40,6 +40,10 @@ struct DisplayState {
   int16_t PersonListTop = 0;
   int16_t MarriageListTop = 0;
   int16_t ReturnPerson = 0;
+  // The person the person list drew last on its page or the browser showed
+  // last (0: none yet): the screen opened from the list acts on its parents
+  // while the number it was given is refused.
+  int16_t CurrentPerson = 0;
 };
 
 // A date limit of the reports: a year of 0 means no limit.

@@ -54,6 +54,9 @@ void RunDisplayOption(Program& prog) {
       MarriageList(prog);
     } else {
       PersonList(prog);
+      // The screens run from here, and those after them, find the person on
+      // the list's last row as the current person.
+      if (prog.display.CurrentPerson != 0) ReadCurrentPerson(prog.store, prog.display.CurrentPerson);
     }
     if (ui.EditValue.empty()) return;
     long n = RoundedLeadingNumber(ui.EditValue);

@@ -6,6 +6,7 @@
 #include "print/family_group_sheets.h"
 #include "print/file_output.h"
 #include "store/descendant_walk.h"
+#include "store/family_view.h"
 #include "ui/colours.h"
 #include "ui/heading.h"
 #include "ui/menus.h"
@@ -78,18 +79,18 @@ class FamilyGroupView {
   // The root line and the first page of the person `asked` names, or the
   // Invalid Record message.
   void ShowRoot(long asked) {
-    Store& s = prog_.store;
-    ReadCounts(s);
+    const FamilyView family(prog_.store);
+    family.ReadCounts();
     BlankList();
-    std::optional<int> n = RecordAsked(prog_.ui, asked, s.Counts.PersonCount);
+    std::optional<int> n = RecordAsked(prog_.ui, asked, family.Counts().PersonCount);
     shown_ = n.has_value();
     if (!shown_) return;
     rootId_ = *n;
     root_.id = rootId_;
     root_.read = true;
-    ReadPersonWithDeath(s, rootId_, root_.person, root_.death);
+    family.ReadPersonWithDeath(rootId_, root_.person, root_.death);
     DrawRootLine();
-    walk_.Start(s, rootId_, root_.person.FirstChild());
+    walk_.Start(family, rootId_, root_.person.FirstChild());
     DrawPage();
   }
   void FirstPage() {
@@ -123,7 +124,7 @@ class FamilyGroupView {
   // Draws the walk's entries from row 5 until the page is full or the walk
   // complete.
   void DrawPage() {
-    Store& s = prog_.store;
+    const FamilyView family(prog_.store);
     full_ = false;
     if (root_.person.FirstChild() == 0) return;
     int row = kFirstRow;
@@ -135,7 +136,7 @@ class FamilyGroupView {
       }
       // A page that is full ends with the entry drawn on row 20 as the
       // walk's last step.
-      if (!walk_.Next(s, step)) return;
+      if (!walk_.Next(family, step)) return;
       if (DrawEntry(step, row)) ++row;
     }
   }

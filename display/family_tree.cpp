@@ -7,7 +7,7 @@
 #include "print/family_tree_print.h"
 #include "print/file_output.h"
 #include "store/ancestor_slots.h"
-#include "store/store.h"
+#include "store/family_view.h"
 #include "ui/colours.h"
 #include "ui/heading.h"
 #include "ui/menus.h"
@@ -119,7 +119,7 @@ enum class Step {
 
 ScreenExit FamilyTreeScreen(Program& prog, ScreenEntry) {
   Ui& ui = prog.ui;
-  Store& s = prog.store;
+  const FamilyView family(prog.store);
   // The tree drawn last: F, M and printing act on it, also while an
   // Invalid Record message is on view.
   AncestorTable tree;
@@ -133,13 +133,13 @@ ScreenExit FamilyTreeScreen(Program& prog, ScreenEntry) {
     }
     if (step != Step::NewRoot) ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
     if (ui.EditValue.empty()) return {};
-    ReadCounts(s);
+    family.ReadCounts();
     const long asked = RoundedLeadingNumber(ui.EditValue);
-    if (asked > s.Counts.PersonCount) {
+    if (asked > family.Counts().PersonCount) {
       // Written over the rows as they are.
       ShowInvalidRecord(ui, asked);
     } else {
-      tree = PlaceAncestors(s, asked < 1 ? 1 : static_cast<int>(asked));
+      tree = PlaceAncestors(family, asked < 1 ? 1 : static_cast<int>(asked));
       DrawTree(ui, tree);
     }
     ShowLegend(ui);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "display/display.h"
-#include "store/store.h"
+#include "store/family_view.h"
 #include "ui/colours.h"
 #include "ui/dates.h"
 #include "ui/field_editor.h"
@@ -68,13 +68,6 @@ int LimitTop(int top, int count) {
   return top;
 }
 
-// The persons index positions worth reading: beyond the end of the index
-// file every entry reads as zeros, which takes no row.
-int IndexEnd(Store& s) {
-  int64_t records = s.files->IXP.Records();
-  return static_cast<int>(std::min<int64_t>(s.Counts.PersonCount, records));
-}
-
 
 void BlankRow(Ui& ui, int row) { ClearCells(ui, row, kRowLeft, kRowWidth); }
 
@@ -106,15 +99,21 @@ void DrawPersonRow(Ui& ui, const PersonRecord& p, const DeathRecord& d, int row)
 
 void ListPersons(Program& prog, int top) {
   Ui& ui = prog.ui;
-  Store& s = prog.store;
-  const int end = IndexEnd(s);
+  const FamilyView family(prog.store);
+  // Beyond the end of the index file every entry reads as zeros, which
+  // takes no row.
+  const int end = family.PersonIndexEnd();
   int row = kFirstRow;
+  PersonIndexEntry entry;
+  PersonRecord person;
+  DeathRecord death;
   for (int k = top; k <= end && row <= kLastRow; ++k) {
-    ReadIndexEntry(s, k, s.IndexEntry);
-    if (s.IndexEntry.PersonId == 0) continue;
-    ReadPersonWithDeath(s, s.IndexEntry.PersonId, s.Person, s.Death);
+    family.ReadIndexEntry(k, entry);
+    if (entry.PersonId == 0) continue;
+    family.ReadPersonWithDeath(entry.PersonId, person, death);
+    prog.display.CurrentPerson = entry.PersonId;
     if (row == kFirstRow) prog.display.PersonListTop = static_cast<int16_t>(k);
-    DrawPersonRow(ui, s.Person, s.Death, row);
+    DrawPersonRow(ui, person, death, row);
     ++row;
   }
   BlankRowsFrom(ui, row);
@@ -139,10 +138,11 @@ int FirstNotBelow(InitialAt initialAt, int lo, int end, unsigned char letter) {
   return end;
 }
 
-auto InitialReader(Store& s) {
-  return [&s](int k) {
-    ReadIndexEntry(s, k, s.IndexEntry);
-    return Initial(s.IndexEntry.Surname);
+auto InitialReader(const FamilyView& family) {
+  return [family](int k) {
+    PersonIndexEntry entry;
+    family.ReadIndexEntry(k, entry);
+    return Initial(entry.Surname);
   };
 }
 
@@ -152,9 +152,9 @@ auto InitialReader(Store& s) {
 // starts at the first entry of its group; in an index in order that group
 // begins after lo (whose initial is below the letter, or which is 1), so a
 // second halving search over lo..mid finds it.
-int PersonListSearch(Store& s, unsigned char letter) {
-  auto initialAt = InitialReader(s);
-  int lo = 1, hi = s.Counts.PersonCount;
+int PersonListSearch(const FamilyView& family, unsigned char letter) {
+  auto initialAt = InitialReader(family);
+  int lo = 1, hi = family.Counts().PersonCount;
   for (;;) {
     int mid = lo + (hi - lo) / 2;
     if (mid <= lo) return lo;
@@ -185,28 +185,30 @@ void DrawMarriageRow(Ui& ui, int16_t marriage, const PersonRecord& p, const Pers
 // the person on the first row and lastRowPerson to the one on row 19.
 void ListMarriages(Program& prog, int& top, int& lastRowPerson) {
   Ui& ui = prog.ui;
-  Store& s = prog.store;
-  const int end = IndexEnd(s);
-  const int entries = ChildIndexEnd(s);
+  const FamilyView family(prog.store);
+  const int end = family.PersonIndexEnd();
+  const int entries = family.ChildIndexEnd();
   int row = kFirstRow;
+  PersonIndexEntry index;
+  PersonRecord person, spouse;
+  ChildIndexEntry entry;
   for (int k = top; k <= end && row <= kLastMarriageRow; ++k) {
-    ReadIndexEntry(s, k, s.IndexEntry);
-    if (s.IndexEntry.PersonId == 0) continue;
-    ReadPerson(s, s.IndexEntry.PersonId, s.Person);
-    const int first = s.Person.FirstChild();
+    family.ReadIndexEntry(k, index);
+    if (index.PersonId == 0) continue;
+    family.ReadPerson(index.PersonId, person);
+    const int first = person.FirstChild();
     if (first == 0) continue;
     for (int e = first; e <= entries && row <= kLastMarriageRow; ++e) {
-      ReadChildEntry(s, e, s.ChildEntry);
-      if (s.ChildEntry.PId1 != s.Person.Id) break;
-      if (s.ChildEntry.FileKind != ChildIndexEntry::MarriageKind) continue;
+      family.ReadChildEntry(e, entry);
+      if (entry.PId1 != person.Id) break;
+      if (entry.FileKind != ChildIndexEntry::MarriageKind) continue;
       if (row == kFirstRow) {
         top = k;
         prog.display.MarriageListTop = static_cast<int16_t>(k);
       }
       if (row == kLastMarriageRow) lastRowPerson = k;
-      const int16_t marriage = s.ChildEntry.RecordNumber;
-      ReadPerson(s, s.ChildEntry.PId2, s.Person2);
-      DrawMarriageRow(ui, marriage, s.Person, s.Person2, row);
+      family.ReadPerson(entry.PId2, spouse);
+      DrawMarriageRow(ui, entry.RecordNumber, person, spouse, row);
       ++row;
     }
   }
@@ -221,19 +223,19 @@ void ListMarriages(Program& prog, int& top, int& lastRowPerson) {
 
 // In an index in order the entries of one initial stand together, after
 // every entry whose initial is below it.
-int MarriageListSearch(Store& s, unsigned char letter) {
-  const int end = IndexEnd(s);
-  const int k = FirstNotBelow(InitialReader(s), 1, end + 1, letter);
+int MarriageListSearch(const FamilyView& family, unsigned char letter) {
+  const int end = family.PersonIndexEnd();
+  const auto initialAt = InitialReader(family);
+  const int k = FirstNotBelow(initialAt, 1, end + 1, letter);
   if (k > end) return 0;
-  ReadIndexEntry(s, k, s.IndexEntry);
-  return Initial(s.IndexEntry.Surname) == letter ? k : 0;
+  return initialAt(k) == letter ? k : 0;
 }
 
 void PersonList(Program& prog) {
   Ui& ui = prog.ui;
-  Store& s = prog.store;
-  ReadCounts(s);
-  const int count = s.Counts.PersonCount;
+  const FamilyView family(prog.store);
+  family.ReadCounts();
+  const int count = family.Counts().PersonCount;
   DrawListHeading(ui, kPersonHeading);
   int16_t& remembered = prog.display.PersonListTop;
   if (remembered < 1) remembered = 1;
@@ -247,7 +249,7 @@ void PersonList(Program& prog) {
         ui.EditValue = kEscText;
         break;
       case ListKey::Search:
-        top = PersonListSearch(s, Upper(k));
+        top = PersonListSearch(family, Upper(k));
         continue;
       case ListKey::LineDown:
         top = LimitTop(top + 1, count);
@@ -281,9 +283,9 @@ void PersonList(Program& prog) {
 
 void MarriageList(Program& prog) {
   Ui& ui = prog.ui;
-  Store& s = prog.store;
-  ReadCounts(s);
-  const int count = s.Counts.PersonCount;
+  const FamilyView family(prog.store);
+  family.ReadCounts();
+  const int count = family.Counts().PersonCount;
   DrawListHeading(ui, kMarriageHeading);
   int16_t& remembered = prog.display.MarriageListTop;
   int top = 0, lastRowPerson = 0;
@@ -309,7 +311,7 @@ void MarriageList(Program& prog) {
         ui.EditValue = ReadNumberLine(ui, 23, 33, std::string(1, static_cast<char>(k)));
         break;
       case ListKey::Search:
-        if (int found = MarriageListSearch(s, Upper(k)); found != 0) {
+        if (int found = MarriageListSearch(family, Upper(k)); found != 0) {
           top = found;
         } else {
           start();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "display/display.h"
-#include "store/store.h"
+#include "store/family_view.h"
 #include "ui/dates.h"
 #include "ui/field_editor.h"
 #include "ui/colours.h"
@@ -86,33 +86,29 @@ void DrawLabels(Ui& ui) {
   Put(ui, 8, 37, colour::Label, kStateLabel);
 }
 
-// A parent block from row base (the title row); the parent goes into the
-// second slot.
+// A parent block from row base (the title row).
 void DrawParent(Program& prog, int base, int16_t id) {
   Ui& ui = prog.ui;
-  Store& s = prog.store;
   Put(ui, base + 1, 18, colour::Number, PlainNumber(id));
   if (id <= 0) return;
-  ReadPersonWithDeath(s, id, s.Person2, s.Death2);
-  const PersonRecord& p = s.Person2;
+  PersonRecord p;
+  DeathRecord d;
+  FamilyView(prog.store).ReadPersonWithDeath(id, p, d);
   Put(ui, base + 2, 16, colour::Value, p.Surname);
   Put(ui, base + 3, 16, colour::Value, p.GivenNames);
   Put(ui, base + 4, 10, colour::Value, BirthDateText(p));
-  const DeathRecord& d = s.Death2;
   if (HasDied(d)) Put(ui, base + 4, 23, colour::Death, DeathDateText(d));
 }
 
-// The page of the person in the current slot.
-void DrawPersonPage(Program& prog) {
+// The page of person p.
+void DrawPersonPage(Program& prog, const PersonRecord& p, const DeathRecord& d) {
   Ui& ui = prog.ui;
-  Store& s = prog.store;
   ui.screen.SetBackground(colour::Black);
   DrawColumnDividerAt(ui, 35, 3, 21);
   DrawRowDividerAt(ui, 9, 1, 79);
   DrawRowDividerAt(ui, 15, 1, 35);
   DrawLabels(ui);
 
-  const PersonRecord& p = s.Person;
   Put(ui, 5, 18, colour::Number, PlainNumber(p.Id));
   Put(ui, 6, 16, colour::Value, p.Surname);
   Put(ui, 7, 16, colour::Value, p.GivenNames);
@@ -123,29 +119,28 @@ void DrawPersonPage(Program& prog) {
   Put(ui, 6, 46, colour::Value, p.BirthCity);
   Put(ui, 7, 46, colour::Value, p.BirthCounty);
   Put(ui, 8, 46, colour::Value, p.BirthState);
-  const DeathRecord& d = s.Death;
   if (d.DeathYear != 0) {
     Put(ui, 5, 60, colour::Death, DeathDateText(d));
     Put(ui, 6, 60, colour::Death, d.DeathCity);
     Put(ui, 7, 60, colour::Death, d.DeathCounty);
     Put(ui, 8, 60, colour::Death, d.DeathState);
   }
-  // The parents last: they take the second slot, the shown person stays.
   DrawParent(prog, 10, p.FatherId);
   DrawParent(prog, 16, p.MotherId);
 }
 
-// Finds the group of entries of the person in the current slot.
-Panel OpenPanel(Store& s) {
+// Finds the group of entries of person p.
+Panel OpenPanel(const FamilyView& family, const PersonRecord& p) {
   Panel panel;
-  panel.owner = s.Person.Id;
-  panel.first = s.Person.FirstChild();
+  panel.owner = p.Id;
+  panel.first = p.FirstChild();
   if (panel.first == 0) return panel;
-  const int entries = s.Counts.ChildEntries();
+  const int entries = family.Counts().ChildEntries();
   panel.last = panel.first;
+  ChildIndexEntry entry;
   for (int e = panel.first; e <= entries; ++e) {
-    ReadChildEntry(s, e, s.ChildEntry);
-    if (s.ChildEntry.PId1 != panel.owner) break;
+    family.ReadChildEntry(e, entry);
+    if (entry.PId1 != panel.owner) break;
     panel.last = e;
   }
   panel.top = panel.first;
@@ -157,18 +152,19 @@ Panel OpenPanel(Store& s) {
 int DrawUnion(Program& prog, const ChildIndexEntry& entry, int row, int colour, const char* word,
               const char* spouseWord, size_t nameWidth) {
   Ui& ui = prog.ui;
-  Store& s = prog.store;
   ui.screen.SetForeground(colour);
   ClearPanelRow(ui, row);
   PutInPanel(ui, row, kPanelLeft, colour,
              OpenIdTag(entry.RecordNumber) + word + DateTextOf(entry.Month, entry.Day, entry.Year));
   ++row;
   if (entry.PId2 > 0) {
-    ReadPersonWithDeath(s, entry.PId2, s.Person2, s.Death2);
+    PersonRecord spouse;
+    DeathRecord death;
+    FamilyView(prog.store).ReadPersonWithDeath(entry.PId2, spouse, death);
     ClearPanelRow(ui, row);
     int col = PutInPanel(ui, row, 45, colour, spouseWord);
-    col = PutInPanel(ui, row, col, colour::Number, IdTag(s.Person2.Id));
-    PutInPanel(ui, row, col, colour, NameText(s.Person2, nameWidth));
+    col = PutInPanel(ui, row, col, colour::Number, IdTag(spouse.Id));
+    PutInPanel(ui, row, col, colour, NameText(spouse, nameWidth));
     ++row;
   }
   return row;
@@ -176,29 +172,30 @@ int DrawUnion(Program& prog, const ChildIndexEntry& entry, int row, int colour, 
 
 void DrawChild(Program& prog, const ChildIndexEntry& entry, int row) {
   Ui& ui = prog.ui;
-  Store& s = prog.store;
   ClearPanelRow(ui, row);
   const std::string date = DateTextOf(entry.Month, entry.Day, entry.Year);
   if (entry.RecordNumber < 1) {
     PutInPanel(ui, row, 69, colour::Label, date);
     return;
   }
-  ReadPersonWithDeath(s, entry.RecordNumber, s.Person2, s.Death2);
-  int colour = HasDied(s.Death2) ? colour::Death : colour::Label;
-  int col = PutInPanel(ui, row, 39, colour::Number, IdTag(s.Person2.Id));
-  PutInPanel(ui, row, col, colour, NameText(s.Person2, 29));
+  PersonRecord child;
+  DeathRecord death;
+  FamilyView(prog.store).ReadPersonWithDeath(entry.RecordNumber, child, death);
+  int colour = HasDied(death) ? colour::Death : colour::Label;
+  int col = PutInPanel(ui, row, 39, colour::Number, IdTag(child.Id));
+  PutInPanel(ui, row, col, colour, NameText(child, 29));
   PutInPanel(ui, row, 69, colour, date);
 }
 
 // Lists the panel from panel.top; returns the row after the last one drawn.
 int ListPanel(Program& prog, Panel& panel) {
-  Store& s = prog.store;
-  const int entries = s.Counts.ChildEntries();
+  const FamilyView family(prog.store);
+  const int entries = family.Counts().ChildEntries();
   int row = kPanelTop;
   int e = panel.top;
   while (e >= 1 && e <= entries && row <= kPanelLastStart) {
-    ReadChildEntry(s, e, s.ChildEntry);
-    const ChildIndexEntry entry = s.ChildEntry;
+    ChildIndexEntry entry;
+    family.ReadChildEntry(e, entry);
     if (entry.PId1 != panel.owner) break;
     switch (entry.FileKind) {
       case ChildIndexEntry::MarriageKind:
@@ -242,7 +239,11 @@ constexpr auto kBrowserKeys = JoinKeys(DisplayScreenKeys, std::array<CommandKeys
 
 ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
   Ui& ui = prog.ui;
-  Store& s = prog.store;
+  const FamilyView family(prog.store);
+  // The person loaded last, whose parents F and M go to; while a number is
+  // refused, the one the list drew or the browser showed last.
+  PersonRecord person;
+  DeathRecord death;
   if (how == ScreenEntry::Start) {
     ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
   }
@@ -251,20 +252,22 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
     ui.MenuMode = kBrowserOption;
     DrawOptionHeader(ui);
     if (ui.EditValue.empty()) return {};
-    ReadCounts(s);
+    family.ReadCounts();
     long n = RoundedLeadingNumber(ui.EditValue);
     int row = kPanelTop;
-    if (n > s.Counts.PersonCount) {
+    if (n > family.Counts().PersonCount) {
       // No page and no panel; the keys act on the person loaded last. The
       // page is blank already, and clearing the panel would cut the
       // message of a long number.
       ShowInvalidRecord(ui, n);
       row = kPanelBottom + 1;
+      if (prog.display.CurrentPerson != 0) family.ReadPerson(prog.display.CurrentPerson, person);
     } else {
       if (n < 1) n = 1;
-      ReadPersonWithDeath(s, static_cast<int>(n), s.Person, s.Death);
-      DrawPersonPage(prog);
-      panel = OpenPanel(s);
+      family.ReadPersonWithDeath(static_cast<int>(n), person, death);
+      prog.display.CurrentPerson = static_cast<int16_t>(n);
+      DrawPersonPage(prog, person, death);
+      panel = OpenPanel(family, person);
       if (panel.first != 0) row = ListPanel(prog, panel);
     }
     FinishPage(ui, row);
@@ -277,7 +280,7 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
         FinishPage(ui, ListPanel(prog, panel));
       };
       const DisplayCommand c =
-          ReadDisplayCommand(prog, kBrowserKeys, {.father = s.Person.FatherId, .mother = s.Person.MotherId});
+          ReadDisplayCommand(prog, kBrowserKeys, {.father = person.FatherId, .mother = person.MotherId});
       if (c.jumpTo != 0) return {c.jumpTo};
       switch (c.command) {
         case Command::Leave:

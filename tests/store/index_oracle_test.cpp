@@ -194,7 +194,7 @@ struct Copy {
     OpenFamilyFiles(s);
     ReadCounts(s);
     s.Person.Surname = "BEFORE THE BUIL";  // buffers the builds may leave or fill
-    s.Person2.Id = 2, s.Person3.Id = 3, s.Marriage.WifeId = 4, s.Divorce.WifeId = 5, s.ChildEntry.PId2 = 6;
+    s.Person2.Id = 2, s.Marriage.WifeId = 4, s.Divorce.WifeId = 5, s.ChildEntry.PId2 = 6;
     s.ChildIndexCut = true;
   }
   test::TempDir dir;
@@ -231,7 +231,6 @@ void ExpectSame(Copy& fast, Copy& plain) {
   EXPECT_EQ(BufferDifference(f.Counts, p.Counts), "") << "Counts";
   EXPECT_EQ(BufferDifference(f.Person, p.Person), "") << "Person";
   EXPECT_EQ(BufferDifference(f.Person2, p.Person2), "") << "Person2";
-  EXPECT_EQ(BufferDifference(f.Person3, p.Person3), "") << "Person3";
   EXPECT_EQ(BufferDifference(f.Marriage, p.Marriage), "") << "Marriage";
   EXPECT_EQ(BufferDifference(f.Divorce, p.Divorce), "") << "Divorce";
   EXPECT_EQ(BufferDifference(f.ChildEntry, p.ChildEntry), "") << "ChildEntry";
