@@ -6,7 +6,6 @@
 // screens hold there. Each read is the store's own (store/store.h).
 #include <algorithm>
 #include <cstdint>
-#include <string>
 
 #include "store/store.h"
 
@@ -20,8 +19,6 @@ class FamilyView {
   // The in-memory counts the reads below go by, and the family's settings.
   const CountsRecord& Counts() const { return s_.Counts; }
   const SettingsRecord& Settings() const { return s_.Settings; }
-  const SortRecord& Sort() const { return s_.Sort; }
-  const std::string& FamilyName() const { return s_.FamilyName; }
   // Reads the counts afresh from the counts file, as ReadCounts does.
   void ReadCounts() const { kithly::ReadCounts(s_); }
 

@@ -53,5 +53,31 @@ TEST(PersonReader, ReadsWhatOneReadPerRecordReads) {
   }
 }
 
+// The index reader's chunks against one read per entry, over positions
+// within the index file and past its end.
+TEST(PersonIndexReader, ReadsWhatOneReadPerEntryReads) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 10; ++round) {
+    TestProgram t;
+    t.OpenFamily();
+    Store& s = t.prog.store;
+    const int entries = std::uniform_int_distribution<int>(0, 3000)(rng);
+    for (int n = 1; n <= entries; ++n) {
+      PersonIndexEntry e;
+      e.Surname = Fit("S" + std::to_string(n), 15);
+      e.PersonId = static_cast<int16_t>(std::uniform_int_distribution<int>(-2, 5000)(rng));
+      WriteRecord(s.files->IXP, n, e);
+    }
+    PersonIndexReader reader(s);
+    std::uniform_int_distribution<int> positions(1, entries + 1100);
+    for (int i = 0; i < 2000; ++i) {
+      const int n = positions(rng);
+      PersonIndexEntry want;
+      ReadIndexEntry(s, n, want);
+      ASSERT_EQ(Encode(reader.Read(n)), Encode(want)) << n;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kithly
