@@ -12,15 +12,23 @@ namespace {
 
 using test::TestProgram;
 
+// Runs `round` on a family opened afresh for each of `rounds` rounds, with
+// one random sequence over them all.
+template <class Round>
+void Rounds(unsigned seed, int rounds, Round round) {
+  std::mt19937 rng(seed);
+  for (int i = 0; i < rounds; ++i) {
+    TestProgram t;
+    t.OpenFamily();
+    round(t.prog.store, rng);
+  }
+}
+
 // The reader's chunks against one read per record, over families whose
 // counts and links do not match their files: counts above and below the
 // persons written, death record numbers past the deaths file or negative.
 TEST(PersonReader, ReadsWhatOneReadPerRecordReads) {
-  std::mt19937 rng(7);
-  for (int round = 0; round < 20; ++round) {
-    TestProgram t;
-    t.OpenFamily();
-    Store& s = t.prog.store;
+  Rounds(7, 20, [](Store& s, std::mt19937& rng) {
     const int persons = std::uniform_int_distribution<int>(0, 3000)(rng);
     const int deaths = std::uniform_int_distribution<int>(0, 1500)(rng);
     for (int n = 1; n <= deaths; ++n) {
@@ -50,17 +58,13 @@ TEST(PersonReader, ReadsWhatOneReadPerRecordReads) {
       ASSERT_EQ(Encode(got.person), Encode(want.person)) << id;
       ASSERT_EQ(Encode(got.death), Encode(want.death)) << id;
     }
-  }
+  });
 }
 
 // The index reader's chunks against one read per entry, over positions
 // within the index file and past its end.
 TEST(PersonIndexReader, ReadsWhatOneReadPerEntryReads) {
-  std::mt19937 rng(11);
-  for (int round = 0; round < 10; ++round) {
-    TestProgram t;
-    t.OpenFamily();
-    Store& s = t.prog.store;
+  Rounds(11, 10, [](Store& s, std::mt19937& rng) {
     const int entries = std::uniform_int_distribution<int>(0, 3000)(rng);
     for (int n = 1; n <= entries; ++n) {
       PersonIndexEntry e;
@@ -76,7 +80,7 @@ TEST(PersonIndexReader, ReadsWhatOneReadPerEntryReads) {
       ReadIndexEntry(s, n, want);
       ASSERT_EQ(Encode(reader.Read(n)), Encode(want)) << n;
     }
-  }
+  });
 }
 
 }  // namespace
