@@ -40,10 +40,14 @@ struct DisplayState {
   int16_t PersonListTop = 0;
   int16_t MarriageListTop = 0;
   int16_t ReturnPerson = 0;
-  // The person the person list drew last on its page or the browser showed
-  // last (0: none yet): the screen opened from the list acts on its parents
-  // while the number it was given is refused.
-  int16_t CurrentPerson = 0;
+  // The person the display screens read last as the one on view: the person
+  // list's last row, or the browser's page. While a number given to the
+  // browser is refused, F and M act on its parents; set again since the
+  // store's current person was last made the same (CurrentPersonNew), it
+  // becomes the store's current person when the list is left.
+  PersonRecord CurrentPerson;
+  DeathRecord CurrentDeath;
+  bool CurrentPersonNew = false;
 };
 
 // A date limit of the reports: a year of 0 means no limit.

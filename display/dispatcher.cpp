@@ -54,9 +54,11 @@ void RunDisplayOption(Program& prog) {
       MarriageList(prog);
     } else {
       PersonList(prog);
-      // The screens run from here, and those after them, find the person on
-      // the list's last row as the current person.
-      if (prog.display.CurrentPerson != 0) ReadCurrentPerson(prog.store, prog.display.CurrentPerson);
+      // The screens run from here, and those after them, find the person
+      // the list or a browser before it read last as the current person.
+      DisplayState& d = prog.display;
+      if (d.CurrentPersonNew) SetCurrentPerson(prog.store, d.CurrentPerson, d.CurrentDeath);
+      d.CurrentPersonNew = false;
     }
     if (ui.EditValue.empty()) return;
     long n = RoundedLeadingNumber(ui.EditValue);

@@ -105,15 +105,14 @@ void ListPersons(Program& prog, int top) {
   const int end = family.PersonIndexEnd();
   int row = kFirstRow;
   PersonIndexEntry entry;
-  PersonRecord person;
-  DeathRecord death;
+  DisplayState& d = prog.display;
   for (int k = top; k <= end && row <= kLastRow; ++k) {
     family.ReadIndexEntry(k, entry);
     if (entry.PersonId == 0) continue;
-    family.ReadPersonWithDeath(entry.PersonId, person, death);
-    prog.display.CurrentPerson = entry.PersonId;
-    if (row == kFirstRow) prog.display.PersonListTop = static_cast<int16_t>(k);
-    DrawPersonRow(ui, person, death, row);
+    family.ReadPersonWithDeath(entry.PersonId, d.CurrentPerson, d.CurrentDeath);
+    d.CurrentPersonNew = true;
+    if (row == kFirstRow) d.PersonListTop = static_cast<int16_t>(k);
+    DrawPersonRow(ui, d.CurrentPerson, d.CurrentDeath, row);
     ++row;
   }
   BlankRowsFrom(ui, row);

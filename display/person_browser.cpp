@@ -240,10 +240,9 @@ constexpr auto kBrowserKeys = JoinKeys(DisplayScreenKeys, std::array<CommandKeys
 ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
   Ui& ui = prog.ui;
   const FamilyView family(prog.store);
-  // The person loaded last, whose parents F and M go to; while a number is
-  // refused, the one the list drew or the browser showed last.
-  PersonRecord person;
-  DeathRecord death;
+  // The person loaded last, whose parents F and M go to.
+  DisplayState& d = prog.display;
+  const PersonRecord& person = d.CurrentPerson;
   if (how == ScreenEntry::Start) {
     ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
   }
@@ -261,12 +260,11 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
       // message of a long number.
       ShowInvalidRecord(ui, n);
       row = kPanelBottom + 1;
-      if (prog.display.CurrentPerson != 0) family.ReadPerson(prog.display.CurrentPerson, person);
     } else {
       if (n < 1) n = 1;
-      family.ReadPersonWithDeath(static_cast<int>(n), person, death);
-      prog.display.CurrentPerson = static_cast<int16_t>(n);
-      DrawPersonPage(prog, person, death);
+      family.ReadPersonWithDeath(static_cast<int>(n), d.CurrentPerson, d.CurrentDeath);
+      d.CurrentPersonNew = true;
+      DrawPersonPage(prog, person, d.CurrentDeath);
       panel = OpenPanel(family, person);
       if (panel.first != 0) row = ListPanel(prog, panel);
     }

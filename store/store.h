@@ -123,9 +123,12 @@ void ReadIndexEntry(Store& s, int n, PersonIndexEntry& e);
 // Reads a person into a slot: the death slot is blanked first and the death
 // record read only when the person has one.
 void ReadPersonWithDeath(Store& s, int id, PersonRecord& p, DeathRecord& d);
-// Reads person id, with the death record, as the current person (Person
-// and Death) that the entry screens work on.
-inline void ReadCurrentPerson(Store& s, int id) { ReadPersonWithDeath(s, id, s.Person, s.Death); }
+// Makes p and d the current person (Person and Death) that the entry
+// screens work on.
+inline void SetCurrentPerson(Store& s, const PersonRecord& p, const DeathRecord& d) {
+  s.Person = p;
+  s.Death = d;
+}
 
 // The last children index entry a walk may read: the in-memory count, and
 // never past the end of the index file (beyond it every entry reads as
