@@ -43,8 +43,8 @@ struct Store {
   // The shared record buffers, which the operations that change
   // the family (entry screens, index builds, counts updates) read into and
   // write from. Code that only reads - the screens that show, the printed
-  // sheets, the reports, the export - reads into records of its own, never
-  // into these shared buffers.
+  // sheets, the reports, the export - reads into records of its own (through
+  // FamilyView, store/family_view.h), never into these shared buffers.
   SortRecord Sort;
   CountsRecord Counts;
   SettingsRecord Settings;
