@@ -253,13 +253,15 @@ void PersonWithFamily(Body& b, const NamedPerson& n) {
   ForEachEntry(family, n, [&](const WalkStep& step) {
     switch (step.entry.FileKind) {
       case ChildIndexEntry::MarriageKind: {
-        const auto m = ReadCounted(family, step.entry.RecordNumber, family.Counts().MarriageCount, &FamilyView::ReadMarriage);
+        const auto m =
+            ReadCounted(family, step.entry.RecordNumber, family.Counts().MarriageCount, &FamilyView::ReadMarriage);
         PrintUnion(b, step, kMarriageSection, MarriageOf(m));
         break;
       }
       case ChildIndexEntry::ChildKind: ChildSection(b, step); break;
       case ChildIndexEntry::DivorceKind: {
-        const auto d = ReadCounted(family, step.entry.RecordNumber, family.Counts().DivorceCount, &FamilyView::ReadDivorce);
+        const auto d =
+            ReadCounted(family, step.entry.RecordNumber, family.Counts().DivorceCount, &FamilyView::ReadDivorce);
         PrintUnion(b, step, kDivorceSection, DivorceOf(d));
         break;
       }

@@ -14,7 +14,7 @@ namespace kithly {
 class FamilyView {
  public:
   // A store converts to its view, so a reader may be handed either.
-  FamilyView(Store& s) : s_(s) {}  // NOLINT(google-explicit-constructor)
+  FamilyView(Store& s) : s_(s) {}
 
   // The in-memory counts the reads below go by, and the family's settings.
   const CountsRecord& Counts() const { return s_.Counts; }
@@ -44,7 +44,9 @@ class FamilyView {
   // The last persons index position worth reading: the in-memory count, and
   // never past the end of the index file (beyond it every entry reads as
   // zeros).
-  int PersonIndexEnd() const { return static_cast<int>(std::min<int64_t>(s_.Counts.PersonCount, PersonIndexRecords())); }
+  int PersonIndexEnd() const {
+    return static_cast<int>(std::min<int64_t>(s_.Counts.PersonCount, PersonIndexRecords()));
+  }
   // The entries the persons index file holds.
   int64_t PersonIndexRecords() const { return s_.files->IXP.Records(); }
 
