@@ -5,7 +5,7 @@
 
 #include "app/shell.h"
 #include "core/error_recovery.h"
-#include "gedcom/family_records.h"
+#include "store/family_save.h"
 #include "platform/record_file.h"
 #include "store/family_lock.h"
 #include "store/records.h"
@@ -85,7 +85,7 @@ bool TakeFamily(Program& prog, const std::string& familyName, const std::string&
   }
   // An import of this family that was cut short is finished or undone
   // before anything of the family is read.
-  static_cast<void>(gedcom::FinishInterruptedSave(fs, familyName));
+  static_cast<void>(FinishInterruptedSave(fs, familyName));
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gedcom/export.h"
-#include "gedcom/family_records.h"
+#include "store/family_save.h"
 #include "gedcom/import.h"
 #include "platform/file_system.h"
 #include "store/family_lock.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gedcom/family_records.h"
+#include "store/family_save.h"
 #include "gedcom/lines.h"
 
 namespace kithly::gedcom {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "app/shell.h"
-#include "gedcom/family_records.h"
+#include "store/family_save.h"
 #include "platform/keys.h"
 #include "store/family_lock.h"
 #include "tests/gedcom/gedcom_fixture.h"

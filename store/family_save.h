@@ -7,7 +7,7 @@
 #include "platform/file_system.h"
 #include "store/records.h"
 
-namespace kithly::gedcom {
+namespace kithly {
 
 // A whole family in memory, in the record layouts of its files: element i
 // is record i + 1.
@@ -65,4 +65,4 @@ enum class SaveEnd {
 // it, they are removed. Safe to call at any time no save runs.
 SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName);
 
-}  // namespace kithly::gedcom
+}  // namespace kithly

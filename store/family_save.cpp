@@ -1,4 +1,4 @@
-#include "gedcom/family_records.h"
+#include "store/family_save.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@
 #include "store/person_index.h"
 #include "store/store.h"
 
-namespace kithly::gedcom {
+namespace kithly {
 namespace {
 
 const std::string& kListFileName = FamilyListFileName;
@@ -301,4 +301,4 @@ SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName) {
   return Settle(fs, familyName, end) == 0 ? end : SaveEnd::Unfinished;
 }
 
-}  // namespace kithly::gedcom
+}  // namespace kithly
