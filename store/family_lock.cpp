@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/record_file.h"
+#include "store/family_list.h"
 #include "store/store.h"
 
 namespace kithly {
@@ -62,15 +62,8 @@ bool IsSafeFamilyName(const std::string& familyName) {
 bool NamesAFamily(FileSystem& fs, ErrorSink& errors, const std::string& name) {
   if (name.empty()) return false;
   if (fs.Exists(FamilyFileName(name, ".CNT"))) return true;
-  if (!fs.Exists(FamilyListFileName)) return false;
-  RecordFile list(fs, errors, FamilyListFileName, FamilyNameRecord::Length);
-  list.Open();
-  const int count = static_cast<int>(list.Records());
-  for (int k = 1; k <= count; ++k) {
-    FamilyNameRecord r;
-    ReadRecord(list, k, r);
-    if (FamilyNameOf(r.Name) == name) return true;
-  }
+  for (const std::string& listed : ReadFamilyList(fs, errors))
+    if (FamilyNameOf(listed) == name) return true;
   return false;
 }
 

@@ -29,8 +29,6 @@ bool LoadFamily(const std::string& dir, const std::string& familyName, FamilyRec
 
 // Whether any file of the family exists.
 bool FamilyFilesExist(FileSystem& fs, const std::string& familyName);
-// The names of the family list, first the family chosen last.
-std::vector<std::string> ReadFamilyList(FileSystem& fs, ErrorSink& errors);
 
 // Writes the family as `familyName` in fs's folder: every file under a temporary
 // name first, the persons and children indexes built as a rebuild of both
