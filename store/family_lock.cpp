@@ -3,13 +3,14 @@
 #include <string_view>
 
 #include "store/family_list.h"
+#include "store/file_names.h"
 #include "store/store.h"
 
 namespace kithly {
 
 const std::string FamilyListFileName = "KITHLY.NAM";
 
-std::string FamilyLockFileName(const std::string& familyName) { return FamilyFileName(familyName, ".LCK"); }
+std::string FamilyLockFileName(const std::string& familyName) { return FamilyFileName(familyName, extension::Lock); }
 
 int LockFamily(FileSystem& fs, const std::string& familyName, FileLock& lock) {
   return lock.Take(fs, FamilyLockFileName(familyName), false);
@@ -69,8 +70,9 @@ bool NamesAFamily(FileSystem& fs, ErrorSink& errors, const std::string& name) {
 
 std::vector<std::string> FamilyFileNames(const std::string& familyName) {
   std::vector<std::string> names;
-  for (const char* ext : {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG", ".DRI", ".LCK"})
-    names.push_back(FamilyFileName(familyName, ext));
+  for (const char* ext : FamilyFileExtensions) names.push_back(FamilyFileName(familyName, ext));
+  names.push_back(FamilyFileName(familyName, extension::DriverList));
+  names.push_back(FamilyLockFileName(familyName));
   return names;
 }
 

@@ -9,6 +9,7 @@
 #include "store/child_index.h"
 #include "store/family_list.h"
 #include "store/family_lock.h"
+#include "store/file_names.h"
 #include "store/person_index.h"
 #include "store/store.h"
 
@@ -19,8 +20,8 @@ const std::string& kListFileName = FamilyListFileName;
 // Temporary files are named with a dot, which no family name may hold, so
 // they can never be taken for another family's files.
 const std::string kTemporary = ".import";
-constexpr const char* kExtensions[] = {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG"};
-constexpr const char* kDriverListExtension = ".DRI";
+constexpr const auto& kExtensions = FamilyFileExtensions;
+constexpr const char* kDriverListExtension = extension::DriverList;
 // There while a save's files are all written and synced but not yet all in
 // place; it holds the family's name as the family list is to hold it.
 constexpr const char* kMarkerExtension = ".DONE";
