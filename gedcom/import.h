@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/family_save.h"
 #include "gedcom/lines.h"
+#include "store/family_save.h"
 
 namespace kithly::gedcom {
 
