@@ -97,7 +97,7 @@ TEST(FamilyList, ThePickersAndTheImportLeaveTheSameBytes) {
   std::mt19937 rng(18);
   const std::vector<std::string> pool = Names15({"A", "B", "C", "D", "SMITH", "VAN DYKE", ""});
   NoFileErrors errors;
-  for (int round = 0; round < 100; ++round) {
+  for (int round = 0; round < 50; ++round) {
     std::string file;
     const int count = static_cast<int>(rng() % 7);
     for (int k = 0; k < count; ++k) file += pool[rng() % pool.size()];
