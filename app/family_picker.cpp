@@ -5,9 +5,10 @@
 
 #include "app/shell.h"
 #include "core/error_recovery.h"
-#include "gedcom/family_records.h"
 #include "platform/record_file.h"
+#include "store/family_list.h"
 #include "store/family_lock.h"
+#include "store/family_save.h"
 #include "store/records.h"
 #include "ui/colours.h"
 #include "ui/field_editor.h"
@@ -85,7 +86,7 @@ bool TakeFamily(Program& prog, const std::string& familyName, const std::string&
   }
   // An import of this family that was cut short is finished or undone
   // before anything of the family is read.
-  static_cast<void>(gedcom::FinishInterruptedSave(fs, familyName));
+  static_cast<void>(FinishInterruptedSave(fs, familyName));
   return true;
 }
 
@@ -134,10 +135,7 @@ void PickFamily(Program& prog) {
     }
     // Another program may have changed the list since it was shown: the
     // choice is made on the list as it is now, under the list's lock.
-    FileLock listLock;
-    Checked(prog.errors, [&] { return LockFamilyList(prog.store.fs, listLock); }, 0);
-    MoveNameToFront(list, static_cast<int>(list.Records()), editing);
-    listLock.Release();
+    Checked(prog.errors, [&] { return PutFirstInFamilyList(prog.store.fs, editing); }, 0);
     prog.store.FamilyName = familyName;
     ui.FamilyTitle = editing;
     list.Close();

@@ -26,8 +26,8 @@ const std::string& GeneratedDir() { return GeneratedFamilyProgram("BIGFAM", 0).d
 
 const std::string& ExportedGeneratedFamily() {
   static const std::string text = [] {
-    gedcom::FamilyRecords f;
-    gedcom::LoadFamily(GeneratedDir(), "BIGFAM", f);
+    FamilyRecords f;
+    LoadFamily(GeneratedDir(), "BIGFAM", f);
     gedcom::ExportSummary sum;
     return gedcom::ExportGedcom(f, kHeader, sum);
   }();
@@ -133,8 +133,8 @@ void BM_ExportGeneratedFamily(benchmark::State& state) {
   const std::string& dir = GeneratedDir();
   size_t bytes = 0;
   for (auto _ : state) {
-    gedcom::FamilyRecords f;
-    gedcom::LoadFamily(dir, "BIGFAM", f);
+    FamilyRecords f;
+    LoadFamily(dir, "BIGFAM", f);
     gedcom::ExportSummary sum;
     std::string text = gedcom::ExportGedcom(f, kHeader, sum);
     bytes = text.size();
@@ -152,7 +152,7 @@ void ImportInto(benchmark::State& state, const std::string& text) {
   AbortingErrorSink errors;
   int persons = 0;
   for (auto _ : state) {
-    gedcom::FamilyRecords f;
+    FamilyRecords f;
     gedcom::ImportReport report;
     gedcom::GedcomError error;
     if (!gedcom::ImportGedcom(text, f, report, error)) {
@@ -160,7 +160,7 @@ void ImportInto(benchmark::State& state, const std::string& text) {
       return;
     }
     bool cut = false;
-    gedcom::SaveFamily(fs, errors, dir.Path(), "IMPORTED", "IMPORTED", f, cut);
+    SaveFamily(fs, errors, dir.Path(), "IMPORTED", "IMPORTED", f, cut);
     persons = report.persons;
   }
   state.counters["file_bytes"] = static_cast<double>(text.size());

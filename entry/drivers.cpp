@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/driver_file.h"
 #include "platform/record_file.h"
+#include "store/driver_file.h"
 #include "store/record_codec.h"
 #include "store/records.h"
 #include "store/store.h"

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "gedcom/export.h"
-#include "gedcom/family_records.h"
 #include "gedcom/import.h"
 #include "platform/file_system.h"
+#include "store/family_list.h"
 #include "store/family_lock.h"
+#include "store/family_save.h"
 
 namespace kithly::gedcom {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "gedcom/family_records.h"
+#include "store/family_save.h"
 
 namespace kithly::gedcom {
 

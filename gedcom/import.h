@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gedcom/family_records.h"
 #include "gedcom/lines.h"
+#include "store/family_save.h"
 
 namespace kithly::gedcom {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/driver_file.h"
 #include "print/file_output.h"
+#include "store/driver_file.h"
 #include "store/record_codec.h"
 #include "ui/colours.h"
 #include "ui/dates.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <tuple>
 
-#include "core/driver_file.h"
 #include "print/report_run.h"
 #include "print/report_selection.h"
+#include "store/driver_file.h"
 #include "store/person_reader.h"
 #include "store/record_codec.h"
 #include "ui/numbers.h"

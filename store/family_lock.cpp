@@ -2,14 +2,15 @@
 
 #include <string_view>
 
-#include "platform/record_file.h"
+#include "store/family_list.h"
+#include "store/file_names.h"
 #include "store/store.h"
 
 namespace kithly {
 
 const std::string FamilyListFileName = "KITHLY.NAM";
 
-std::string FamilyLockFileName(const std::string& familyName) { return FamilyFileName(familyName, ".LCK"); }
+std::string FamilyLockFileName(const std::string& familyName) { return FamilyFileName(familyName, extension::Lock); }
 
 int LockFamily(FileSystem& fs, const std::string& familyName, FileLock& lock) {
   return lock.Take(fs, FamilyLockFileName(familyName), false);
@@ -62,22 +63,16 @@ bool IsSafeFamilyName(const std::string& familyName) {
 bool NamesAFamily(FileSystem& fs, ErrorSink& errors, const std::string& name) {
   if (name.empty()) return false;
   if (fs.Exists(FamilyFileName(name, ".CNT"))) return true;
-  if (!fs.Exists(FamilyListFileName)) return false;
-  RecordFile list(fs, errors, FamilyListFileName, FamilyNameRecord::Length);
-  list.Open();
-  const int count = static_cast<int>(list.Records());
-  for (int k = 1; k <= count; ++k) {
-    FamilyNameRecord r;
-    ReadRecord(list, k, r);
-    if (FamilyNameOf(r.Name) == name) return true;
-  }
+  for (const std::string& listed : ReadFamilyList(fs, errors))
+    if (FamilyNameOf(listed) == name) return true;
   return false;
 }
 
 std::vector<std::string> FamilyFileNames(const std::string& familyName) {
   std::vector<std::string> names;
-  for (const char* ext : {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG", ".DRI", ".LCK"})
-    names.push_back(FamilyFileName(familyName, ext));
+  for (const char* ext : FamilyFileExtensions) names.push_back(FamilyFileName(familyName, ext));
+  names.push_back(FamilyFileName(familyName, extension::DriverList));
+  names.push_back(FamilyLockFileName(familyName));
   return names;
 }
 

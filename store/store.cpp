@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "store/file_names.h"
+
 namespace kithly {
 namespace {
 
@@ -19,16 +21,16 @@ std::string FamilyFileName(const std::string& familyName, const char* extension)
 }
 
 FamilyFiles::FamilyFiles(FileSystem& fs, ErrorSink& errors, const std::string& n)
-    : SRT(fs, errors, FamilyFileName(n, ".SRT"), SortRecord::Length),
-      CNT(fs, errors, FamilyFileName(n, ".CNT"), CountsRecord::Length),
-      PER(fs, errors, FamilyFileName(n, ".PER"), PersonRecord::Length),
-      NOT(fs, errors, FamilyFileName(n, ".NOT"), NoteRecord::Length),
-      MAR(fs, errors, FamilyFileName(n, ".MAR"), MarriageRecord::Length),
-      DIV(fs, errors, FamilyFileName(n, ".DIV"), DivorceRecord::Length),
-      DET(fs, errors, FamilyFileName(n, ".DET"), DeathRecord::Length),
-      IXP(fs, errors, FamilyFileName(n, ".IXP"), PersonIndexEntry::Length),
-      IXC(fs, errors, FamilyFileName(n, ".IXC"), ChildIndexEntry::Length),
-      FIG(fs, errors, FamilyFileName(n, ".FIG"), SettingsRecord::Length) {}
+    : SRT(fs, errors, FamilyFileName(n, extension::Sort), SortRecord::Length),
+      CNT(fs, errors, FamilyFileName(n, extension::Counts), CountsRecord::Length),
+      PER(fs, errors, FamilyFileName(n, extension::Persons), PersonRecord::Length),
+      NOT(fs, errors, FamilyFileName(n, extension::Notes), NoteRecord::Length),
+      MAR(fs, errors, FamilyFileName(n, extension::Marriages), MarriageRecord::Length),
+      DIV(fs, errors, FamilyFileName(n, extension::Divorces), DivorceRecord::Length),
+      DET(fs, errors, FamilyFileName(n, extension::Deaths), DeathRecord::Length),
+      IXP(fs, errors, FamilyFileName(n, extension::PersonIndex), PersonIndexEntry::Length),
+      IXC(fs, errors, FamilyFileName(n, extension::ChildIndex), ChildIndexEntry::Length),
+      FIG(fs, errors, FamilyFileName(n, extension::Settings), SettingsRecord::Length) {}
 
 void OpenFamilyFiles(Store& s) {
   if (!s.files) s.files = std::make_unique<FamilyFiles>(s.fs, s.errors, s.FamilyName);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "store/family_list.h"
 #include "store/record_codec.h"
 #include "ui/colours.h"
 #include "ui/field_editor.h"
@@ -58,18 +59,13 @@ int FindListName(RecordFile& list, int count, const std::string& name) {
   return 0;
 }
 
+// Writes only the entries the rule changes, entry 1 last.
 void MoveNameToFront(RecordFile& list, int count, const std::string& name) {
-  if (count == 0) {
-    WriteListName(list, 1, name);
-    return;
-  }
-  int k = FindListName(list, count, name);
-  if (k == 0) {
-    k = count + 1;
-    WriteListName(list, k, name);
-  }
-  WriteListName(list, k, ReadListName(list, 1));
-  WriteListName(list, 1, name);
+  std::vector<std::string> before;
+  for (int k = 1; k <= count; ++k) before.push_back(ReadListName(list, k));
+  const std::vector<std::string> after = ListWithFirst(before, name);
+  for (size_t k = after.size(); k-- > 0;)
+    if (k >= before.size() || after[k] != before[k]) WriteListName(list, static_cast<int>(k) + 1, after[k]);
 }
 
 NameListPicker::NameListPicker(Ui& ui, RecordFile& list, const NameListBox& box, int (*ctrlEndTop)(int))

@@ -33,8 +33,7 @@ void ShowNameListLegend(Ui& ui, std::string_view rest);
 std::string ReadListName(RecordFile& list, int n);
 // The first entry that holds `name`, 0 when none does.
 int FindListName(RecordFile& list, int count, const std::string& name);
-// Puts the chosen name first: a listed name trades places with the first
-// name; a new one is appended and then trades places with it.
+// Puts the chosen name first by the rule of the family list (ListWithFirst).
 void MoveNameToFront(RecordFile& list, int count, const std::string& name);
 
 // A Ctrl-End that shows the list's last name on top (the driver pickers).

@@ -1,8 +1,6 @@
 #include "ui/numbers.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <cstdlib>
 
 namespace kithly {
@@ -29,31 +27,6 @@ std::string Picture(const std::string& picture, long n) {
   // A number too wide for its picture is shown whole, marked with "%".
   if (body.size() > picture.size()) return "%" + body;
   return std::string(picture.size() - body.size(), ' ') + body;
-}
-
-double LeadingNumber(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  size_t start = i;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  bool digits = false, point = false;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      digits = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!digits) return 0;
-  return std::strtod(text.substr(start, i - start).c_str(), nullptr);
-}
-
-long RoundedLeadingNumber(const std::string& text) {
-  constexpr double kLimit = 1e9;
-  return std::lround(std::clamp(LeadingNumber(text), -kLimit, kLimit));
 }
 
 int16_t ClampToInt16(long n) { return static_cast<int16_t>(std::clamp<long>(n, INT16_MIN, INT16_MAX)); }

@@ -11,14 +11,18 @@
 #include <thread>
 
 #include "app/shell.h"
-#include "gedcom/family_records.h"
+#include "store/family_save.h"
 #include "platform/keys.h"
 #include "store/family_lock.h"
 #include "tests/gedcom/gedcom_fixture.h"
+#include "tests/store/family_save_fixture.h"
 #include "tests/support/test_program.h"
 
 namespace kithly::gedcom {
 namespace {
+
+using kithly::test::FilesIn;
+using kithly::test::SaveEndedBefore;
 
 constexpr const char* kSmall =
     "0 HEAD\n1 CHAR UTF-8\n"
@@ -27,14 +31,6 @@ constexpr const char* kSmall =
     "0 @I3@ INDI\n1 NAME Ann /Smith/\n1 FAMC @F1@\n1 BAPM\n"
     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE ABT 1850\n"
     "0 TRLR\n";
-
-// Every file of the folder by name, with its bytes.
-std::map<std::string, std::string> FilesIn(const kithly::test::TempDir& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-    files[e.path().filename()] = dir.Read(e.path().filename());
-  return files;
-}
 
 // Runs a command in the test's directory and keeps what it printed.
 struct Command {
@@ -74,28 +70,6 @@ struct Command {
     dir.Write("KITHLY.NAM", bytes);
   }
 };
-
-// A save made to end where a kill, or a file error it cannot get past,
-// would end it.
-struct Ended {};
-class EndingErrorSink : public ErrorSink {
-  void HandleRuntimeError(int) override { throw Ended{}; }
-};
-
-// Saves `family` as familyName in dir and ends the save before its step
-// number `stop` (from 0: the marker, each rename, the family list, the
-// marker's removal).
-void SaveEndedBefore(FileSystem& fs, const std::string& dir, const std::string& familyName,
-                     const FamilyRecords& family, size_t stop) {
-  EndingErrorSink errors;
-  bool cut = false;
-  size_t step = 0;
-  EXPECT_THROW(SaveFamily(fs, errors, dir, familyName, familyName, family, cut,
-                          [&](const std::string&) {
-                            if (step++ == stop) throw Ended{};
-                          }),
-               Ended);
-}
 
 TEST(GedcomCommand, ImportMakesTheFamilyAndPrintsWhatDidNotFit) {
   Command c;
@@ -202,68 +176,6 @@ TEST(GedcomCommand, WrongNamesAndCommandLinesAreRefused) {
     EXPECT_NE(c.err.find(k.says), std::string::npos) << c.err;
   }
   EXPECT_TRUE(c.Files().empty());
-}
-
-// A file error while the family is written leaves the family as it was and
-// no temporary file behind.
-TEST(GedcomCommand, AFailedWriteLeavesTheFamilyAsItWas) {
-  kithly::test::TempDir dir;
-  PosixFileSystem posix(dir.Path());
-  FaultyFileSystem faulty(posix);
-  EndingErrorSink errors;
-  bool cut = false;
-  FamilyRecords family = test::MullerFamily();
-  SaveFamily(posix, errors, dir.Path(), "MULLER", "MULLER", family, cut);
-  const std::map<std::string, std::string> before = FilesIn(dir);
-
-  family.persons.resize(3);
-  faulty.FailWrites(28);  // disk full
-  EXPECT_THROW(SaveFamily(faulty, errors, dir.Path(), "MULLER", "MULLER", family, cut), Ended);
-  EXPECT_EQ(FinishInterruptedSave(posix, "MULLER"), SaveEnd::RolledBack);
-  EXPECT_EQ(FilesIn(dir), before);
-}
-
-// A replace ended at any step of putting the files in place (the process
-// killed, or a file error it cannot get past) leaves, once settled, either
-// the old family whole or the new one whole: the old one when it ended
-// before the marker was made, the new one after.
-TEST(GedcomCommand, AReplaceEndedAtAnyStepLeavesTheOldOrTheNewFamilyWhole) {
-  EndingErrorSink errors;
-  const FamilyRecords before = test::MullerFamily();
-  FamilyRecords after = before;
-  after.persons.resize(4);
-  after.persons[3].GivenNames = Fit("Rosalind", 15);
-  after.marriages.resize(1);
-  after.divorces.clear();
-  bool cut = false;
-  const auto saved = [&](const FamilyRecords& f) {
-    kithly::test::TempDir dir;
-    PosixFileSystem fs(dir.Path());
-    SaveFamily(fs, errors, dir.Path(), "MULLER", "MULLER", f, cut);
-    return FilesIn(dir);
-  };
-  const auto oldFiles = saved(before), newFiles = saved(after);
-  ASSERT_EQ(oldFiles.size(), 11u);
-  ASSERT_NE(oldFiles, newFiles);
-
-  std::vector<std::string> steps;
-  {
-    kithly::test::TempDir dir;
-    PosixFileSystem fs(dir.Path());
-    SaveFamily(fs, errors, dir.Path(), "MULLER", "MULLER", after, cut,
-               [&](const std::string& file) { steps.push_back(file); });
-  }
-  ASSERT_EQ(steps.size(), 13u);  // the marker, ten renames, the family list, the marker's removal
-  for (size_t stop = 0; stop < steps.size(); ++stop) {
-    kithly::test::TempDir dir;
-    PosixFileSystem fs(dir.Path());
-    SaveFamily(fs, errors, dir.Path(), "MULLER", "MULLER", before, cut);
-    SaveEndedBefore(fs, dir.Path(), "MULLER", after, stop);
-    const SaveEnd end = FinishInterruptedSave(fs, "MULLER");
-    EXPECT_EQ(end, stop == 0 ? SaveEnd::RolledBack : SaveEnd::Finished) << steps[stop];
-    EXPECT_EQ(FilesIn(dir), stop == 0 ? oldFiles : newFiles) << "ended before " << steps[stop] << " (" << stop << ")";
-    EXPECT_EQ(FinishInterruptedSave(fs, "MULLER"), SaveEnd::None);
-  }
 }
 
 // The next import settles a save that ended early before it looks at the

@@ -2,7 +2,7 @@
 // Families written straight as records, for the GEDCOM tests.
 #include <string>
 
-#include "gedcom/family_records.h"
+#include "store/family_save.h"
 
 namespace kithly::gedcom::test {
 

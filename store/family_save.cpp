@@ -1,4 +1,4 @@
-#include "gedcom/family_records.h"
+#include "store/family_save.h"
 
 #include <vector>
 
@@ -7,19 +7,21 @@
 
 #include "platform/file_system_wrapper.h"
 #include "store/child_index.h"
+#include "store/family_list.h"
 #include "store/family_lock.h"
+#include "store/file_names.h"
 #include "store/person_index.h"
 #include "store/store.h"
 
-namespace kithly::gedcom {
+namespace kithly {
 namespace {
 
 const std::string& kListFileName = FamilyListFileName;
 // Temporary files are named with a dot, which no family name may hold, so
 // they can never be taken for another family's files.
 const std::string kTemporary = ".import";
-constexpr const char* kExtensions[] = {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG"};
-constexpr const char* kDriverListExtension = ".DRI";
+constexpr const auto& kExtensions = FamilyFileExtensions;
+constexpr const char* kDriverListExtension = extension::DriverList;
 // There while a save's files are all written and synced but not yet all in
 // place; it holds the family's name as the family list is to hold it.
 constexpr const char* kMarkerExtension = ".DONE";
@@ -33,38 +35,6 @@ std::vector<std::pair<std::string, std::string>> SavedFiles(const std::string& f
   std::vector<std::pair<std::string, std::string>> files;
   for (const char* ext : kExtensions) files.emplace_back(TemporaryName(familyName, ext), FamilyFileName(familyName, ext));
   return files;
-}
-
-std::vector<std::string> ListWithFirst(std::vector<std::string> names, const std::string& title);
-
-// Puts `title` first in the family list, as the family picker does: a locked
-// read, change and write of the list in place, so that a name another
-// program adds at the same moment is not lost.
-int PutFirstInFamilyList(FileSystem& fs, const std::string& title) {
-  FileLock lock;
-  if (int e = LockFamilyList(fs, lock)) return e;
-  int handle = -1;
-  if (int e = fs.Open(kListFileName, handle)) return e;
-  int64_t length = 0;
-  int e = fs.Length(handle, length);
-  std::vector<uint8_t> bytes(e == 0 ? static_cast<size_t>(length) : 0);
-  size_t got = 0;
-  if (e == 0) e = fs.ReadAt(handle, 0, bytes.data(), bytes.size(), got);
-  if (e == 0) {
-    std::vector<std::string> names;
-    for (size_t at = 0; at + FamilyNameRecord::Length <= got; at += FamilyNameRecord::Length)
-      names.push_back(Decode<FamilyNameRecord>(bytes.data() + at).Name);
-    names = ListWithFirst(std::move(names), title);
-    std::vector<uint8_t> out;
-    for (const std::string& n : names) {
-      const auto b = Encode(FamilyNameRecord{n});
-      out.insert(out.end(), b.begin(), b.end());
-    }
-    e = fs.WriteAt(handle, 0, out.data(), out.size());
-  }
-  if (e == 0) e = fs.Sync(handle);
-  const int closed = fs.Close(handle);
-  return e ? e : closed;
 }
 
 // The name the family list is to hold, from the marker.
@@ -170,16 +140,6 @@ class UnsyncedFileSystem : public FileSystemWrapper {
   int StartWriteback(int) override { return 0; }
 };
 
-// The family list with `title` first, as the family picker leaves it: a
-// listed name trades places with the first one; a new name is appended and
-// then trades places with it.
-std::vector<std::string> ListWithFirst(std::vector<std::string> names, const std::string& title) {
-  auto it = std::find(names.begin(), names.end(), title);
-  if (it == names.end()) it = names.insert(names.end(), title);
-  std::iter_swap(names.begin(), it);
-  return names;
-}
-
 }  // namespace
 
 bool LoadFamily(const std::string& dir, const std::string& familyName, FamilyRecords& family) {
@@ -215,20 +175,6 @@ bool FamilyFilesExist(FileSystem& fs, const std::string& familyName) {
   for (const char* ext : kExtensions)
     if (fs.Exists(FamilyFileName(familyName, ext))) return true;
   return fs.Exists(FamilyFileName(familyName, kDriverListExtension));
-}
-
-std::vector<std::string> ReadFamilyList(FileSystem& fs, ErrorSink& errors) {
-  std::vector<std::string> names;
-  if (!fs.Exists(kListFileName)) return names;
-  RecordFile list(fs, errors, kListFileName, FamilyNameRecord::Length);
-  int count = static_cast<int>(list.Records());
-  for (int k = 1; k <= count; ++k) {
-    FamilyNameRecord r;
-    ReadRecord(list, k, r);
-    names.push_back(r.Name);
-  }
-  list.Close();
-  return names;
 }
 
 void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& familyName, const std::string& title,
@@ -301,4 +247,4 @@ SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName) {
   return Settle(fs, familyName, end) == 0 ? end : SaveEnd::Unfinished;
 }
 
-}  // namespace kithly::gedcom
+}  // namespace kithly

@@ -1,10 +1,10 @@
-#include "core/driver_file.h"
+#include "store/driver_file.h"
 
 #include "store/family_lock.h"
+#include "store/leading_number.h"
 #include "store/record_codec.h"
 #include "store/records.h"
 #include "store/store.h"
-#include "ui/numbers.h"
 
 namespace kithly {
 

@@ -7,7 +7,7 @@
 #include "platform/file_system.h"
 #include "store/records.h"
 
-namespace kithly::gedcom {
+namespace kithly {
 
 // A whole family in memory, in the record layouts of its files: element i
 // is record i + 1.
@@ -29,8 +29,6 @@ bool LoadFamily(const std::string& dir, const std::string& familyName, FamilyRec
 
 // Whether any file of the family exists.
 bool FamilyFilesExist(FileSystem& fs, const std::string& familyName);
-// The names of the family list, first the family chosen last.
-std::vector<std::string> ReadFamilyList(FileSystem& fs, ErrorSink& errors);
 
 // Writes the family as `familyName` in fs's folder: every file under a temporary
 // name first, the persons and children indexes built as a rebuild of both
@@ -65,4 +63,4 @@ enum class SaveEnd {
 // it, they are removed. Safe to call at any time no save runs.
 SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName);
 
-}  // namespace kithly::gedcom
+}  // namespace kithly
