@@ -101,7 +101,7 @@ void PickFamily(Program& prog) {
   Checked(prog.errors, [&] { return prog.store.fs.KindOf(FamilyListFileName, listKind); }, 0);
   if (listKind != FileKind::Missing && listKind != FileKind::Plain) {
     ShowRefusal(ui, kListWord + FamilyListFileName + KindText(listKind), kPlainFilesOnly);
-    ui.NavCode = nav::Esc;
+    ui.NavCode = NavCode::Esc;
     return;
   }
   RecordFile list(prog.store.fs, prog.errors, FamilyListFileName, FamilyNameRecord::Length);
@@ -116,7 +116,7 @@ void PickFamily(Program& prog) {
   picker.ShowFromStart();
   for (;;) {
     const std::string editing = picker.Edit();
-    if (ui.NavCode == nav::Esc) {
+    if (ui.NavCode == NavCode::Esc) {
       list.Close();
       return;
     }

@@ -27,7 +27,7 @@ const std::string kMenuPrompt = "Press option wanted - ESC = Quit";
 // the user left the picker; the exit screen has then been shown.
 bool PickAndOpenFamily(Program& prog) {
   PickFamily(prog);
-  if (prog.ui.NavCode == nav::Esc || prog.store.FamilyName.empty()) {
+  if (prog.ui.NavCode == NavCode::Esc || prog.store.FamilyName.empty()) {
     ExitScreen(prog);
     return false;
   }

@@ -187,7 +187,7 @@ class DriverEditor {
 
   // Edits entry CurrentEntry until its value is taken; returns the code of
   // the key that ended the edit.
-  std::string EditEntry() {
+  NavCode EditEntry() {
     Ui& ui = ui_;
     Store& s = prog_.store;
     for (;;) {
@@ -216,29 +216,29 @@ class DriverEditor {
   void EditDriverEntries() {
     UseEntryColours(ui_);
     for (;;) {
-      const std::string code = EditEntry();
-      if (code == nav::Esc) return;
-      if (code == nav::CtrlHome) {
+      const NavCode code = EditEntry();
+      if (code == NavCode::Esc) return;
+      if (code == NavCode::CtrlHome) {
         CurrentEntry = FirstEntry;
         Row = kFirstRow - 1;
         Scroll();
-      } else if (code == nav::ShiftTab || code == nav::Up) {
+      } else if (code == NavCode::ShiftTab || code == NavCode::Up) {
         CurrentEntry = std::max(CurrentEntry - 1, FirstEntry);
         --Row;
         if (Row == kFirstRow + 1) SecondEntry = CurrentEntry;
         Scroll();
         ShowCurrentNumber();
-      } else if (code == nav::PgUp) {
+      } else if (code == NavCode::PgUp) {
         CurrentEntry = std::max(CurrentEntry - kPageEntries, FirstEntry);
         Row = kFirstRow - 1;
         Scroll();
         ShowCurrentNumber();
-      } else if (code == nav::PgDn) {
+      } else if (code == NavCode::PgDn) {
         CurrentEntry = std::min(CurrentEntry + kPageEntries, EntryCount);
         Row = kFirstRow - 1;
         Scroll();
         ShowCurrentNumber();
-      } else if (code == nav::CtrlEnd) {
+      } else if (code == NavCode::CtrlEnd) {
         CurrentEntry = EntryCount;
         Row = kFirstRow - 1;
         Scroll();
@@ -311,7 +311,7 @@ void MakeDriverScreen(Program& prog) {
   Put(ui, kTitleRow, kPurposeColumn, colour::Label, kPurposeTitle);
 
   PickDriver(prog);
-  if (ui.NavCode == nav::Esc || TrimRight(sel.DriverName).empty()) return;
+  if (ui.NavCode == NavCode::Esc || TrimRight(sel.DriverName).empty()) return;
 
   UseEntryColours(ui);
   RecordFile file(s.fs, s.errors, DriverFileName(sel.DriverName), DriverEntryRecord::Length);

@@ -225,33 +225,33 @@ void EditNoteLines(Program& prog, NotesState& st) {
     if (ui.EditValue != s.Note.NoteText) s.Note.NoteText = Fit(ui.EditValue, kTextWidth);
     ui.screen.SetBackground(colour::Black);
     Put(ui, st.Row, kTextColumn, colour::Value, s.Note.NoteText);
-    const std::string code = ui.NavCode;
+    const NavCode code = ui.NavCode;
     WriteNote(s, st.CurrentLine, s.Note);
-    if (code == nav::Esc) return;
-    if (code == nav::CtrlHome) {
+    if (code == NavCode::Esc) return;
+    if (code == NavCode::CtrlHome) {
       st.CurrentLine = st.FirstLine;
       st.Row = kFirstRow - 1;
       Scroll(prog, st);
-    } else if (code == nav::ShiftTab || code == nav::Up) {
+    } else if (code == NavCode::ShiftTab || code == NavCode::Up) {
       // At the first line the list is shown again from it, on row 7.
       if (!StepBack(prog, st)) st.Row = kFirstRow;
       --st.Row;
       if (st.Row == kFirstRow + 1) st.SecondLine = st.CurrentLine;
       Scroll(prog, st);
       ShowLineNumber(prog, st);
-    } else if (code == nav::PgUp) {
+    } else if (code == NavCode::PgUp) {
       for (int i = 0; i < kPageLines && StepBack(prog, st); ++i) {
       }
       st.Row = kFirstRow - 1;
       Scroll(prog, st);
       ShowLineNumber(prog, st);
-    } else if (code == nav::PgDn) {
+    } else if (code == NavCode::PgDn) {
       for (int i = 0; i < kPageLines && StepForward(prog, st); ++i) {
       }
       st.Row = kFirstRow - 1;
       Scroll(prog, st);
       ShowLineNumber(prog, st);
-    } else if (code == nav::CtrlEnd) {
+    } else if (code == NavCode::CtrlEnd) {
       st.CurrentLine = st.LastLine;
       st.Row = kFirstRow - 1;
       Scroll(prog, st);

@@ -65,7 +65,7 @@ TEST_P(PickFamilyChoice, ChosenNameTradesPlacesWithTheFirst) {
   if (!c.before.empty()) WriteList(t, c.before);
   for (KeyCode k : c.keys) t.keys.Press(k);
   PickFamily(t.prog);
-  EXPECT_EQ(t.prog.ui.NavCode, "D0");
+  EXPECT_EQ(NavCodeName(t.prog.ui.NavCode), "D0");
   EXPECT_EQ(ReadList(t), Names15(c.after));
   EXPECT_EQ(t.prog.store.FamilyName, c.familyName);
   EXPECT_EQ(t.prog.ui.FamilyTitle, Name15(c.after.front()));
@@ -118,7 +118,7 @@ TEST(PickFamily, EscWritesNothing) {
   t.keys.Type("D");
   t.keys.Press(key::Esc);
   PickFamily(t.prog);
-  EXPECT_EQ(t.prog.ui.NavCode, "D00");
+  EXPECT_EQ(NavCodeName(t.prog.ui.NavCode), "D00");
   EXPECT_EQ(t.dir.Read("KITHLY.NAM"), before);
 }
 
@@ -128,7 +128,7 @@ TEST(PickFamily, AllBlankNameIsWrittenAndGivesAnEmptyFamilyName) {
   t.keys.Type(" ");
   t.keys.Press(key::Enter);
   PickFamily(t.prog);
-  EXPECT_EQ(t.prog.ui.NavCode, "D0");
+  EXPECT_EQ(NavCodeName(t.prog.ui.NavCode), "D0");
   EXPECT_EQ(t.prog.store.FamilyName, "");
   EXPECT_EQ(ReadList(t), Names15({"", "A"}));
 }

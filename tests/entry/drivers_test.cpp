@@ -98,7 +98,7 @@ TEST_P(PickDriverChoice, RecordsTheNameAtTheFront) {
   EXPECT_EQ(f.List(), after);
   EXPECT_EQ(f.t.prog.selection.DriverName, Name8(c.chosen));
   EXPECT_EQ(f.t.prog.selection.Purpose, std::string(40, ' '));
-  EXPECT_EQ(f.t.prog.ui.NavCode, c.navCode);
+  EXPECT_EQ(NavCodeName(f.t.prog.ui.NavCode), c.navCode);
   EXPECT_EQ(f.t.keys.Pending(), 0u);
   EXPECT_EQ(f.t.screen.Beeps(), 0);
 }
