@@ -50,14 +50,12 @@ After Quit(Program& prog) {
 }
 
 After AddPersons(Program& prog) {
-  prog.ui.EditValue = AddKeyText;
-  PersonEntryScreen(prog);
+  PersonEntryScreen(prog, AddRecord);
   return After::Redraw;
 }
 
 After AddMarriages(Program& prog) {
-  prog.ui.EditValue = AddKeyText;
-  MarriageEntryScreen(prog);
+  MarriageEntryScreen(prog, AddRecord);
   return After::Redraw;
 }
 

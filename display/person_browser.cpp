@@ -240,19 +240,18 @@ constexpr auto kBrowserKeys = JoinKeys(DisplayScreenKeys, std::array<CommandKeys
 
 }  // namespace
 
-ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
+ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how, long person) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
   if (how == ScreenEntry::Start) {
-    ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
+    ui.HomePerson = ClampToInt16(person);
   }
   Panel panel;
   for (;;) {
     ui.MenuMode = kBrowserOption;
     DrawOptionHeader(ui);
-    if (ui.EditValue.empty()) return {};
     ReadCounts(s);
-    long n = RoundedLeadingNumber(ui.EditValue);
+    long n = person;
     int row = kPanelTop;
     if (n > s.Counts.PersonCount) {
       // No page and no panel; the keys act on the person loaded last. The
@@ -279,7 +278,7 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
       const DisplayCommand c =
           ReadDisplayCommand(prog, kBrowserKeys, {.father = s.Person.FatherId, .mother = s.Person.MotherId});
       if (c.jumpTo != 0) return {c.jumpTo};
-      switch (c.command) {
+      switch (c.choice.command) {
         case Command::Leave:
           return {};
         case Command::LineDown:
@@ -295,7 +294,8 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
           relist(panel.top - kPanelPageBack);
           break;
         default:
-          // F, M, a typed number or HOME: ui.EditValue names the person to show.
+          // F, M, a typed number or HOME: the person to show.
+          person = c.choice.record;
           redraw = true;
       }
     }

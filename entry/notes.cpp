@@ -124,11 +124,11 @@ void WalkLines(Program& prog, NotesState& st) {
   }
 }
 
-// Opens the person named by ui.EditValue for the notes; false when there is
-// no such person.
-bool LoadPerson(Program& prog) {
+// Opens the person `asked` names for the notes; false when there is no such
+// person.
+bool LoadPerson(Program& prog, long asked) {
   Store& s = prog.store;
-  const std::optional<int> id = RecordToEdit(prog.ui, prog.ui.EditValue, s.Counts.PersonCount);
+  const std::optional<int> id = RecordToEdit(prog.ui, asked, s.Counts.PersonCount);
   if (!id) return false;
   ReadPersonWithDeath(s, *id, s.Person, s.Death);
   s.Person.Id = static_cast<int16_t>(*id);  // a person's Id is its record number
@@ -267,16 +267,15 @@ void EditNoteLines(Program& prog, NotesState& st) {
   }
 }
 
-void NotesScreen(Program& prog) {
+void NotesScreen(Program& prog, long person) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
   bool setHome = true;
   for (;;) {
-    if (setHome) ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
+    if (setHome) ui.HomePerson = ClampToInt16(person);
     DrawOptionHeader(ui);
-    if (ui.EditValue.empty()) return;
     int16_t fatherId = 0, motherId = 0;
-    if (LoadPerson(prog)) {
+    if (LoadPerson(prog, person)) {
       EditPersonNotes(prog);
       CloseFamilyFiles(s);
       OpenFamilyFiles(s);
@@ -286,11 +285,12 @@ void NotesScreen(Program& prog) {
 
     ShowDisplayKeys(ui);
     ClearCells(ui, 22, 63, 15);
-    const Command c = ReadCommand(ui, PersonCommandKeys, {.father = fatherId, .mother = motherId});
-    if (c == Command::Leave) return;
+    const CommandChoice c = ReadCommand(ui, PersonCommandKeys, {.father = fatherId, .mother = motherId});
+    if (c.command == Command::Leave) return;
+    person = c.record;
     // Only HOME starts again from the home person; the parents and a typed
     // number keep it.
-    setHome = c == Command::Home;
+    setHome = c.command == Command::Home;
   }
 }
 
