@@ -26,8 +26,7 @@ const std::string kMenuPrompt = "Press option wanted - ESC = Quit";
 // Start-up steps from the choice of a family to an open family. False when
 // the user left the picker; the exit screen has then been shown.
 bool PickAndOpenFamily(Program& prog) {
-  PickFamily(prog);
-  if (prog.ui.NavCode == NavCode::Esc || prog.store.FamilyName.empty()) {
+  if (!PickFamily(prog) || prog.store.FamilyName.empty()) {
     ExitScreen(prog);
     return false;
   }

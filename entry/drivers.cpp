@@ -265,7 +265,7 @@ class DriverEditor {
 
 }  // namespace
 
-void PickDriver(Program& prog) {
+bool PickDriver(Program& prog) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
   ReportSelection& sel = prog.selection;
@@ -281,7 +281,8 @@ void PickDriver(Program& prog) {
   NameListPicker picker(ui, list, kPickerBox, LastNameListTop);
   picker.ShowFromStart();
   for (;;) {
-    const std::string name = picker.Edit();
+    const NameListChoice choice = picker.Edit();
+    const std::string& name = choice.name;
     const DriverNameFault fault = CheckDriverName(s.fs, s.errors, s.FamilyName, name);
     if (fault == DriverNameFault::NotAFileName) {
       ui.screen.Beep();
@@ -296,7 +297,7 @@ void PickDriver(Program& prog) {
     list.Close();
     sel.DriverName = name;
     sel.Purpose = std::string(DriverPurposeWidth, ' ');
-    return;
+    return !choice.escaped;
   }
 }
 
@@ -310,8 +311,7 @@ void MakeDriverScreen(Program& prog) {
   Put(ui, kTitleRow, kNameColumn, colour::Label, kDriverTitle);
   Put(ui, kTitleRow, kPurposeColumn, colour::Label, kPurposeTitle);
 
-  PickDriver(prog);
-  if (ui.NavCode == NavCode::Esc || TrimRight(sel.DriverName).empty()) return;
+  if (!PickDriver(prog) || TrimRight(sel.DriverName).empty()) return;
 
   UseEntryColours(ui);
   RecordFile file(s.fs, s.errors, DriverFileName(sel.DriverName), DriverEntryRecord::Length);

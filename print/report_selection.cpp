@@ -130,10 +130,7 @@ class Selection {
     int field = 1;
     for (;;) {
       field = Edit(field);
-      if (field == kQuit) {
-        ui_.EditValue = "Q";
-        return ReportChoice::Quit;
-      }
+      if (field == kQuit) return ReportChoice::Quit;
       if (field == kReady) return ReportChoice::Ready;
       if (field == kRedraw) {
         DrawScreen(prog_);
@@ -288,7 +285,7 @@ void PickReportDriver(Program& prog) {
   NameListPicker picker(ui, list, kDriverBox, LastNameListTop);
   picker.ShowFromStart();
   for (;;) {
-    const std::string name = picker.Edit();
+    const std::string name = picker.Edit().name;
     const std::string trimmed = TrimRight(name);
     if (trimmed.empty()) break;
     // A name that would leave the folder, or a family's name (whose .DRI

@@ -108,7 +108,7 @@ void NameListPicker::Show() {
   for (; row < box_.bottom; row = next(row)) s.Write(row, col, std::string(static_cast<size_t>(box_.width), ' '));
 }
 
-std::string NameListPicker::Edit() {
+NameListChoice NameListPicker::Edit() {
   for (;;) {
     ui_.ScreenWindow.Top = box_.top + 1;
     ui_.ScreenWindow.Left = box_.listLeft + 2;
@@ -118,7 +118,7 @@ std::string NameListPicker::Edit() {
     EditField(ui_);
     editing_ = Fit(ui_.EditValue, static_cast<size_t>(box_.width));
     const NavCode code = ui_.NavCode;
-    if (code == NavCode::Esc || code == NavCode::Enter) return editing_;
+    if (code == NavCode::Esc || code == NavCode::Enter) return {editing_, code == NavCode::Esc};
     if (code == NavCode::Down) {
       ++top_;
     } else if (code == NavCode::Up) {
