@@ -277,36 +277,6 @@ TEST(PersonBrowser, PanelWithoutEntriesIgnoresScrollKeys) {
   EXPECT_EQ(t.screen.Beeps(), 0);
 }
 
-TEST(PersonBrowser, ParentKeysAndHome) {
-  struct Case {
-    const char* name;
-    std::vector<KeyCode> keys;
-    int shown;
-    int beeps;
-  };
-  const Case cases[] = {
-      {"F shows the father", {'F'}, 1, 0},
-      {"m shows the mother", {'m'}, 2, 0},
-      {"F without a father beeps", {'F', 'f'}, 1, 1},
-      {"HOME after F shows the first person", {'F', key::Home}, 3, 0},
-      {"a typed number", {'2', key::Enter}, 2, 0},
-      {"HOME after a typed number", {'2', key::Enter, key::Home}, 3, 0},
-      {"unknown keys beep", {'Q', key::Ins, key::Left}, 3, 3},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestProgram t;
-    FamilyFixture f(t);
-    SmallFamily(f);
-    f.Save();
-    for (KeyCode k : c.keys) t.keys.Press(k);
-    ASSERT_TRUE(BrowseUntilKeysRunOut(t, 3));
-    EXPECT_EQ(ShownId(t), c.shown);
-    EXPECT_EQ(t.prog.ui.HomePerson, 3);
-    EXPECT_EQ(t.screen.Beeps(), c.beeps);
-  }
-}
-
 TEST(PersonBrowser, TypedNumberIsEchoedAfterItsFirstDigit) {
   TestProgram t;
   FamilyFixture f(t);

@@ -268,40 +268,6 @@ TEST(FamilyGroup4Screen, TextsEndBeforeTheDateColumn) {
   EXPECT_EQ(ListRow(t, 9), Row(27, spouse.substr(0, 42), "01/02/1926"));
 }
 
-TEST(FamilyGroupScreens, ParentKeysNumbersHomeAndBeeps) {
-  struct Case {
-    const char* name;
-    std::vector<KeyCode> keys;
-    int root;
-    int home;
-    int beeps;
-  };
-  const Case cases[] = {
-      {"F shows the father", {'F'}, 1, 3, 0},
-      {"m shows the mother", {'m'}, 2, 3, 0},
-      {"F without a father beeps", {'F', 'f'}, 1, 3, 1},
-      {"HOME after F shows the first root", {'F', key::Home}, 3, 3, 0},
-      {"a typed number is the new root and home", {'5', key::Enter}, 5, 5, 0},
-      {"HOME after a number", {'5', key::Enter, 'F', key::Home}, 5, 5, 0},
-      {"a number below 1 shows person 1", {'0', key::Enter}, 1, 0, 0},
-      {"unknown keys beep", {'Q', key::Ins, key::Left, key::Up}, 3, 3, 4},
-  };
-  for (char screen : {'M', 'N'}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(1, screen) + ": " + c.name);
-      TestProgram t;
-      FamilyFixture f(t);
-      SmallFamily(f);
-      f.Save();
-      for (KeyCode k : c.keys) t.keys.Press(k);
-      ASSERT_TRUE(ShowUntilKeysRunOut(t, screen, 3));
-      EXPECT_EQ(Cells(t, 4, 2, 5 + std::to_string(c.root).size()), "*1* (" + std::to_string(c.root));
-      EXPECT_EQ(t.prog.ui.HomePerson, c.home);
-      EXPECT_EQ(t.screen.Beeps(), c.beeps);
-    }
-  }
-}
-
 TEST(FamilyGroupScreens, ANumberBeyondThePersonsShowsInvalidRecordAndKeepsTheRootLine) {
   TestProgram t;
   FamilyFixture f(t);

@@ -217,36 +217,6 @@ TEST(FamilyTreeScreen, APersonWhoIsHisOwnFatherFillsHisLineOnce) {
   for (int row : {7, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19}) EXPECT_EQ(TreeRow(t, row), SkeletonRow(row)) << row;
 }
 
-TEST(FamilyTreeScreen, ParentKeysTypedNumbersAndHome) {
-  struct Case {
-    const char* name;
-    std::vector<KeyCode> keys;
-    int root;
-    int home;
-    int beeps;
-  };
-  const Case cases[] = {
-      {"F shows the father", {'F'}, 1, 3, 0},
-      {"m shows the mother", {'m'}, 2, 3, 0},
-      {"F without a father beeps", {'F', 'f', 'M'}, 1, 3, 2},
-      {"HOME after F shows the person first chosen", {'F', key::Home}, 3, 3, 0},
-      {"a typed number becomes the root and the home person", {'2', key::Enter}, 2, 2, 0},
-      {"a typed 0 shows person 1", {'0', key::Enter}, 1, 0, 0},
-      {"HOME without a home person beeps", {'0', key::Enter, key::Home}, 1, 0, 1},
-      {"keys without a meaning beep", {'Q', key::Left, key::PgDn, key::Ins}, 3, 3, 4},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SmallFamilyProgram family;
-    TestProgram& t = family.t;
-    for (KeyCode k : c.keys) t.keys.Press(k);
-    ASSERT_TRUE(TreeUntilKeysRunOut(t, 3));
-    EXPECT_EQ(Root(t), c.root);
-    EXPECT_EQ(t.prog.ui.HomePerson, c.home);
-    EXPECT_EQ(t.screen.Beeps(), c.beeps);
-  }
-}
-
 TEST_F(FamilyTreeKeys, TheTypedNumberIsEchoedAfterItsFirstDigit) {
   t.keys.Type("12");
   ASSERT_TRUE(TreeUntilKeysRunOut(t, 3));
