@@ -49,12 +49,12 @@ After Quit(Program& prog) {
 }
 
 After AddPersons(Program& prog) {
-  PersonEntryScreen(prog, AddRecord);
+  PersonEntryScreen(prog, RecordStart::Add());
   return After::Redraw;
 }
 
 After AddMarriages(Program& prog) {
-  MarriageEntryScreen(prog, AddRecord);
+  MarriageEntryScreen(prog, RecordStart::Add());
   return After::Redraw;
 }
 

@@ -24,7 +24,7 @@ test::TestProgram& Family() { return bench::GeneratedFamilyProgram(kFamily, 6); 
 
 // Runs the screen for person `id` with the scripted keys, then leaves it.
 void RunScreen(test::TestProgram& t, int id) {
-  PersonEntryScreen(t.prog, RecordNumber(id));
+  PersonEntryScreen(t.prog, RecordStart::Number(id));
 }
 
 void BM_LoadPersonIntoEntryScreen(benchmark::State& state) {
@@ -33,7 +33,7 @@ void BM_LoadPersonIntoEntryScreen(benchmark::State& state) {
   for (auto _ : state) {
     // No keys: the screen stops in its first field once the person is shown.
     try {
-      PersonEntryScreen(t.prog, RecordNumber(id));
+      PersonEntryScreen(t.prog, RecordStart::Number(id));
     } catch (const KeysExhausted&) {
     }
     id = id % t.prog.store.Counts.PersonCount + 1;

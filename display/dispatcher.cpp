@@ -24,10 +24,10 @@ constexpr int16_t kLastDisplay = MenuModeOf('N');
 void RunOptionScreen(Program& prog, int16_t option, long chosen) {
   switch (option) {
     case kUpdatePersons:
-      PersonEntryScreen(prog, RecordNumber(chosen));
+      PersonEntryScreen(prog, RecordStart::Number(chosen));
       return;
     case kUpdateMarriages:
-      MarriageEntryScreen(prog, RecordNumber(chosen));
+      MarriageEntryScreen(prog, RecordStart::Number(chosen));
       return;
     case kUpdateNotes:
       NotesScreen(prog, chosen);

@@ -68,9 +68,8 @@ void RunDisplayScreens(Program& prog, char first, long person) {
       continue;
     } else {
       // A jump to a missing screen comes straight back.
-      PrepareJump(prog);
+      person = PrepareJump(prog);
       prog.ui.screen.Beep();
-      person = prog.display.ReturnPerson;
     }
     how = ScreenEntry::Resume;
   }

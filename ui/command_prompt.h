@@ -58,9 +58,9 @@ struct CommandContext {
 struct RecordStart {
   bool add = false;
   long number = 0;
+  static constexpr RecordStart Add() { return {.add = true}; }
+  static constexpr RecordStart Number(long n) { return {.number = n}; }
 };
-inline constexpr RecordStart AddRecord{.add = true};
-inline constexpr RecordStart RecordNumber(long n) { return {.number = n}; }
 
 // A command and the record it names: the typed number, the record after or
 // before, the parent or the home person.
@@ -68,7 +68,7 @@ struct CommandChoice {
   Command command;
   long record = 0;
   // What an entry screen opens next after Add or a command naming a record.
-  RecordStart Start() const { return command == Command::Add ? AddRecord : RecordNumber(record); }
+  RecordStart Start() const { return command == Command::Add ? RecordStart::Add() : RecordStart::Number(record); }
 };
 
 // Waits for a key that `keys` binds, beeping at any other key and at F or M

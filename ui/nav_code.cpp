@@ -1,6 +1,7 @@
 #include "ui/nav_code.h"
 
 #include <array>
+#include <ostream>
 
 namespace kithly {
 
@@ -11,5 +12,7 @@ std::string_view NavCodeName(NavCode code) {
   static_assert(kNames.size() == static_cast<size_t>(NavCode::Esc) + 1);
   return kNames[static_cast<size_t>(code)];
 }
+
+std::ostream& operator<<(std::ostream& out, NavCode code) { return out << '"' << NavCodeName(code) << '"'; }
 
 }  // namespace kithly

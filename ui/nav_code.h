@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <ostream>
+#include <iosfwd>
 #include <string_view>
 
 namespace kithly {
@@ -43,6 +43,7 @@ enum class NavCode : uint8_t {
 // The code's name from the table above.
 std::string_view NavCodeName(NavCode code);
 
-inline std::ostream& operator<<(std::ostream& out, NavCode code) { return out << '"' << NavCodeName(code) << '"'; }
+// Writes the name in quotes, as test failures show it.
+std::ostream& operator<<(std::ostream& out, NavCode code);
 
 }  // namespace kithly

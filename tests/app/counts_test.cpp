@@ -388,7 +388,7 @@ TEST(DamagedCounts, AddingAPersonOnACountOfMinusOneLeavesPersonOneAlone) {
 
   t.keys.Press(key::Esc);  // the new person, left blank
   t.keys.Press(key::Esc);  // back to the menu
-  PersonEntryScreen(t.prog, AddRecord);
+  PersonEntryScreen(t.prog, RecordStart::Add());
 
   const std::string after = t.dir.Read("TEST.PER");
   ASSERT_EQ(after.size(), 3u * 93);

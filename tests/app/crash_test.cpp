@@ -239,7 +239,7 @@ Files MillerFamily() {
 
 // person: "A" for a new person, else the person's number.
 void RunPersonScreen(TestProgram& t, const std::string& person) {
-  PersonEntryScreen(t.prog, person == "A" ? AddRecord : RecordNumber(std::stol(person)));
+  PersonEntryScreen(t.prog, person == "A" ? RecordStart::Add() : RecordStart::Number(std::stol(person)));
 }
 
 void Tabs(TestProgram& t, int n) {
@@ -284,7 +284,7 @@ void NewFatherForZoe(TestProgram& t) {
 void DivorceForSecondMarriage(TestProgram& t) {
   TypeAndLeave(t, 6, "Y");
   t.prog.ui.MenuMode = 8;
-  MarriageEntryScreen(t.prog, RecordNumber(2));
+  MarriageEntryScreen(t.prog, RecordStart::Number(2));
 }
 
 struct SaveCase {

@@ -74,7 +74,7 @@ struct MarriageFixture {
 
   // start: "A" for a new marriage, else the marriage's number.
   void Run(const std::string& start) {
-    MarriageEntryScreen(t.prog, start == "A" ? AddRecord : RecordNumber(std::stol(start)));
+    MarriageEntryScreen(t.prog, start == "A" ? RecordStart::Add() : RecordStart::Number(std::stol(start)));
   }
   std::string Mar() { return t.dir.Read("TEST.MAR"); }
   std::string Div() { return t.dir.Read("TEST.DIV"); }

@@ -86,7 +86,7 @@ struct PersonEntry : ::testing::Test {
 
   // start: "A" for a new person, else the person's number.
   void Run(const std::string& start) {
-    PersonEntryScreen(t.prog, start == "A" ? AddRecord : RecordNumber(std::stol(start)));
+    PersonEntryScreen(t.prog, start == "A" ? RecordStart::Add() : RecordStart::Number(std::stol(start)));
   }
 
   void Tabs(int n) {
@@ -146,7 +146,7 @@ TEST_F(PersonEntry, AddingUpToTheLimitThenRefusingTheNext) {
 TEST_F(PersonEntry, NewPersonIsOnDiskBlankBeforeAnythingIsTyped) {
   Add({"ADAMS", "ANN"});
   IndexAll();
-  EXPECT_THROW(PersonEntryScreen(t.prog, AddRecord), KeysExhausted);
+  EXPECT_THROW(PersonEntryScreen(t.prog, RecordStart::Add()), KeysExhausted);
 
   EXPECT_EQ(CountsOnDisk().PersonCount, 2);
   PersonRecord p = PersonAt(2);
@@ -197,7 +197,7 @@ TEST_F(PersonEntry, BlankSexCannotBeLeftWhateverTheKey) {
     local.keys.Type("f");      // taken, upper-cased; on to Code
     local.keys.Press(key::Esc);
     local.keys.Press(key::Esc);
-    PersonEntryScreen(local.prog, AddRecord);
+    PersonEntryScreen(local.prog, RecordStart::Add());
     EXPECT_EQ(local.screen.Beeps(), 2);
     PersonRecord p;
     ReadPerson(local.prog.store, 1, p);
@@ -383,7 +383,7 @@ TEST_F(PersonEntry, FatherIdIsCheckedAgainstPersonCount) {
     local.keys.Press(key::Enter);
     local.keys.Press(key::Esc);  // MotherId, or the father field again after a beep
     local.keys.Press(key::Esc);
-    PersonEntryScreen(local.prog, RecordNumber(3));
+    PersonEntryScreen(local.prog, RecordStart::Number(3));
 
     EXPECT_EQ(local.screen.Beeps(), c.beeps);
     PersonRecord p;
@@ -566,7 +566,7 @@ TEST_F(PersonEntry, NumbersBeyondTheFileShowInvalidRecord) {
     local.prog.store.Counts.PersonCount = static_cast<int16_t>(c.persons);
     WriteCounts(local.prog.store);
     local.keys.Press(key::Esc);
-    PersonEntryScreen(local.prog, RecordNumber(std::stol(c.asked)));
+    PersonEntryScreen(local.prog, RecordStart::Number(std::stol(c.asked)));
     EXPECT_EQ(local.Row(10).substr(14, c.shown.size()), c.shown);
     EXPECT_EQ(local.dir.Read("TEST.PER").size(), 0u);
     EXPECT_EQ(local.dir.Read("TEST.DET").size(), 0u);
@@ -729,7 +729,7 @@ struct PersonEntryMoves : ::testing::Test {
     } else {
       local.keys.Type(text);
     }
-    EXPECT_THROW(PersonEntryScreen(local.prog, RecordNumber(1)), KeysExhausted);
+    EXPECT_THROW(PersonEntryScreen(local.prog, RecordStart::Number(1)), KeysExhausted);
     int editing = 0;
     for (int f = 1; f <= kLast; ++f) {
       if (local.screen.CellAt(kPlaces[f].row, kPlaces[f].col).bg == 0) continue;
