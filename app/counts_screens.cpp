@@ -163,7 +163,7 @@ void RecordStatusUpdate(Program& prog) {
     if (std::optional<int16_t> typed = EditSmallNumber(ui, line.row, 38, line.count, 0)) line.count = *typed;
     ui.screen.SetColours(ui.ExitColours.fg, ui.ExitColours.bg);
     ui.screen.Write(line.row, 38, Picture(SixPlacePicture, line.count));
-    i = ui.NavCode == nav::CtrlHome ? 0 : i + 1;
+    i = ui.NavCode == NavCode::CtrlHome ? 0 : i + 1;
   }
 
   ui.screen.SetColours(kLabelColour, 0);

@@ -92,7 +92,7 @@ bool TakeFamily(Program& prog, const std::string& familyName, const std::string&
 
 }  // namespace
 
-void PickFamily(Program& prog) {
+bool PickFamily(Program& prog) {
   Ui& ui = prog.ui;
   DrawPickerScreen(ui);
 
@@ -102,8 +102,7 @@ void PickFamily(Program& prog) {
   Checked(prog.errors, [&] { return prog.store.fs.KindOf(FamilyListFileName, listKind); }, 0);
   if (listKind != FileKind::Missing && listKind != FileKind::Plain) {
     ShowRefusal(ui, kListWord + FamilyListFileName + KindText(listKind), kPlainFilesOnly);
-    ui.NavCode = nav::Esc;
-    return;
+    return false;
   }
   RecordFile list(prog.store.fs, prog.errors, FamilyListFileName, FamilyNameRecord::Length);
   list.Open();
@@ -116,11 +115,12 @@ void PickFamily(Program& prog) {
   NameListPicker picker(ui, list, kBox, CtrlEndTop);
   picker.ShowFromStart();
   for (;;) {
-    const std::string editing = picker.Edit();
-    if (ui.NavCode == nav::Esc) {
+    const NameListChoice choice = picker.Edit();
+    if (choice.escaped) {
       list.Close();
-      return;
+      return false;
     }
+    const std::string& editing = choice.name;
     std::string familyName = FamilyNameOf(editing);
     // A name that would put family files outside this directory, or give
     // them names the file system cannot hold, is typed again.
@@ -139,7 +139,7 @@ void PickFamily(Program& prog) {
     prog.store.FamilyName = familyName;
     ui.FamilyTitle = editing;
     list.Close();
-    return;
+    return true;
   }
 }
 }  // namespace kithly

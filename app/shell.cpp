@@ -26,8 +26,7 @@ const std::string kMenuPrompt = "Press option wanted - ESC = Quit";
 // Start-up steps from the choice of a family to an open family. False when
 // the user left the picker; the exit screen has then been shown.
 bool PickAndOpenFamily(Program& prog) {
-  PickFamily(prog);
-  if (prog.ui.NavCode == nav::Esc || prog.store.FamilyName.empty()) {
+  if (!PickFamily(prog) || prog.store.FamilyName.empty()) {
     ExitScreen(prog);
     return false;
   }
@@ -50,14 +49,12 @@ After Quit(Program& prog) {
 }
 
 After AddPersons(Program& prog) {
-  prog.ui.EditValue = AddKeyText;
-  PersonEntryScreen(prog);
+  PersonEntryScreen(prog, RecordStart::Add());
   return After::Redraw;
 }
 
 After AddMarriages(Program& prog) {
-  prog.ui.EditValue = AddKeyText;
-  MarriageEntryScreen(prog);
+  MarriageEntryScreen(prog, RecordStart::Add());
   return After::Redraw;
 }
 

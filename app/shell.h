@@ -11,9 +11,10 @@ void RunProgram(Program& prog);
 
 void TitleScreen(Program& prog);
 void ExitScreen(Program& prog);
-// Returns with ui.NavCode "D00" on Esc, else store.FamilyName and
-// ui.FamilyTitle set.
-void PickFamily(Program& prog);
+// False when the user left with Esc (or the list is not a plain file); true
+// with store.FamilyName and ui.FamilyTitle set, FamilyName empty for an
+// all-blank name.
+bool PickFamily(Program& prog);
 void MainMenuLoop(Program& prog);
 // Option S.
 void CreateTwoFiles(Program& prog);

@@ -91,8 +91,7 @@ void BM_BrowsePerson(benchmark::State& state) {
   for (auto _ : state) {
     t.keys.Press(key::Down);
     t.keys.Press(key::Esc);
-    t.prog.ui.EditValue = std::to_string(id);
-    BrowsePerson(t.prog);
+    BrowsePerson(t.prog, id);
     id = id % t.prog.store.Counts.PersonCount + 1;
   }
 }

@@ -64,8 +64,7 @@ void Describe(benchmark::State& state, const Root& root) {
 void RunScreen(test::TestProgram& t, const Root& root, int pageDowns) {
   for (int i = 0; i < pageDowns; ++i) t.keys.Press(key::PgDn);
   t.keys.Press(key::Esc);
-  t.prog.ui.EditValue = std::to_string(root.id);
-  FamilyGroup4Screen(t.prog, ScreenEntry::Start);
+  FamilyGroup4Screen(t.prog, ScreenEntry::Start, root.id);
 }
 
 // The heading, the root line and the first page.

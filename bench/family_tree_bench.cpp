@@ -57,11 +57,10 @@ BENCHMARK(BM_FamilyTreePrintToFile)->Unit(benchmark::kMillisecond);
 // The screen from its heading, then left with Esc.
 void BM_FamilyTreeScreenDraw(benchmark::State& state) {
   test::TestProgram& t = Family();
-  const std::string root = std::to_string(FullestRoot(t));
+  const long root = FullestRoot(t);
   for (auto _ : state) {
     t.keys.Press(key::Esc);
-    t.prog.ui.EditValue = root;
-    FamilyTreeScreen(t.prog, ScreenEntry::Start);
+    FamilyTreeScreen(t.prog, ScreenEntry::Start, root);
   }
 }
 BENCHMARK(BM_FamilyTreeScreenDraw)->Unit(benchmark::kMillisecond);
@@ -69,11 +68,10 @@ BENCHMARK(BM_FamilyTreeScreenDraw)->Unit(benchmark::kMillisecond);
 // The screen, then F and M: the rows redrawn for the father and the mother.
 void BM_FamilyTreeScreenToParents(benchmark::State& state) {
   test::TestProgram& t = Family();
-  const std::string root = std::to_string(FullestRoot(t));
+  const long root = FullestRoot(t);
   for (auto _ : state) {
     for (KeyCode k : {KeyCode('F'), key::Home, KeyCode('M'), key::Esc}) t.keys.Press(k);
-    t.prog.ui.EditValue = root;
-    FamilyTreeScreen(t.prog, ScreenEntry::Start);
+    FamilyTreeScreen(t.prog, ScreenEntry::Start, root);
   }
 }
 BENCHMARK(BM_FamilyTreeScreenToParents)->Unit(benchmark::kMillisecond);

@@ -24,8 +24,7 @@ test::TestProgram& Family() { return bench::GeneratedFamilyProgram(kFamily, 6); 
 
 // Runs the screen for person `id` with the scripted keys, then leaves it.
 void RunScreen(test::TestProgram& t, int id) {
-  t.prog.ui.EditValue = std::to_string(id);
-  PersonEntryScreen(t.prog);
+  PersonEntryScreen(t.prog, RecordStart::Number(id));
 }
 
 void BM_LoadPersonIntoEntryScreen(benchmark::State& state) {
@@ -33,9 +32,8 @@ void BM_LoadPersonIntoEntryScreen(benchmark::State& state) {
   int id = 1;
   for (auto _ : state) {
     // No keys: the screen stops in its first field once the person is shown.
-    t.prog.ui.EditValue = std::to_string(id);
     try {
-      PersonEntryScreen(t.prog);
+      PersonEntryScreen(t.prog, RecordStart::Number(id));
     } catch (const KeysExhausted&) {
     }
     id = id % t.prog.store.Counts.PersonCount + 1;

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <optional>
 
 #include "display/display.h"
 #include "display/lists.h"
@@ -20,22 +21,22 @@ constexpr int16_t kUpdateNotes = MenuModeOf('I');
 constexpr int16_t kFirstDisplay = MenuModeOf('K');  // L, M and N follow
 constexpr int16_t kLastDisplay = MenuModeOf('N');
 
-void RunOptionScreen(Program& prog, int16_t option) {
+void RunOptionScreen(Program& prog, int16_t option, long chosen) {
   switch (option) {
     case kUpdatePersons:
-      PersonEntryScreen(prog);
+      PersonEntryScreen(prog, RecordStart::Number(chosen));
       return;
     case kUpdateMarriages:
-      MarriageEntryScreen(prog);
+      MarriageEntryScreen(prog, RecordStart::Number(chosen));
       return;
     case kUpdateNotes:
-      NotesScreen(prog);
+      NotesScreen(prog, chosen);
       return;
     default:
       break;
   }
   if (option >= kFirstDisplay && option <= kLastDisplay) {
-    RunDisplayScreens(prog, OptionLetterOf(option));
+    RunDisplayScreens(prog, OptionLetterOf(option), chosen);
   } else {
     prog.ui.screen.Beep();
   }
@@ -50,23 +51,22 @@ void RunDisplayOption(Program& prog) {
     // The screens run below head themselves with their own option.
     ui.MenuMode = option;
     DrawOptionHeader(ui);
+    std::optional<long> chosen;
     if (option == kUpdateMarriages) {
-      MarriageList(prog);
+      chosen = MarriageList(prog);
     } else {
-      PersonList(prog);
+      chosen = PersonList(prog);
       // The screens run from here, and those after them, find the person
       // the list or a browser before it read last as the current person.
       DisplayState& d = prog.display;
       if (d.CurrentPersonNew) SetCurrentPerson(prog.store, d.CurrentPerson, d.CurrentDeath);
       d.CurrentPersonNew = false;
     }
-    if (ui.EditValue.empty()) return;
-    long n = RoundedLeadingNumber(ui.EditValue);
-    if (n == 0) return;
+    if (!chosen || *chosen == 0) return;
     // No record number lies beyond the file limit.
-    if (n > MaxRecordsPerFile) continue;
-    ui.HomePerson = ClampToInt16(n);
-    RunOptionScreen(prog, option);
+    if (*chosen > MaxRecordsPerFile) continue;
+    ui.HomePerson = ClampToInt16(*chosen);
+    RunOptionScreen(prog, option, *chosen);
   }
 }
 

@@ -17,12 +17,12 @@ namespace {
 // Where the DISPLAY DATA box stands.
 constexpr ScreenWindowRect kDisplayDataBox{8, 14, 25, 55};
 
-// The jump bookkeeping on both sides of running the target screen.
-void PrepareJump(Program& prog) {
-  prog.ui.EditValue = BareNumber(prog.ui.HomePerson);
+// The jump bookkeeping before running the target screen: it shows the home
+// person, who is also the person the screen that jumped shows again.
+long PrepareJump(Program& prog) {
   prog.display.ReturnPerson = prog.ui.HomePerson;
+  return prog.ui.HomePerson;
 }
-void FinishJump(Program& prog) { prog.ui.EditValue = BareNumber(prog.display.ReturnPerson); }
 
 // The keys of the DISPLAY DATA pop-up: Esc closes it, F2 does nothing, a
 // screen's letter opens that screen.
@@ -49,7 +49,7 @@ DisplayScreen DisplayScreenFor(char target) {
   }
 }
 
-void RunDisplayScreens(Program& prog, char first) {
+void RunDisplayScreens(Program& prog, char first, long person) {
   if (!DisplayScreenAvailable(first)) {
     prog.ui.screen.Beep();
     return;
@@ -57,35 +57,32 @@ void RunDisplayScreens(Program& prog, char first) {
   std::vector<char> onView{first};
   ScreenEntry how = ScreenEntry::Start;
   while (!onView.empty()) {
-    ScreenExit exit = DisplayScreenFor(onView.back())(prog, how);
+    ScreenExit exit = DisplayScreenFor(onView.back())(prog, how, person);
     if (exit.jumpTo == 0) {
       onView.pop_back();
-      if (!onView.empty()) FinishJump(prog);
+      person = prog.display.ReturnPerson;
     } else if (DisplayScreenAvailable(exit.jumpTo)) {
-      PrepareJump(prog);
+      person = PrepareJump(prog);
       onView.push_back(exit.jumpTo);
       how = ScreenEntry::Start;
       continue;
     } else {
       // A jump to a missing screen comes straight back.
-      PrepareJump(prog);
+      person = PrepareJump(prog);
       prog.ui.screen.Beep();
-      FinishJump(prog);
     }
     how = ScreenEntry::Resume;
   }
 }
 
-void BrowsePerson(Program& prog) { RunDisplayScreens(prog, 'K'); }
+void BrowsePerson(Program& prog, long person) { RunDisplayScreens(prog, 'K', person); }
 
 bool JumpToScreen(Program& prog, char target) {
   if (!DisplayScreenAvailable(target)) {
     prog.ui.screen.Beep();
     return false;
   }
-  PrepareJump(prog);
-  RunDisplayScreens(prog, target);
-  FinishJump(prog);
+  RunDisplayScreens(prog, target, PrepareJump(prog));
   return true;
 }
 
@@ -116,12 +113,12 @@ char DisplayDataChoice(Program& prog) {
 
 DisplayCommand ReadDisplayCommand(Program& prog, std::span<const CommandKeys> keys, const CommandContext& at) {
   for (;;) {
-    const Command c = ReadCommand(prog.ui, keys, at);
-    if (c == Command::DisplayData) {
+    const CommandChoice c = ReadCommand(prog.ui, keys, at);
+    if (c.command == Command::DisplayData) {
       if (char target = DisplayDataChoice(prog); target != 0) return {c, target};
       continue;
     }
-    const char target = JumpTarget(c);
+    const char target = JumpTarget(c.command);
     if (target == 0) return {c};
     if (DisplayScreenAvailable(target)) return {c, target};
     prog.ui.screen.Beep();

@@ -9,10 +9,11 @@ namespace kithly {
 
 // Options F, H, I, K, L, M and N: list, choose, run the option's screen.
 void RunDisplayOption(Program& prog);
-// The person screen of option K, for the number in ui.EditValue.
-void BrowsePerson(Program& prog);
+// The person screen of option K, for the person a number names.
+void BrowsePerson(Program& prog, long person);
 // Opens display screen target ('K', 'L', 'M' or 'N') for the home person
-// and comes back; returns false (after a beep) when that screen is not there.
+// and comes back, with display.ReturnPerson the person to show again;
+// returns false (after a beep) when that screen is not there.
 bool JumpToScreen(Program& prog, char target);
 // The DISPLAY DATA pop-up; returns true when a jump was made (the caller
 // redraws), false after Esc (the saved area is back).
@@ -27,20 +28,22 @@ bool DisplayDataPopup(Program& prog);
 // to the screen that jumped, which is entered again with Resume.
 
 enum class ScreenEntry {
-  Start,   // from a chosen number in ui.EditValue
-  Resume,  // after the screen it jumped to ended; ui.EditValue holds ReturnPerson
+  Start,   // for a chosen number
+  Resume,  // after the screen it jumped to ended, for display.ReturnPerson
 };
 struct ScreenExit {
   char jumpTo = 0;  // 0: the user left the screen; else 'K', 'L', 'M' or 'N'
 };
-using DisplayScreen = ScreenExit (*)(Program&, ScreenEntry);
+// A screen is entered with the person a number names: the chosen one on
+// Start, ReturnPerson on Resume.
+using DisplayScreen = ScreenExit (*)(Program&, ScreenEntry, long person);
 
 // The screen behind a jump target, or null when there is none (yet).
 DisplayScreen DisplayScreenFor(char target);
 inline bool DisplayScreenAvailable(char target) { return DisplayScreenFor(target) != nullptr; }
-// Runs screen `first` for ui.EditValue and every screen jumped to from it,
+// Runs screen `first` for `person` and every screen jumped to from it,
 // until the user leaves `first`.
-void RunDisplayScreens(Program& prog, char first);
+void RunDisplayScreens(Program& prog, char first, long person);
 
 // The DISPLAY DATA pop-up without the jump: 0 after Esc (screen restored) or
 // after a letter whose screen is missing (beep, screen restored); else the
@@ -51,7 +54,7 @@ char DisplayDataChoice(Program& prog);
 // jump key (Ctrl-K, Ctrl-L, Ctrl-M, Ctrl-N) or a choice in the DISPLAY DATA
 // pop-up; the screen returns it.
 struct DisplayCommand {
-  Command command;
+  CommandChoice choice;
   char jumpTo = 0;
 };
 // Waits for a display screen's command as ReadCommand does. A jump to a
@@ -70,6 +73,6 @@ inline constexpr auto DisplayScreenKeys = JoinKeys(PersonCommandKeys, std::array
                                                                       }});
 
 // The person browser as a display screen.
-ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how);
+ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how, long person);
 
 }  // namespace kithly

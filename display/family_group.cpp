@@ -179,32 +179,34 @@ void ShowLegend(Ui& ui) {
   ui.screen.SetForeground(colour::Label);
 }
 
-ScreenExit RunFamilyGroup(Program& prog, const GroupForm& form) {
+ScreenExit RunFamilyGroup(Program& prog, const GroupForm& form, long person) {
   Ui& ui = prog.ui;
   FamilyGroupView view(prog, form);
   ui.MenuMode = MenuModeOf(form.option);
   DrawOptionHeader(ui);
   bool newHome = true;
   for (;;) {
-    if (newHome) ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
-    if (ui.EditValue.empty()) return {};
-    view.ShowRoot(RoundedLeadingNumber(ui.EditValue));
+    if (newHome) ui.HomePerson = ClampToInt16(person);
+    view.ShowRoot(person);
     ShowLegend(ui);
     bool redraw = false;
     while (!redraw) {
       const PersonRecord& root = view.Root();
-      const Command c = ReadCommand(ui, kGroupKeys, {.father = root.FatherId, .mother = root.MotherId});
+      const CommandChoice choice = ReadCommand(ui, kGroupKeys, {.father = root.FatherId, .mother = root.MotherId});
+      const Command c = choice.command;
       switch (c) {
         case Command::Leave:
           return {};
         case Command::Father:
         case Command::Mother:
           // The parent becomes the root; the home person stays.
+          person = choice.record;
           newHome = false;
           redraw = true;
           break;
         case Command::Number:
         case Command::Home:
+          person = choice.record;
           newHome = true;
           redraw = true;
           break;
@@ -239,7 +241,11 @@ ScreenExit RunFamilyGroup(Program& prog, const GroupForm& form) {
 
 }  // namespace
 
-ScreenExit FamilyGroup4Screen(Program& prog, ScreenEntry) { return RunFamilyGroup(prog, kFourGenerations); }
-ScreenExit FamilyGroup1Screen(Program& prog, ScreenEntry) { return RunFamilyGroup(prog, kOneGeneration); }
+ScreenExit FamilyGroup4Screen(Program& prog, ScreenEntry, long person) {
+  return RunFamilyGroup(prog, kFourGenerations, person);
+}
+ScreenExit FamilyGroup1Screen(Program& prog, ScreenEntry, long person) {
+  return RunFamilyGroup(prog, kOneGeneration, person);
+}
 
 }  // namespace kithly

@@ -4,8 +4,8 @@
 namespace kithly {
 
 // Option M: the chosen person's descendants over four generations.
-ScreenExit FamilyGroup4Screen(Program& prog, ScreenEntry how);
+ScreenExit FamilyGroup4Screen(Program& prog, ScreenEntry how, long person);
 // Option N: the chosen person with his own spouses and children.
-ScreenExit FamilyGroup1Screen(Program& prog, ScreenEntry how);
+ScreenExit FamilyGroup1Screen(Program& prog, ScreenEntry how, long person);
 
 }  // namespace kithly

@@ -111,19 +111,19 @@ constexpr auto kTreeKeys = JoinKeys(DisplayScreenKeys, std::array<CommandKeys, 2
 // Where the screen goes on from after a key.
 enum class Step {
   Heading,  // the heading again, then as a new home
-  NewHome,  // ui.EditValue becomes the home person and the root
-  NewRoot,  // ui.EditValue becomes the root
+  NewHome,  // the person asked for becomes the home person and the root
+  NewRoot,  // the person asked for becomes the root
 };
 
 }  // namespace
 
-ScreenExit FamilyTreeScreen(Program& prog, ScreenEntry) {
+ScreenExit FamilyTreeScreen(Program& prog, ScreenEntry, long asked) {
   Ui& ui = prog.ui;
   const FamilyView family(prog.store);
   // The tree drawn last: F, M and printing act on it, also while an
   // Invalid Record message is on view.
   AncestorTable tree;
-  // Both on a start and after a jumped-to screen ends, ui.EditValue holds the
+  // Both on a start and after a jumped-to screen ends, `asked` is the
   // number to show and to make the home person.
   Step step = Step::Heading;
   for (;;) {
@@ -131,10 +131,8 @@ ScreenExit FamilyTreeScreen(Program& prog, ScreenEntry) {
       ui.MenuMode = kTreeOption;
       DrawOptionHeader(ui);
     }
-    if (step != Step::NewRoot) ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
-    if (ui.EditValue.empty()) return {};
+    if (step != Step::NewRoot) ui.HomePerson = ClampToInt16(asked);
     family.ReadCounts();
-    const long asked = RoundedLeadingNumber(ui.EditValue);
     if (asked > family.Counts().PersonCount) {
       // Written over the rows as they are.
       ShowInvalidRecord(ui, asked);
@@ -146,29 +144,30 @@ ScreenExit FamilyTreeScreen(Program& prog, ScreenEntry) {
 
     bool next = false;
     while (!next) {
-      const std::string shown = ui.EditValue;
       const DisplayCommand command = ReadDisplayCommand(
           prog, kTreeKeys, {.father = static_cast<int16_t>(tree[2].id), .mother = static_cast<int16_t>(tree[3].id)});
       if (command.jumpTo != 0) return {command.jumpTo};
-      const Command c = command.command;
+      const Command c = command.choice.command;
       switch (c) {
         case Command::Leave:
           return {};
         case Command::Father:
         case Command::Mother:
+          asked = command.choice.record;
           step = Step::NewRoot;
           next = true;
           break;
         case Command::Number:
+          asked = command.choice.record;
           step = Step::NewHome;
           next = true;
           break;
         case Command::Home:
           if (ui.HomePerson <= 0) {
-            ui.EditValue = shown;
             ui.screen.Beep();
             break;
           }
+          asked = command.choice.record;
           step = Step::NewRoot;
           next = true;
           break;

@@ -3,8 +3,8 @@
 
 namespace kithly {
 
-// The family tree screen of option L: the person in ui.EditValue with
+// The family tree screen of option L: the person `person` names with
 // parents, grandparents and great-grandparents, as a display screen.
-ScreenExit FamilyTreeScreen(Program& prog, ScreenEntry how);
+ScreenExit FamilyTreeScreen(Program& prog, ScreenEntry how, long person);
 
 }  // namespace kithly

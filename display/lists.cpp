@@ -20,8 +20,6 @@ namespace kithly {
 
 namespace {
 
-constexpr char kEscText[] = "\x1b";
-
 constexpr char kPersonHeading[] = "   Id Surname        Given Names     Birth Date  Death Date            Need";
 constexpr char kPersonKeys[] = "UP  PGUP  HOME  Id Number";
 constexpr char kPersonQuitKeys[] = "ESC              DN  PGDN  END";
@@ -230,7 +228,7 @@ int MarriageListSearch(const FamilyView& family, unsigned char letter) {
   return initialAt(k) == letter ? k : 0;
 }
 
-void PersonList(Program& prog) {
+std::optional<long> PersonList(Program& prog) {
   Ui& ui = prog.ui;
   const FamilyView family(prog.store);
   family.ReadCounts();
@@ -240,12 +238,12 @@ void PersonList(Program& prog) {
   if (remembered < 1) remembered = 1;
   // A position kept from a larger family is brought within this one.
   int top = LimitTop(remembered, count);
+  std::optional<long> chosen;
   for (;;) {
     ListPersons(prog, top);
     const KeyCode k = WaitKey(ui);
     switch (ActionOf(kPersonListKeys, k).value_or(ListKey::Number)) {
       case ListKey::Leave:
-        ui.EditValue = kEscText;
         break;
       case ListKey::Search:
         top = PersonListSearch(family, Upper(k));
@@ -271,16 +269,17 @@ void PersonList(Program& prog) {
       case ListKey::Number: {
         // An extended key starts the number with its second character.
         const char first = static_cast<char>(IsExtended(k) ? ScanCode(k) : k);
-        ui.EditValue = ReadNumberLine(ui, 23, 42, std::string(1, first));
+        chosen = RoundedLeadingNumber(ReadNumberLine(ui, 23, 42, std::string(1, first)));
         break;
       }
     }
     break;
   }
   ui.screen.SetForeground(colour::Value);
+  return chosen;
 }
 
-void MarriageList(Program& prog) {
+std::optional<long> MarriageList(Program& prog) {
   Ui& ui = prog.ui;
   const FamilyView family(prog.store);
   family.ReadCounts();
@@ -294,6 +293,7 @@ void MarriageList(Program& prog) {
     lastRowPerson = top;
   };
   start();
+  std::optional<long> chosen;
   for (;;) {
     ListMarriages(prog, top, lastRowPerson);
     const KeyCode k = WaitKey(ui);
@@ -304,10 +304,9 @@ void MarriageList(Program& prog) {
     }
     switch (*action) {
       case ListKey::Leave:
-        ui.EditValue = kEscText;
         break;
       case ListKey::Number:
-        ui.EditValue = ReadNumberLine(ui, 23, 33, std::string(1, static_cast<char>(k)));
+        chosen = RoundedLeadingNumber(ReadNumberLine(ui, 23, 33, std::string(1, static_cast<char>(k))));
         break;
       case ListKey::Search:
         if (int found = MarriageListSearch(family, Upper(k)); found != 0) {
@@ -334,6 +333,7 @@ void MarriageList(Program& prog) {
     break;
   }
   ui.screen.SetForeground(colour::Value);
+  return chosen;
 }
 
 }  // namespace kithly

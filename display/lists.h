@@ -1,12 +1,15 @@
 #pragma once
+#include <optional>
+
 #include "core/program.h"
 #include "store/family_view.h"
 
 namespace kithly {
 
-// Both leave ui.EditValue holding the Esc character or the typed text.
-void PersonList(Program& prog);
-void MarriageList(Program& prog);
+// Both give the number typed (the leading number of the typed line), or none
+// when the user left with Esc.
+std::optional<long> PersonList(Program& prog);
+std::optional<long> MarriageList(Program& prog);
 
 // The letter searches of the lists over the persons index (the counts read
 // beforehand). The person list's: the position of the first entry whose

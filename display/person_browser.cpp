@@ -237,22 +237,21 @@ constexpr auto kBrowserKeys = JoinKeys(DisplayScreenKeys, std::array<CommandKeys
 
 }  // namespace
 
-ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
+ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how, long asked) {
   Ui& ui = prog.ui;
   const FamilyView family(prog.store);
   // The person loaded last, whose parents F and M go to.
   DisplayState& d = prog.display;
   const PersonRecord& person = d.CurrentPerson;
   if (how == ScreenEntry::Start) {
-    ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
+    ui.HomePerson = ClampToInt16(asked);
   }
   Panel panel;
   for (;;) {
     ui.MenuMode = kBrowserOption;
     DrawOptionHeader(ui);
-    if (ui.EditValue.empty()) return {};
     family.ReadCounts();
-    long n = RoundedLeadingNumber(ui.EditValue);
+    long n = asked;
     int row = kPanelTop;
     if (n > family.Counts().PersonCount) {
       // No page and no panel; the keys act on the person loaded last. The
@@ -280,7 +279,7 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
       const DisplayCommand c =
           ReadDisplayCommand(prog, kBrowserKeys, {.father = person.FatherId, .mother = person.MotherId});
       if (c.jumpTo != 0) return {c.jumpTo};
-      switch (c.command) {
+      switch (c.choice.command) {
         case Command::Leave:
           return {};
         case Command::LineDown:
@@ -296,7 +295,8 @@ ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how) {
           relist(panel.top - kPanelPageBack);
           break;
         default:
-          // F, M, a typed number or HOME: ui.EditValue names the person to show.
+          // F, M, a typed number or HOME: the person to show.
+          asked = c.choice.record;
           redraw = true;
       }
     }

@@ -187,7 +187,7 @@ class DriverEditor {
 
   // Edits entry CurrentEntry until its value is taken; returns the code of
   // the key that ended the edit.
-  std::string EditEntry() {
+  NavCode EditEntry() {
     Ui& ui = ui_;
     Store& s = prog_.store;
     for (;;) {
@@ -216,29 +216,29 @@ class DriverEditor {
   void EditDriverEntries() {
     UseEntryColours(ui_);
     for (;;) {
-      const std::string code = EditEntry();
-      if (code == nav::Esc) return;
-      if (code == nav::CtrlHome) {
+      const NavCode code = EditEntry();
+      if (code == NavCode::Esc) return;
+      if (code == NavCode::CtrlHome) {
         CurrentEntry = FirstEntry;
         Row = kFirstRow - 1;
         Scroll();
-      } else if (code == nav::ShiftTab || code == nav::Up) {
+      } else if (code == NavCode::ShiftTab || code == NavCode::Up) {
         CurrentEntry = std::max(CurrentEntry - 1, FirstEntry);
         --Row;
         if (Row == kFirstRow + 1) SecondEntry = CurrentEntry;
         Scroll();
         ShowCurrentNumber();
-      } else if (code == nav::PgUp) {
+      } else if (code == NavCode::PgUp) {
         CurrentEntry = std::max(CurrentEntry - kPageEntries, FirstEntry);
         Row = kFirstRow - 1;
         Scroll();
         ShowCurrentNumber();
-      } else if (code == nav::PgDn) {
+      } else if (code == NavCode::PgDn) {
         CurrentEntry = std::min(CurrentEntry + kPageEntries, EntryCount);
         Row = kFirstRow - 1;
         Scroll();
         ShowCurrentNumber();
-      } else if (code == nav::CtrlEnd) {
+      } else if (code == NavCode::CtrlEnd) {
         CurrentEntry = EntryCount;
         Row = kFirstRow - 1;
         Scroll();
@@ -265,7 +265,7 @@ class DriverEditor {
 
 }  // namespace
 
-void PickDriver(Program& prog) {
+bool PickDriver(Program& prog) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
   ReportSelection& sel = prog.selection;
@@ -281,7 +281,8 @@ void PickDriver(Program& prog) {
   NameListPicker picker(ui, list, kPickerBox, LastNameListTop);
   picker.ShowFromStart();
   for (;;) {
-    const std::string name = picker.Edit();
+    const NameListChoice choice = picker.Edit();
+    const std::string& name = choice.name;
     const DriverNameFault fault = CheckDriverName(s.fs, s.errors, s.FamilyName, name);
     if (fault == DriverNameFault::NotAFileName) {
       ui.screen.Beep();
@@ -296,7 +297,7 @@ void PickDriver(Program& prog) {
     list.Close();
     sel.DriverName = name;
     sel.Purpose = std::string(DriverPurposeWidth, ' ');
-    return;
+    return !choice.escaped;
   }
 }
 
@@ -310,8 +311,7 @@ void MakeDriverScreen(Program& prog) {
   Put(ui, kTitleRow, kNameColumn, colour::Label, kDriverTitle);
   Put(ui, kTitleRow, kPurposeColumn, colour::Label, kPurposeTitle);
 
-  PickDriver(prog);
-  if (ui.NavCode == nav::Esc || TrimRight(sel.DriverName).empty()) return;
+  if (!PickDriver(prog) || TrimRight(sel.DriverName).empty()) return;
 
   UseEntryColours(ui);
   RecordFile file(s.fs, s.errors, DriverFileName(sel.DriverName), DriverEntryRecord::Length);

@@ -9,8 +9,8 @@ void MakeDriverScreen(Program& prog);
 
 // The driver-name picker over the family's driver list. The name chosen is
 // put first in the list (a blank name is never recorded) and becomes
-// prog.selection.DriverName; prog.selection.Purpose is blanked. ui.NavCode
-// is "D0" (Enter) or "D00" (Esc).
-void PickDriver(Program& prog);
+// prog.selection.DriverName; prog.selection.Purpose is blanked. False when
+// Esc ended the choice (the name is taken all the same), true on Enter.
+bool PickDriver(Program& prog);
 
 }  // namespace kithly

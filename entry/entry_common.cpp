@@ -105,12 +105,12 @@ void MarkChildIndexOutOfDate(Store& s) {
   WriteSort(s);
 }
 
-int NextField(const FieldMoves& moves, std::string_view navCode) {
-  if (navCode == nav::CtrlHome) return moves.ctrlHome;
-  if (navCode == nav::ShiftTab) return moves.shiftTab;
-  if (navCode == nav::Up) return moves.up;
-  if (navCode == nav::CtrlEnd) return moves.ctrlEnd;
-  if (navCode == nav::Esc) return FinishEdit;
+int NextField(const FieldMoves& moves, NavCode navCode) {
+  if (navCode == NavCode::CtrlHome) return moves.ctrlHome;
+  if (navCode == NavCode::ShiftTab) return moves.shiftTab;
+  if (navCode == NavCode::Up) return moves.up;
+  if (navCode == NavCode::CtrlEnd) return moves.ctrlEnd;
+  if (navCode == NavCode::Esc) return FinishEdit;
   return moves.next;
 }
 

@@ -68,7 +68,7 @@ constexpr int FinishEdit = 0;
 struct FieldMoves {
   int ctrlHome, shiftTab, up, ctrlEnd, next;
 };
-int NextField(const FieldMoves& moves, std::string_view navCode);
+int NextField(const FieldMoves& moves, NavCode navCode);
 
 // One field of an entry screen.
 struct FieldLayout {

@@ -84,9 +84,9 @@ class MarriageScreen {
  public:
   explicit MarriageScreen(Program& prog) : ui_(prog.ui), s_(prog.store) {}
 
-  void Run() {
+  void Run(RecordStart start) {
     for (;;) {
-      if (Load()) {
+      if (Load(start)) {
         DrawLabels();
         ShowFinishEditKeys(ui_);
         DrawValues();
@@ -94,7 +94,9 @@ class MarriageScreen {
         EditFields();
         Finish();
       }
-      if (!CommandPrompt()) return;
+      const CommandChoice c = CommandPrompt();
+      if (c.command == Command::Leave) return;
+      start = c.Start();
     }
   }
 
@@ -105,11 +107,11 @@ class MarriageScreen {
 
   // Start of a pass: a new marriage, or the marriage asked for. False when
   // there is nothing to edit.
-  bool Load() {
+  bool Load(RecordStart start) {
     DrawOptionHeader(ui_);
     marriageAdded_ = divorceAdded_ = false;
     MarriageRecord& m = s_.Marriage;
-    if (ui_.EditValue == AddKeyText) {
+    if (start.add) {
       ReadCounts(s_);
       if (s_.Counts.MarriageCount >= MaxRecordsPerFile) {
         ShowMaximumRecords(ui_, PressEscToContinueLower);
@@ -122,8 +124,8 @@ class MarriageScreen {
       return true;
     }
     // + and - step from the number asked for, also when it is refused.
-    number_ = RoundedLeadingNumber(ui_.EditValue);
-    const std::optional<int> n = RecordToEdit(ui_, ui_.EditValue, s_.Counts.MarriageCount);
+    number_ = start.number;
+    const std::optional<int> n = RecordToEdit(ui_, start.number, s_.Counts.MarriageCount);
     if (!n) return false;
     number_ = *n;
     ReadMarriage(s_, *n, m);
@@ -254,14 +256,14 @@ class MarriageScreen {
     OpenFamilyFiles(s_);
   }
 
-  // False on Esc; otherwise ui.EditValue names what the next pass shows.
-  bool CommandPrompt() {
+  // The command that says what the next pass shows, or Leave on Esc.
+  CommandChoice CommandPrompt() {
     ui_.screen.SetColours(colour::Label, colour::Black);
     const int col = ShowAddCommandLegend(ui_, 76);
     PutRuns(ui_, 22, col,
             {{colour::Number, kRecordNumber}, {colour::Label, CommaText}, {colour::Number, kPlusKey},
              {colour::Label, CommaText}, {colour::Number, kMinusKey}});
-    return ReadCommand(ui_, kCommandKeys, {.record = number_, .numberRow = 23, .numberCol = 26}) != Command::Leave;
+    return ReadCommand(ui_, kCommandKeys, {.record = number_, .numberRow = 23, .numberCol = 26});
   }
 
   Ui& ui_;
@@ -273,6 +275,6 @@ class MarriageScreen {
 
 }  // namespace
 
-void MarriageEntryScreen(Program& prog) { MarriageScreen(prog).Run(); }
+void MarriageEntryScreen(Program& prog, RecordStart start) { MarriageScreen(prog).Run(start); }
 
 }  // namespace kithly

@@ -124,11 +124,11 @@ void WalkLines(Program& prog, NotesState& st) {
   }
 }
 
-// Opens the person named by ui.EditValue for the notes; false when there is
-// no such person.
-bool LoadPerson(Program& prog) {
+// Opens the person `asked` names for the notes; false when there is no such
+// person.
+bool LoadPerson(Program& prog, long asked) {
   Store& s = prog.store;
-  const std::optional<int> id = RecordToEdit(prog.ui, prog.ui.EditValue, s.Counts.PersonCount);
+  const std::optional<int> id = RecordToEdit(prog.ui, asked, s.Counts.PersonCount);
   if (!id) return false;
   ReadPersonWithDeath(s, *id, s.Person, s.Death);
   s.Person.Id = static_cast<int16_t>(*id);  // a person's Id is its record number
@@ -225,33 +225,33 @@ void EditNoteLines(Program& prog, NotesState& st) {
     if (ui.EditValue != s.Note.NoteText) s.Note.NoteText = Fit(ui.EditValue, kTextWidth);
     ui.screen.SetBackground(colour::Black);
     Put(ui, st.Row, kTextColumn, colour::Value, s.Note.NoteText);
-    const std::string code = ui.NavCode;
+    const NavCode code = ui.NavCode;
     WriteNote(s, st.CurrentLine, s.Note);
-    if (code == nav::Esc) return;
-    if (code == nav::CtrlHome) {
+    if (code == NavCode::Esc) return;
+    if (code == NavCode::CtrlHome) {
       st.CurrentLine = st.FirstLine;
       st.Row = kFirstRow - 1;
       Scroll(prog, st);
-    } else if (code == nav::ShiftTab || code == nav::Up) {
+    } else if (code == NavCode::ShiftTab || code == NavCode::Up) {
       // At the first line the list is shown again from it, on row 7.
       if (!StepBack(prog, st)) st.Row = kFirstRow;
       --st.Row;
       if (st.Row == kFirstRow + 1) st.SecondLine = st.CurrentLine;
       Scroll(prog, st);
       ShowLineNumber(prog, st);
-    } else if (code == nav::PgUp) {
+    } else if (code == NavCode::PgUp) {
       for (int i = 0; i < kPageLines && StepBack(prog, st); ++i) {
       }
       st.Row = kFirstRow - 1;
       Scroll(prog, st);
       ShowLineNumber(prog, st);
-    } else if (code == nav::PgDn) {
+    } else if (code == NavCode::PgDn) {
       for (int i = 0; i < kPageLines && StepForward(prog, st); ++i) {
       }
       st.Row = kFirstRow - 1;
       Scroll(prog, st);
       ShowLineNumber(prog, st);
-    } else if (code == nav::CtrlEnd) {
+    } else if (code == NavCode::CtrlEnd) {
       st.CurrentLine = st.LastLine;
       st.Row = kFirstRow - 1;
       Scroll(prog, st);
@@ -267,16 +267,15 @@ void EditNoteLines(Program& prog, NotesState& st) {
   }
 }
 
-void NotesScreen(Program& prog) {
+void NotesScreen(Program& prog, long person) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
   bool setHome = true;
   for (;;) {
-    if (setHome) ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
+    if (setHome) ui.HomePerson = ClampToInt16(person);
     DrawOptionHeader(ui);
-    if (ui.EditValue.empty()) return;
     int16_t fatherId = 0, motherId = 0;
-    if (LoadPerson(prog)) {
+    if (LoadPerson(prog, person)) {
       EditPersonNotes(prog);
       CloseFamilyFiles(s);
       OpenFamilyFiles(s);
@@ -286,11 +285,12 @@ void NotesScreen(Program& prog) {
 
     ShowDisplayKeys(ui);
     ClearCells(ui, 22, 63, 15);
-    const Command c = ReadCommand(ui, PersonCommandKeys, {.father = fatherId, .mother = motherId});
-    if (c == Command::Leave) return;
+    const CommandChoice c = ReadCommand(ui, PersonCommandKeys, {.father = fatherId, .mother = motherId});
+    if (c.command == Command::Leave) return;
+    person = c.record;
     // Only HOME starts again from the home person; the parents and a typed
     // number keep it.
-    setHome = c == Command::Home;
+    setHome = c.command == Command::Home;
   }
 }
 

@@ -5,8 +5,8 @@
 
 namespace kithly {
 
-// The notes screen for the person number in ui.EditValue.
-void NotesScreen(Program& prog);
+// The notes screen for the person `person` names.
+void NotesScreen(Program& prog, long person);
 
 // Where the notes editor stands: record numbers in the notes file and the
 // screen row of the line being edited (7 to 20).

@@ -162,18 +162,18 @@ int EditPersonField(Program& prog, int field) {
   return NextField(f.moves, prog.ui.NavCode);
 }
 
-// Loads the person named by ui.EditValue (appending one for "A") and gives it
-// a death record when it has none. False when no person is current.
-bool LoadPerson(Program& prog) {
+// Loads the person `start` names (appending one for a new person) and gives
+// it a death record when it has none. False when no person is current.
+bool LoadPerson(Program& prog, RecordStart start) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
   int16_t id = 0;
-  if (ui.EditValue == AddKeyText) {
+  if (start.add) {
     AppendPerson(prog);
     if (s.Person.Id <= 0) return false;
     id = s.Person.Id;
   } else {
-    std::optional<int> asked = RecordToEdit(ui, ui.EditValue, s.Counts.PersonCount);
+    std::optional<int> asked = RecordToEdit(ui, start.number, s.Counts.PersonCount);
     if (!asked) return false;
     id = static_cast<int16_t>(*asked);
   }
@@ -235,9 +235,9 @@ void FinishPerson(Program& prog) {
 constexpr auto kCommandKeys =
     JoinKeys(PersonCommandKeys, std::array<CommandKeys, 1>{{{'A', Command::Add}}});
 
-// Shows the command prompt and waits for a command; ui.EditValue then names
-// the person to show next.
-Command CommandPrompt(Program& prog) {
+// Shows the command prompt and waits for a command, which names the person
+// to show next.
+CommandChoice CommandPrompt(Program& prog) {
   Ui& ui = prog.ui;
   const int col = ShowAddCommandLegend(ui, 77);
   PutRuns(ui, 22, col,
@@ -250,23 +250,24 @@ Command CommandPrompt(Program& prog) {
 
 }  // namespace
 
-void PersonEntryScreen(Program& prog) {
+void PersonEntryScreen(Program& prog, RecordStart start) {
   Ui& ui = prog.ui;
   bool setHome = true;
   for (;;) {
-    if (setHome) ui.HomePerson = ClampToInt16(RoundedLeadingNumber(ui.EditValue));
+    if (setHome) ui.HomePerson = start.add ? 0 : ClampToInt16(start.number);
     DrawOptionHeader(ui);
-    if (LoadPerson(prog)) {
+    if (LoadPerson(prog, start)) {
       DrawPerson(prog);
       int field = 1;
       while (field != FinishEdit) field = EditPersonField(prog, field);
       FinishPerson(prog);
     }
-    const Command c = CommandPrompt(prog);
-    if (c == Command::Leave) return;
+    const CommandChoice c = CommandPrompt(prog);
+    if (c.command == Command::Leave) return;
+    start = c.Start();
     // A typed number and HOME choose the home person anew; the parents and
     // a new person keep it.
-    setHome = c == Command::Number || c == Command::Home;
+    setHome = c.command == Command::Number || c.command == Command::Home;
   }
 }
 

@@ -154,7 +154,7 @@ FileOutput ChooseFileOutput(Program& prog, int promptRow, int promptColumn) {
     Put(ui, promptRow, promptColumn, colour::Label, kPathPrompt);
     path = Fit(EditFieldAt(ui, promptRow + 1, promptColumn, path, FieldKindAsTyped), kPathWidth);
     Put(ui, promptRow + 1, promptColumn, ui.ExitColours.fg, path);
-    if (ui.NavCode == nav::Esc) {
+    if (ui.NavCode == NavCode::Esc) {
       settings.PrintToFile = " ";
       return FileOutput::Cancelled;
     }

@@ -107,10 +107,10 @@ constexpr int kQuit = -1, kRedraw = 0, kReady = 100;
 // (from-birth goes back to from-surname), Ctrl-End goes to the output
 // field, any other key to the next field.
 int LimitMove(Ui& ui, int field) {
-  const std::string& code = ui.NavCode;
-  if (code == nav::Esc) return kQuit;
-  if (code == nav::Up || code == nav::ShiftTab) return field == 7 ? 5 : field - 1;
-  if (code == nav::CtrlEnd) return 11;
+  const NavCode code = ui.NavCode;
+  if (code == NavCode::Esc) return kQuit;
+  if (code == NavCode::Up || code == NavCode::ShiftTab) return field == 7 ? 5 : field - 1;
+  if (code == NavCode::CtrlEnd) return 11;
   return field + 1;
 }
 
@@ -130,10 +130,7 @@ class Selection {
     int field = 1;
     for (;;) {
       field = Edit(field);
-      if (field == kQuit) {
-        ui_.EditValue = "Q";
-        return ReportChoice::Quit;
-      }
+      if (field == kQuit) return ReportChoice::Quit;
       if (field == kReady) return ReportChoice::Ready;
       if (field == kRedraw) {
         DrawScreen(prog_);
@@ -163,7 +160,7 @@ class Selection {
 
   int ReportLetter() {
     const std::string v = EditFieldAt(ui_, 18, 22, FieldText(sel_.ReportLetter, 1), FieldKindUpper);
-    if (ui_.NavCode == nav::Esc) return kQuit;
+    if (ui_.NavCode == NavCode::Esc) return kQuit;
     sel_.ReportLetter = IsOneOf(v, kReportLetters) ? v : "W";
     Show(18, 22, sel_.ReportLetter);
     return 2;
@@ -190,10 +187,10 @@ class Selection {
       return 11;
     }
     DrawLimitsArea(prog_);
-    const std::string& code = ui_.NavCode;
-    if (code == nav::Esc) return kQuit;
-    if (code == nav::Up || code == nav::ShiftTab) return 1;
-    if (code == nav::CtrlEnd) return 11;
+    const NavCode code = ui_.NavCode;
+    if (code == NavCode::Esc) return kQuit;
+    if (code == NavCode::Up || code == NavCode::ShiftTab) return 1;
+    if (code == NavCode::CtrlEnd) return 11;
     return 3;
   }
 
@@ -204,7 +201,7 @@ class Selection {
     if (sel_.ReportLetter == "Y" && sel_.SortKey == "I") upper = std::max<long>(upper, prog_.store.Counts.MarriageCount);
     for (;;) {
       const std::string v = EditFieldAt(ui_, row, col, FieldText(value, 5), FieldKindAsTyped);
-      if (ui_.NavCode == nav::Esc) return kQuit;
+      if (ui_.NavCode == NavCode::Esc) return kQuit;
       if (!IdLimitAccepted(v, upper)) {
         ui_.screen.Beep();
         continue;
@@ -217,7 +214,7 @@ class Selection {
 
   int SurnameLimit(int field, int row, int col, std::string& value) {
     const std::string v = EditFieldAt(ui_, row, col, FieldText(value, 15), FieldKindUpper);
-    if (ui_.NavCode == nav::Esc) return kQuit;
+    if (ui_.NavCode == NavCode::Esc) return kQuit;
     value = v;
     Show(row, col, v);
     return LimitMove(ui_, field);
@@ -226,7 +223,7 @@ class Selection {
   int DateLimitField(int field, int row, int col, DateLimit& value) {
     for (;;) {
       EditFieldAt(ui_, row, col, DateLimitText(value), FieldKindAsTyped);
-      if (ui_.NavCode == nav::Esc) return kQuit;
+      if (ui_.NavCode == NavCode::Esc) return kQuit;
       CheckDate(ui_);
       if (ui_.EditValue == InvalidDateText) {
         ui_.screen.Beep();
@@ -245,11 +242,11 @@ class Selection {
     PutRuns(ui_, 18, 44, {{kWhite, "P"}, {colour::Label, "rinter"}});
     PutRuns(ui_, 19, 44, {{kWhite, "D"}, {colour::Label, "isk File"}});
     const std::string v = EditFieldAt(ui_, 19, 56, " ", FieldKindUpper);
-    const std::string& code = ui_.NavCode;
-    if (code == nav::Esc) return kQuit;
-    if (code == nav::Up || code == nav::ShiftTab) return 10;
-    if (code == nav::CtrlEnd) return 11;
-    if (code == nav::CtrlHome) return 1;
+    const NavCode code = ui_.NavCode;
+    if (code == NavCode::Esc) return kQuit;
+    if (code == NavCode::Up || code == NavCode::ShiftTab) return 10;
+    if (code == NavCode::CtrlEnd) return 11;
+    if (code == NavCode::CtrlHome) return 1;
     if (v == "P") {
       Put(ui_, 23, 40, kWhite, kStopPrinting);
       return kReady;
@@ -288,7 +285,7 @@ void PickReportDriver(Program& prog) {
   NameListPicker picker(ui, list, kDriverBox, LastNameListTop);
   picker.ShowFromStart();
   for (;;) {
-    const std::string name = picker.Edit();
+    const std::string name = picker.Edit().name;
     const std::string trimmed = TrimRight(name);
     if (trimmed.empty()) break;
     // A name that would leave the folder, or a family's name (whose .DRI

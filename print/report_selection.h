@@ -9,8 +9,7 @@ enum class ReportChoice { Ready, Quit };
 
 // Runs the screen from its first field, starting from prog.selection.
 // Ready: the selection is complete and the output is ready (the printer,
-// or the disk file chosen). Quit: Esc, or the disk-file dialogue cancelled;
-// ui.EditValue is then "Q".
+// or the disk file chosen). Quit: Esc, or the disk-file dialogue cancelled.
 ReportChoice SelectReport(Program& prog);
 
 // The driver picker of sort "D": sets selection.DriverName to a name of the

@@ -2,53 +2,40 @@
 
 #include "ui/field_editor.h"
 #include "ui/heading.h"
-#include "ui/legends.h"
 #include "ui/numbers.h"
 
 namespace kithly {
 namespace {
 
-// A parent is gone to only when it is known.
-bool GoToPerson(Ui& ui, int16_t id) {
-  if (id <= 0) return false;
-  ui.EditValue = BareNumber(id);
-  return true;
-}
-
-// Sets ui.EditValue for a command that names what comes next; false when the
-// command cannot be carried out.
-bool Prepare(Ui& ui, Command c, KeyCode k, const CommandContext& at) {
+// The record a command names; none when it cannot be carried out (a parent
+// who is not known).
+std::optional<long> RecordNamed(Ui& ui, Command c, KeyCode k, const CommandContext& at) {
   switch (c) {
-    case Command::Add:
-      ui.EditValue = AddKeyText;
-      return true;
     case Command::Number:
-      ui.EditValue = ReadNumberLine(ui, at.numberRow, at.numberCol, std::string(1, static_cast<char>(k)));
-      return true;
+      return RoundedLeadingNumber(ReadNumberLine(ui, at.numberRow, at.numberCol, std::string(1, static_cast<char>(k))));
     case Command::NextRecord:
-      ui.EditValue = BareNumber(at.record + 1);
-      return true;
+      return at.record + 1;
     case Command::PreviousRecord:
-      ui.EditValue = BareNumber(at.record - 1);
-      return true;
+      return at.record - 1;
     case Command::Father:
-      return GoToPerson(ui, at.father);
+      return at.father > 0 ? std::optional<long>(at.father) : std::nullopt;
     case Command::Mother:
-      return GoToPerson(ui, at.mother);
+      return at.mother > 0 ? std::optional<long>(at.mother) : std::nullopt;
     case Command::Home:
-      ui.EditValue = BareNumber(ui.HomePerson);
-      return true;
+      return ui.HomePerson;
     default:
-      return true;
+      return 0;
   }
 }
 
 }  // namespace
 
-Command ReadCommand(Ui& ui, std::span<const CommandKeys> keys, const CommandContext& at) {
+CommandChoice ReadCommand(Ui& ui, std::span<const CommandKeys> keys, const CommandContext& at) {
   for (;;) {
     const KeyCode k = WaitKey(ui);
-    if (std::optional<Command> c = ActionOf(keys, k); c && Prepare(ui, *c, k, at)) return *c;
+    if (std::optional<Command> c = ActionOf(keys, k)) {
+      if (std::optional<long> record = RecordNamed(ui, *c, k, at)) return {*c, *record};
+    }
     ui.screen.Beep();
   }
 }
@@ -71,9 +58,7 @@ std::optional<int> RecordAsked(Ui& ui, long asked, int count) {
   return asked < 1 ? 1 : static_cast<int>(asked);
 }
 
-std::optional<int> RecordToEdit(Ui& ui, const std::string& typed, int count) {
-  if (!typed.empty() && static_cast<unsigned char>(typed[0]) > '9') return std::nullopt;
-  const long asked = RoundedLeadingNumber(typed);
+std::optional<int> RecordToEdit(Ui& ui, long asked, int count) {
   if (count < 1) {
     ShowInvalidRecord(ui, asked);
     return std::nullopt;

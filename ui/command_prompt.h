@@ -53,11 +53,27 @@ struct CommandContext {
   int numberRow = 23, numberCol = 42;
 };
 
-// Waits for a key that `keys` binds, beeping at any other key and at F or M
-// for a parent that is not known. For the commands that name what the screen
-// shows next it sets ui.EditValue: "A", the typed number, the record after or
+// The record a screen opens with: a new one (the A key) or the one a
+// number names.
+struct RecordStart {
+  bool add = false;
+  long number = 0;
+  static constexpr RecordStart Add() { return {.add = true}; }
+  static constexpr RecordStart Number(long n) { return {.number = n}; }
+};
+
+// A command and the record it names: the typed number, the record after or
 // before, the parent or the home person.
-Command ReadCommand(Ui& ui, std::span<const CommandKeys> keys, const CommandContext& at);
+struct CommandChoice {
+  Command command;
+  long record = 0;
+  // What an entry screen opens next after Add or a command naming a record.
+  RecordStart Start() const { return command == Command::Add ? RecordStart::Add() : RecordStart::Number(record); }
+};
+
+// Waits for a key that `keys` binds, beeping at any other key and at F or M
+// for a parent that is not known.
+CommandChoice ReadCommand(Ui& ui, std::span<const CommandKeys> keys, const CommandContext& at);
 
 // The letter of the display screen that a jump command opens, or 0.
 char JumpTarget(Command c);
@@ -66,10 +82,9 @@ char JumpTarget(Command c);
 // below 1 names record 1; one beyond the end shows "Invalid Record of" and the
 // number and names none.
 std::optional<int> RecordAsked(Ui& ui, long asked, int count);
-// The record that a typed text names on a screen that edits it: as
-// RecordAsked, but an empty file names none (with the message), as it has no
-// record 1 to fall back on, and a text that begins with a letter names none,
-// silently.
-std::optional<int> RecordToEdit(Ui& ui, const std::string& typed, int count);
+// The record that a number names on a screen that edits it: as RecordAsked,
+// but an empty file names none (with the message), as it has no record 1 to
+// fall back on.
+std::optional<int> RecordToEdit(Ui& ui, long asked, int count);
 
 }  // namespace kithly

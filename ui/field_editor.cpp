@@ -26,27 +26,27 @@ char ApplyKind(const std::string& kind, KeyCode k) {
 }
 
 // The keys that end an edit in both kinds of field.
-std::string_view CommonEndCode(KeyCode k) {
+NavCode CommonEndCode(KeyCode k) {
   switch (k) {
-    case key::Enter: return nav::Enter;
-    case key::Tab: return nav::Tab;
-    case key::Down: return nav::Down;
-    case key::Up: return nav::Up;
-    case key::ShiftTab: return nav::ShiftTab;
-    case key::CtrlEnd: return nav::CtrlEnd;
-    case key::CtrlHome: return nav::CtrlHome;
-    case key::Esc: return nav::Esc;
-    default: return {};
+    case key::Enter: return NavCode::Enter;
+    case key::Tab: return NavCode::Tab;
+    case key::Down: return NavCode::Down;
+    case key::Up: return NavCode::Up;
+    case key::ShiftTab: return NavCode::ShiftTab;
+    case key::CtrlEnd: return NavCode::CtrlEnd;
+    case key::CtrlHome: return NavCode::CtrlHome;
+    case key::Esc: return NavCode::Esc;
+    default: return NavCode::None;
   }
 }
 
 // The keys that end only a text field.
-std::string_view TextOnlyEndCode(KeyCode k) {
+NavCode TextOnlyEndCode(KeyCode k) {
   switch (k) {
-    case key::CtrlO: return nav::ShiftTab;
-    case key::PgUp: return nav::PgUp;
-    case key::PgDn: return nav::PgDn;
-    default: return {};
+    case key::CtrlO: return NavCode::ShiftTab;
+    case key::PgUp: return NavCode::PgUp;
+    case key::PgDn: return NavCode::PgDn;
+    default: return NavCode::None;
   }
 }
 
@@ -67,18 +67,18 @@ void EditTextField(Ui& ui) {
   const int L = static_cast<int>(entry.size());
   std::string work = entry;
   int p = 0;
-  ui.NavCode.clear();
+  ui.NavCode = NavCode::None;
   ShowInsertMode(ui);
   UseColours(ui, ui.EditColours);
   ui.screen.Write(row, left, work);
   ui.screen.ShowCursor(row, left);
   for (;;) {
     const KeyCode k = WaitKey(ui);
-    if (std::string_view code = CommonEndCode(k); !code.empty()) {
+    if (NavCode code = CommonEndCode(k); code != NavCode::None) {
       ui.NavCode = code;
       break;
     }
-    if (std::string_view code = TextOnlyEndCode(k); !code.empty()) {
+    if (NavCode code = TextOnlyEndCode(k); code != NavCode::None) {
       ui.NavCode = code;
       break;
     }
@@ -111,16 +111,16 @@ void EditTextField(Ui& ui) {
       work = entry;
       p = 0;
     } else if (k == key::Right) {
-      ui.NavCode = nav::Right;
+      ui.NavCode = NavCode::Right;
       ++p;
     } else if (k == key::Left) {
-      ui.NavCode = nav::Left;
+      ui.NavCode = NavCode::Left;
       if (p > 0) --p;
     } else if (k == key::Home) {
-      ui.NavCode = nav::Home;
+      ui.NavCode = NavCode::Home;
       p = 0;
     } else if (k == key::End) {
-      ui.NavCode = nav::End;
+      ui.NavCode = NavCode::End;
       p = L;
       while (p > 0 && work[p - 1] == ' ') --p;
     } else if (k == key::Ins) {
@@ -144,7 +144,7 @@ void EditNumericField(Ui& ui) {
   const std::string& picture = ui.FieldPicture;
   const size_t L = picture.size();
   std::string work;
-  ui.NavCode.clear();
+  ui.NavCode = NavCode::None;
   UseColours(ui, ui.EditColours);
   ui.screen.HideCursor();
   auto show = [&](const std::string& text) {
@@ -155,7 +155,7 @@ void EditNumericField(Ui& ui) {
 
   for (;;) {
     const KeyCode k = WaitKey(ui);
-    if (std::string_view code = CommonEndCode(k); !code.empty()) {
+    if (NavCode code = CommonEndCode(k); code != NavCode::None) {
       ui.NavCode = code;
       break;
     }

@@ -1,27 +1,9 @@
 #pragma once
-#include <string_view>
+#include <string>
 
 #include "ui/ui.h"
 
 namespace kithly {
-
-// The NavCode values: which key ended an edit.
-namespace nav {
-inline constexpr std::string_view Enter = "D0";
-inline constexpr std::string_view Tab = "D1";
-inline constexpr std::string_view Down = "D2";
-inline constexpr std::string_view Up = "D3";
-inline constexpr std::string_view Right = "D4";
-inline constexpr std::string_view Left = "D5";
-inline constexpr std::string_view Home = "D6";
-inline constexpr std::string_view End = "D7";
-inline constexpr std::string_view ShiftTab = "D8";  // also Ctrl-O in a text field
-inline constexpr std::string_view CtrlEnd = "D9";
-inline constexpr std::string_view CtrlHome = "D10";
-inline constexpr std::string_view PgUp = "D11";
-inline constexpr std::string_view PgDn = "D12";
-inline constexpr std::string_view Esc = "D00";
-}  // namespace nav
 
 // FieldKind values: typed letters upper-cased, lower-cased, or kept as typed.
 inline constexpr char FieldKindUpper[] = "U";

@@ -17,8 +17,7 @@ extern const std::string FatherRestText;      // "ather, "
 extern const std::string MotherKeyText;       // "M"
 extern const std::string MotherRestText;      // "other, "
 extern const std::string IdNumberText;        // "Id Number"
-// The A key's name in the legends, which is also the EditValue that asks an
-// entry screen for a new record.
+// The A key's name in the legends.
 extern const std::string AddKeyText;          // "A"
 extern const std::string AddRecordText;       // "DD a NEW record, "
 extern const std::string SaveThisRecordText;  // "SAVE this record (Y/N) "

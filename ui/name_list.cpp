@@ -104,7 +104,7 @@ void NameListPicker::Show() {
   for (; row < box_.bottom; row = next(row)) s.Write(row, col, std::string(static_cast<size_t>(box_.width), ' '));
 }
 
-std::string NameListPicker::Edit() {
+NameListChoice NameListPicker::Edit() {
   for (;;) {
     ui_.ScreenWindow.Top = box_.top + 1;
     ui_.ScreenWindow.Left = box_.listLeft + 2;
@@ -113,15 +113,15 @@ std::string NameListPicker::Edit() {
     ui_.EditValue = editing_;
     EditField(ui_);
     editing_ = Fit(ui_.EditValue, static_cast<size_t>(box_.width));
-    const std::string& code = ui_.NavCode;
-    if (code == nav::Esc || code == nav::Enter) return editing_;
-    if (code == nav::Down) {
+    const NavCode code = ui_.NavCode;
+    if (code == NavCode::Esc || code == NavCode::Enter) return {editing_, code == NavCode::Esc};
+    if (code == NavCode::Down) {
       ++top_;
-    } else if (code == nav::Up) {
+    } else if (code == NavCode::Up) {
       --top_;
-    } else if (code == nav::CtrlHome) {
+    } else if (code == NavCode::CtrlHome) {
       top_ = 1;
-    } else if (code == nav::CtrlEnd) {
+    } else if (code == NavCode::CtrlEnd) {
       top_ = ctrlEndTop_(count_);
     } else {
       ui_.screen.Beep();

@@ -39,6 +39,13 @@ void MoveNameToFront(RecordFile& list, int count, const std::string& name);
 // A Ctrl-End that shows the list's last name on top (the driver pickers).
 inline int LastNameListTop(int count) { return count; }
 
+// The name a picker's edit ended with, blank-padded to the list's width, and
+// whether Esc ended it (else Enter).
+struct NameListChoice {
+  std::string name;
+  bool escaped = false;
+};
+
 // The picker's edit loop over the list as it was when the picker was made.
 class NameListPicker {
  public:
@@ -47,10 +54,9 @@ class NameListPicker {
   int Count() const { return count_; }
   // Shows the list from its first name, which becomes the name edited.
   void ShowFromStart();
-  // Edits the name until Enter or Esc (ui.NavCode says which); Down, Up,
-  // Ctrl-Home and Ctrl-End move the list, other keys beep. Returns the
-  // name, blank-padded to the list's width.
-  std::string Edit();
+  // Edits the name until Enter or Esc; Down, Up, Ctrl-Home and Ctrl-End
+  // move the list, other keys beep.
+  NameListChoice Edit();
   // The name edited next.
   void SetName(const std::string& name) { editing_ = name; }
 

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "ui/nav_code.h"
 
 namespace kithly {
 
@@ -44,7 +45,7 @@ struct Ui {
   ColourPair EditColours{0, 15};
   ColourPair ExitColours{2, 0};
   int InsertMode = 0;  // 0 insert, 1 overtype; kept between edits
-  std::string NavCode;
+  kithly::NavCode NavCode = kithly::NavCode::None;
 
   // Date check and date formatting.
   int16_t DateMonth = 0, DateDay = 0, DateYear = 0;

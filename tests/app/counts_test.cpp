@@ -386,10 +386,9 @@ TEST(DamagedCounts, AddingAPersonOnACountOfMinusOneLeavesPersonOneAlone) {
   const std::string persons = t.dir.Read("TEST.PER");
   const std::string deaths = t.dir.Read("TEST.DET");
 
-  t.prog.ui.EditValue = "A";
   t.keys.Press(key::Esc);  // the new person, left blank
   t.keys.Press(key::Esc);  // back to the menu
-  PersonEntryScreen(t.prog);
+  PersonEntryScreen(t.prog, RecordStart::Add());
 
   const std::string after = t.dir.Read("TEST.PER");
   ASSERT_EQ(after.size(), 3u * 93);

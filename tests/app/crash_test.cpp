@@ -237,9 +237,9 @@ Files MillerFamily() {
   return FilesOf(t);
 }
 
+// person: "A" for a new person, else the person's number.
 void RunPersonScreen(TestProgram& t, const std::string& person) {
-  t.prog.ui.EditValue = person;
-  PersonEntryScreen(t.prog);
+  PersonEntryScreen(t.prog, person == "A" ? RecordStart::Add() : RecordStart::Number(std::stol(person)));
 }
 
 void Tabs(TestProgram& t, int n) {
@@ -283,9 +283,8 @@ void NewFatherForZoe(TestProgram& t) {
 // after its last field); nothing is typed into the divorce.
 void DivorceForSecondMarriage(TestProgram& t) {
   TypeAndLeave(t, 6, "Y");
-  t.prog.ui.EditValue = "2";
   t.prog.ui.MenuMode = 8;
-  MarriageEntryScreen(t.prog);
+  MarriageEntryScreen(t.prog, RecordStart::Number(2));
 }
 
 struct SaveCase {

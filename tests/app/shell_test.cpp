@@ -64,8 +64,7 @@ TEST_P(PickFamilyChoice, ChosenNameTradesPlacesWithTheFirst) {
   TestProgram t;
   if (!c.before.empty()) WriteList(t, c.before);
   for (KeyCode k : c.keys) t.keys.Press(k);
-  PickFamily(t.prog);
-  EXPECT_EQ(t.prog.ui.NavCode, "D0");
+  EXPECT_TRUE(PickFamily(t.prog));
   EXPECT_EQ(ReadList(t), Names15(c.after));
   EXPECT_EQ(t.prog.store.FamilyName, c.familyName);
   EXPECT_EQ(t.prog.ui.FamilyTitle, Name15(c.after.front()));
@@ -117,8 +116,7 @@ TEST(PickFamily, EscWritesNothing) {
   std::string before = t.dir.Read("KITHLY.NAM");
   t.keys.Type("D");
   t.keys.Press(key::Esc);
-  PickFamily(t.prog);
-  EXPECT_EQ(t.prog.ui.NavCode, "D00");
+  EXPECT_FALSE(PickFamily(t.prog));
   EXPECT_EQ(t.dir.Read("KITHLY.NAM"), before);
 }
 
@@ -127,8 +125,7 @@ TEST(PickFamily, AllBlankNameIsWrittenAndGivesAnEmptyFamilyName) {
   WriteList(t, {"A"});
   t.keys.Type(" ");
   t.keys.Press(key::Enter);
-  PickFamily(t.prog);
-  EXPECT_EQ(t.prog.ui.NavCode, "D0");
+  EXPECT_TRUE(PickFamily(t.prog));
   EXPECT_EQ(t.prog.store.FamilyName, "");
   EXPECT_EQ(ReadList(t), Names15({"", "A"}));
 }

@@ -18,9 +18,8 @@ using test::TestProgram;
 
 // Shows person `number` in the browser until the scripted keys run out;
 // false when the browser returned instead.
-bool BrowseUntilKeysRunOut(TestProgram& t, const std::string& number) {
-  t.prog.ui.EditValue = number;
-  return test::RunsOutOfKeys([&] { BrowsePerson(t.prog); });
+bool BrowseUntilKeysRunOut(TestProgram& t, long number) {
+  return test::RunsOutOfKeys([&] { BrowsePerson(t.prog, number); });
 }
 
 int ShownId(const TestProgram& t) { return std::stoi(Cells(t, 5, 18, 7)); }
@@ -67,7 +66,7 @@ TEST(PersonBrowser, PageShowsPersonParentsAndEvents) {
   FamilyFixture f(t);
   SmallFamily(f);
   f.Save();
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 3));
   EXPECT_EQ(t.prog.ui.MenuMode, 11);
   EXPECT_EQ(t.prog.ui.HomePerson, 3);
   EXPECT_EQ(Cells(t, 4, 3, 7), "Person:");
@@ -115,7 +114,7 @@ TEST(PersonBrowser, PageOfAPersonWithDeathAndNoParents) {
   FamilyFixture f(t);
   SmallFamily(f);
   f.Save();
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 1));
   EXPECT_EQ(Cells(t, 8, 3, 31),
             Layout(3, 31, {{3, "Sex:"}, {8, "M"}, {13, "Code:"}, {19, "C"}, {24, "Status:"}, {32, "S"}}));
   EXPECT_EQ(Cells(t, 5, 37, 33), Layout(37, 33, {{37, "  Date:"}, {46, "01/02/1850"}, {60, "03/04/1920"}}));
@@ -133,7 +132,7 @@ TEST(PersonBrowser, PanelListsMarriagesWithSpouseAndChildren) {
   f.Person("ADAMS", "TOM", 1882, 1, 0, 1883);  // died as a child
   f.Divorce(1, 1890);
   f.Save();
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 1));
   EXPECT_EQ(Cells(t, 10, 37, 42), Layout(37, 42, {{37, "(1) Marriage 06/07/1879"}}));
   EXPECT_EQ(Cells(t, 11, 37, 42), Layout(37, 42, {{45, "to (2) BAKER, MARY"}}));
   EXPECT_EQ(t.screen.CellAt(10, 37).fg, 2);
@@ -160,7 +159,7 @@ TEST(PersonBrowser, SpouseNamesAreCutToTheirWidths) {
   f.Rec(2).GivenNames = Fit("MARYANNELOUISEX", 15);
   f.Divorce(1, 1890);
   f.Save();
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 1));
   EXPECT_EQ(Cells(t, 11, 37, 42), Layout(37, 42, {{45, "to (2) BAKERSFIELDXXXX, MARYANNE"}}));
   EXPECT_EQ(Cells(t, 14, 37, 42), Layout(37, 42, {{45, "from (2) BAKERSFIELDXXXX, MARYANN"}}));
   EXPECT_EQ(t.screen.CellAt(14, 45).fg, 12);
@@ -199,7 +198,7 @@ TEST(PersonBrowser, ChildEntryWithoutAChildAndEntriesOfUnknownKind) {
     e.FileKind = c.kind;
     e.RecordNumber = c.record;
     WriteRecord(s.files->IXC, 2, e);
-    ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
+    ASSERT_TRUE(BrowseUntilKeysRunOut(t, 1));
     EXPECT_EQ(Cells(t, 12, 37, 42), c.row12);
     EXPECT_EQ(t.screen.CellAt(12, c.colourCol).fg, c.colour);
   }
@@ -244,7 +243,7 @@ TEST(PersonBrowser, PanelScrolling) {
     FatherOf(f, c.children);
     f.Save();
     for (KeyCode k : c.keys) t.keys.Press(k);
-    ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
+    ASSERT_TRUE(BrowseUntilKeysRunOut(t, 1));
     EXPECT_EQ(ChildOnRow(t, 10), c.firstChildShown);
     for (int row = 10; row < 10 + c.rowsUsed; ++row) EXPECT_EQ(ChildOnRow(t, row), c.firstChildShown + row - 10);
     for (int row = 10 + c.rowsUsed; row <= 20; ++row) EXPECT_TRUE(BlankCells(t, row, 37, 42)) << row;
@@ -260,7 +259,7 @@ TEST(PersonBrowser, MarriageOnRow19PutsItsSpouseOnRow20AndNothingBelow) {
   f.Marriage(1, static_cast<int16_t>(wife), 1890);
   f.Person("ADAMS", "LATE", 1895, 1);
   f.Save();
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 1));
   EXPECT_EQ(ChildOnRow(t, 18), 10);
   EXPECT_EQ(Cells(t, 19, 37, 23), "(1) Marriage 06/07/1890");
   EXPECT_EQ(Cells(t, 20, 45, 18), "to (11) BAKER, MAR");
@@ -273,39 +272,9 @@ TEST(PersonBrowser, PanelWithoutEntriesIgnoresScrollKeys) {
   SmallFamily(f);
   f.Save();
   for (KeyCode k : {key::Down, key::PgDn, key::Up, key::PgUp}) t.keys.Press(k);
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 3));
   for (int row = 10; row <= 20; ++row) EXPECT_TRUE(BlankCells(t, row, 37, 42)) << row;
   EXPECT_EQ(t.screen.Beeps(), 0);
-}
-
-TEST(PersonBrowser, ParentKeysAndHome) {
-  struct Case {
-    const char* name;
-    std::vector<KeyCode> keys;
-    int shown;
-    int beeps;
-  };
-  const Case cases[] = {
-      {"F shows the father", {'F'}, 1, 0},
-      {"m shows the mother", {'m'}, 2, 0},
-      {"F without a father beeps", {'F', 'f'}, 1, 1},
-      {"HOME after F shows the first person", {'F', key::Home}, 3, 0},
-      {"a typed number", {'2', key::Enter}, 2, 0},
-      {"HOME after a typed number", {'2', key::Enter, key::Home}, 3, 0},
-      {"unknown keys beep", {'Q', key::Ins, key::Left}, 3, 3},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestProgram t;
-    FamilyFixture f(t);
-    SmallFamily(f);
-    f.Save();
-    for (KeyCode k : c.keys) t.keys.Press(k);
-    ASSERT_TRUE(BrowseUntilKeysRunOut(t, "3"));
-    EXPECT_EQ(ShownId(t), c.shown);
-    EXPECT_EQ(t.prog.ui.HomePerson, 3);
-    EXPECT_EQ(t.screen.Beeps(), c.beeps);
-  }
 }
 
 TEST(PersonBrowser, TypedNumberIsEchoedAfterItsFirstDigit) {
@@ -314,7 +283,7 @@ TEST(PersonBrowser, TypedNumberIsEchoedAfterItsFirstDigit) {
   SmallFamily(f);
   f.Save();
   t.keys.Type("12");
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 3));
   EXPECT_EQ(Cells(t, 23, 41, 4), " 12 ");
   EXPECT_EQ(t.screen.CellAt(23, 42).fg, 14);
 }
@@ -325,17 +294,17 @@ TEST(PersonBrowser, NumbersOutsideTheFile) {
   SmallFamily(f);
   f.Save();
   // Below 1 shows person 1.
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "-5"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, -5));
   EXPECT_EQ(ShownId(t), 1);
 
   // Beyond the file: the message on an empty page; F then acts on the
   // person shown before (ANN, whose father is 1).
   t.keys.Type("9\r");
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 3));
   EXPECT_EQ(Cells(t, 10, 15, 21), "Invalid Record of  9 ");
   EXPECT_TRUE(BlankCells(t, 5, 3, 30));
   t.keys.Type("9\rF");
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 3));
   EXPECT_EQ(ShownId(t), 1);
 }
 
@@ -368,7 +337,7 @@ TEST(PersonBrowser, BadChildIndexDataShowsNoStrayEntries) {
     p.SetFirstChild(c.firstChildEntry);
     WritePerson(s, p);
     for (KeyCode k : {key::Down, key::PgDn, key::Up}) t.keys.Press(k);
-    ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
+    ASSERT_TRUE(BrowseUntilKeysRunOut(t, 1));
     for (int row = 10; row <= 20; ++row) EXPECT_TRUE(BlankCells(t, row, 37, 42)) << row;
   }
 }
@@ -390,7 +359,7 @@ TEST(PersonBrowser, LongNumbersStayInsideThePanel) {
   ASSERT_EQ(e.FileKind, 1);
   e.PId2 = 12345;
   WriteRecord(s.files->IXC, 1, e);
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 1));
   EXPECT_EQ(Cells(t, 11, 45, 34), "to (12345) BAKER, MARYMARYMARYMAR ");
   EXPECT_EQ(t.screen.CharAt(11, 79), 186);
 }
@@ -400,16 +369,16 @@ TEST(PersonBrowser, DisplayDataPopupRestoresTheScreenOnEsc) {
   FamilyFixture f(t);
   SmallFamily(f);
   f.Save();
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 1));
   std::vector<std::string> before = Snapshot(t.screen);
 
   t.keys.Press(key::F2);
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 1));
   EXPECT_EQ(Cells(t, 9, 32, 12), "DISPLAY DATA");
   EXPECT_NE(FirstDifferentRow(Snapshot(t.screen), before), 0);
 
   for (KeyCode k : {key::F2, key::F2, KeyCode('x'), key::Esc}) t.keys.Press(k);
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 1));
   EXPECT_EQ(FirstDifferentRow(Snapshot(t.screen), before), 0);
   EXPECT_EQ(t.screen.Beeps(), 1);  // the x
   EXPECT_FALSE(t.prog.ui.Saved.held);
@@ -421,11 +390,11 @@ TEST(PersonBrowser, DisplayDataPopupJumpsToTheBrowserOfTheHomePerson) {
   SmallFamily(f);
   f.Save();
   for (KeyCode k : {KeyCode('F'), key::F2, KeyCode('k')}) t.keys.Press(k);
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 3));
   EXPECT_EQ(ShownId(t), 3);
   EXPECT_FALSE(t.prog.ui.Saved.held);
   for (KeyCode k : {KeyCode('F'), key::F2, KeyCode('K'), key::Esc}) t.keys.Press(k);
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 3));
   EXPECT_EQ(ShownId(t), 3);
 }
 
@@ -436,18 +405,18 @@ TEST(PersonBrowser, CtrlKJumpsWithTheHomePersonAndComesBackToTheReturnPerson) {
   f.Save();
   // From ANN's father, Ctrl-K opens ANN (the home person).
   for (KeyCode k : {KeyCode('F'), key::CtrlK}) t.keys.Press(k);
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 3));
   EXPECT_EQ(ShownId(t), 3);
   EXPECT_EQ(t.prog.display.ReturnPerson, 3);
 
   // The inner browser moves to the mother; Esc shows ANN again, and Esc
   // once more leaves.
   for (KeyCode k : {KeyCode('F'), key::CtrlK, KeyCode('M'), key::Esc}) t.keys.Press(k);
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 3));
   EXPECT_EQ(ShownId(t), 3);
   EXPECT_EQ(t.prog.ui.HomePerson, 3);
   t.keys.Press(key::Esc);
-  EXPECT_FALSE(BrowseUntilKeysRunOut(t, "3"));
+  EXPECT_FALSE(BrowseUntilKeysRunOut(t, 3));
 }
 
 TEST(PersonBrowser, JumpToScreenRunsTheTargetAndHandsBackTheReturnPerson) {
@@ -458,7 +427,6 @@ TEST(PersonBrowser, JumpToScreenRunsTheTargetAndHandsBackTheReturnPerson) {
   t.prog.ui.HomePerson = 3;
   for (KeyCode k : {KeyCode('F'), key::Esc}) t.keys.Press(k);
   EXPECT_TRUE(JumpToScreen(t.prog, 'K'));
-  EXPECT_EQ(t.prog.ui.EditValue, "3");
   EXPECT_EQ(t.prog.display.ReturnPerson, 3);
 
   EXPECT_FALSE(JumpToScreen(t.prog, 'Q'));  // no display screen has that letter
@@ -474,10 +442,10 @@ TEST(PersonBrowser, ThousandsOfNestedJumpsComeBackOneByOne) {
   constexpr int depth = 3000;
   for (int i = 0; i < depth; ++i) t.keys.Press(key::CtrlK);
   for (int i = 0; i < depth; ++i) t.keys.Press(key::Esc);
-  ASSERT_TRUE(BrowseUntilKeysRunOut(t, "2"));
+  ASSERT_TRUE(BrowseUntilKeysRunOut(t, 2));
   EXPECT_EQ(ShownId(t), 2);
   t.keys.Press(key::Esc);
-  EXPECT_FALSE(BrowseUntilKeysRunOut(t, "2"));
+  EXPECT_FALSE(BrowseUntilKeysRunOut(t, 2));
   EXPECT_EQ(t.screen.Beeps(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "ui/menus.h"
 #include "tests/support/family_fixture.h"
 
 namespace kithly {
@@ -144,6 +145,34 @@ TEST(DisplayDispatcher, AfterARefusedNumberParentKeysActOnTheListsLastRow) {
     for (KeyCode k : c.keys) t.keys.Press(k);
     EXPECT_FALSE(RunOption(t, c.option));
     EXPECT_EQ(std::stoi(Cells(t, c.shownRow, c.shownCol, 6)), c.shown);
+  }
+}
+
+// Each option opens its screen on the record whose number was typed in the
+// list, rounded: the Id or number where that screen shows it.
+TEST(DisplayDispatcher, EachOptionOpensTheTypedRecord) {
+  const struct {
+    char option;
+    const char* typed;
+    int row, col, width;
+    std::string shown;
+  } cases[] = {
+      {'F', "2.6\r", 6, 18, 3, " 3 "},      // person entry: the Id
+      {'H', "0.6\r", 4, 28, 3, " 1 "},      // marriage entry: the number
+      {'I', "2.6\r", 5, 2, 6, "     3"},    // notes: the Id
+      {'K', "2.6\r", 5, 18, 3, " 3 "},      // browser: the Id
+      {'L', "2.6\r", 12, 6, 3, "(3)"},      // tree: the root
+      {'M', "2.6\r", 4, 2, 7, "*1* (3)"},   // family groups: the root line
+      {'N', "2.6\r", 4, 2, 7, "*1* (3)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    TestProgram t;
+    ThreePersons(t);
+    t.keys.Type(c.typed);
+    EXPECT_FALSE(RunOption(t, MenuModeOf(c.option)));
+    EXPECT_EQ(Cells(t, c.row, c.col, c.width), c.shown);
+    EXPECT_EQ(t.prog.ui.HomePerson, c.option == 'H' ? 1 : 3);
   }
 }
 

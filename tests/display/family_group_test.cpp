@@ -22,9 +22,8 @@ using test::TestProgram;
 
 // Shows screen `letter` ('M' or 'N') for `number` until the scripted keys
 // run out; false when it returned instead.
-bool ShowUntilKeysRunOut(TestProgram& t, char letter, const std::string& number) {
-  t.prog.ui.EditValue = number;
-  return test::RunsOutOfKeys([&] { RunDisplayScreens(t.prog, letter); });
+bool ShowUntilKeysRunOut(TestProgram& t, char letter, long number) {
+  return test::RunsOutOfKeys([&] { RunDisplayScreens(t.prog, letter, number); });
 }
 
 // The list area, row by row, from column 2 over 77 columns.
@@ -73,7 +72,7 @@ TEST(FamilyGroup4Screen, ShowsTheRootAndFourGenerationsInTheirColumnsAndColours)
   FamilyFixture f(t);
   SmallFamily(f);
   f.Save();
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', "1"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', 1));
   EXPECT_EQ(t.prog.ui.MenuMode, 13);
   EXPECT_EQ(t.prog.ui.HomePerson, 1);
   EXPECT_EQ(Cells(t, 2, 45, 19), " M - Family Group 4");
@@ -105,7 +104,7 @@ TEST(FamilyGroup1Screen, ShowsTheRootsOwnEntriesOnly) {
   FamilyFixture f(t);
   SmallFamily(f);
   f.Save();
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', "1"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', 1));
   EXPECT_EQ(t.prog.ui.MenuMode, 14);
   EXPECT_EQ(Cells(t, 2, 45, 19), " N - Family Group 1");
   EXPECT_EQ(ListRow(t, 4), Row(2, "*1* (1) ADAMS, JOHN", "01/02/1850"));
@@ -127,22 +126,22 @@ TEST(FamilyGroupScreens, TwentyChildrenPageOnAndBackToTheFirstPage) {
     FamilyFixture f(t);
     ManyChildren(f, 20);
     f.Save();
-    ASSERT_TRUE(ShowUntilKeysRunOut(t, c.screen, "1"));
+    ASSERT_TRUE(ShowUntilKeysRunOut(t, c.screen, 1));
     const std::vector<std::string> first = ListRows(t);
     for (int i = 1; i <= 16; ++i) EXPECT_EQ(ListRow(t, 4 + i), ChildRow(2, i)) << i;
 
     t.keys.Press(key::PgDn);
-    ASSERT_TRUE(ShowUntilKeysRunOut(t, c.screen, "1"));
+    ASSERT_TRUE(ShowUntilKeysRunOut(t, c.screen, 1));
     EXPECT_EQ(ListRow(t, 4), Row(2, "*1* (1) ADAMS, JOHN", "01/02/1850"));
     int row = 5;
     for (int i = c.secondPageFirst; i <= 20; ++i, ++row) EXPECT_EQ(ListRow(t, row), ChildRow(2, i)) << i;
     EXPECT_TRUE(BlankFrom(t, row));
 
     for (KeyCode k : {key::PgDn, key::PgDn}) t.keys.Press(k);
-    ASSERT_TRUE(ShowUntilKeysRunOut(t, c.screen, "1"));
+    ASSERT_TRUE(ShowUntilKeysRunOut(t, c.screen, 1));
     EXPECT_EQ(ListRows(t), first);
     for (KeyCode k : {key::PgDn, key::PgUp}) t.keys.Press(k);
-    ASSERT_TRUE(ShowUntilKeysRunOut(t, c.screen, "1"));
+    ASSERT_TRUE(ShowUntilKeysRunOut(t, c.screen, 1));
     EXPECT_EQ(ListRows(t), first);
     EXPECT_EQ(t.screen.Beeps(), 0);
   }
@@ -157,13 +156,13 @@ TEST(FamilyGroup1Screen, EntriesEndingOnRow20GiveAnEmptyNextPage) {
   f.Person("ZED", "OTHER", 1900);
   f.Person("ZED", "CHILD", 1920, 17);  // an entry after JOHN's group
   f.Save();
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', "1"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', 1));
   const std::vector<std::string> first = ListRows(t);
   t.keys.Press(key::PgDn);
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', "1"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', 1));
   EXPECT_TRUE(BlankFrom(t, 5));
   for (KeyCode k : {key::PgDn, key::PgDn}) t.keys.Press(k);
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', "1"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', 1));
   EXPECT_EQ(ListRows(t), first);
 }
 
@@ -182,7 +181,7 @@ TEST(FamilyGroup4Screen, AChildOnRow20WithAFamilyStartsTheNextPage) {
   SixteenthChildHasAFamily(f);
   f.Save();
   t.keys.Press(key::PgDn);
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', "1"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', 1));
   EXPECT_EQ(ListRow(t, 5), ChildRow(2, 16));
   EXPECT_EQ(ListRow(t, 6), Row(22, "*3* (18) ADAMS, G1", "01/02/1910"));
   EXPECT_EQ(ListRow(t, 7), Row(32, "*4* (20) ADAMS, H1", "01/02/1935"));
@@ -196,7 +195,7 @@ TEST(FamilyGroup4Screen, AGreatGrandchildIsShownWithoutHisFamily) {
   test::FiveGenerations(f);
   f.Save();
   ASSERT_NE(f.Rec(4).FirstChild(), 0);
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', "1"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', 1));
   EXPECT_EQ(ListRow(t, 5), Row(12, "*2* (2) ADAMS, ANN", "01/02/1875"));
   EXPECT_EQ(ListRow(t, 6), Row(22, "*3* (3) BROWN, BEN", "01/02/1900"));
   EXPECT_EQ(ListRow(t, 7), Row(32, "*4* (4) BROWN, CAT", "01/02/1925"));
@@ -211,7 +210,7 @@ TEST(FamilyGroup4Screen, ADivorceOfUnknownYearShowsAZeroInTheLastYearColumn) {
   f.Divorce(f.Marriage(1, 2, 1879), 0);
   f.divorces[0].DivorceMonth = f.divorces[0].DivorceDay = 0;
   f.Save();
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', "1"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', 1));
   // An unknown date sorts first.
   EXPECT_EQ(ListRow(t, 5), Row(7, "(2) BAKER, MARY (Divorced    0)", "01/02/1855"));
   EXPECT_EQ(t.screen.CellAt(5, 30).fg, 12);
@@ -241,7 +240,7 @@ TEST(FamilyGroup4Screen, EntriesWithoutTheirPersonLeaveAnEmptyRowOrTheNumber) {
     if (n == 3) e.RecordNumber = 700;
     WriteRecord(s.files->IXC, n, e);
   }
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', "1"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', 1));
   EXPECT_TRUE(BlankCells(t, 5, 2, 77));
   EXPECT_TRUE(BlankCells(t, 6, 2, 77));
   EXPECT_EQ(ListRow(t, 7), Row(12, "*2* (700) "));
@@ -262,45 +261,11 @@ TEST(FamilyGroup4Screen, TextsEndBeforeTheDateColumn) {
   f.Person(longName, "WXYZWXYZWXYZWXY", 1926);
   f.Divorce(f.Marriage(3, 5, 1950), 1960);
   f.Save();
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', "1"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', 1));
   const std::string child = "*4* (4) " + longName + ", " + longName;
   EXPECT_EQ(ListRow(t, 7), Row(32, child.substr(0, 37), "01/02/1925"));
   const std::string spouse = "(5) " + longName + ", WXYZWXYZWXYZWXY (Divorced 1960)";
   EXPECT_EQ(ListRow(t, 9), Row(27, spouse.substr(0, 42), "01/02/1926"));
-}
-
-TEST(FamilyGroupScreens, ParentKeysNumbersHomeAndBeeps) {
-  struct Case {
-    const char* name;
-    std::vector<KeyCode> keys;
-    int root;
-    int home;
-    int beeps;
-  };
-  const Case cases[] = {
-      {"F shows the father", {'F'}, 1, 3, 0},
-      {"m shows the mother", {'m'}, 2, 3, 0},
-      {"F without a father beeps", {'F', 'f'}, 1, 3, 1},
-      {"HOME after F shows the first root", {'F', key::Home}, 3, 3, 0},
-      {"a typed number is the new root and home", {'5', key::Enter}, 5, 5, 0},
-      {"HOME after a number", {'5', key::Enter, 'F', key::Home}, 5, 5, 0},
-      {"a number below 1 shows person 1", {'0', key::Enter}, 1, 0, 0},
-      {"unknown keys beep", {'Q', key::Ins, key::Left, key::Up}, 3, 3, 4},
-  };
-  for (char screen : {'M', 'N'}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(1, screen) + ": " + c.name);
-      TestProgram t;
-      FamilyFixture f(t);
-      SmallFamily(f);
-      f.Save();
-      for (KeyCode k : c.keys) t.keys.Press(k);
-      ASSERT_TRUE(ShowUntilKeysRunOut(t, screen, "3"));
-      EXPECT_EQ(Cells(t, 4, 2, 5 + std::to_string(c.root).size()), "*1* (" + std::to_string(c.root));
-      EXPECT_EQ(t.prog.ui.HomePerson, c.home);
-      EXPECT_EQ(t.screen.Beeps(), c.beeps);
-    }
-  }
 }
 
 TEST(FamilyGroupScreens, ANumberBeyondThePersonsShowsInvalidRecordAndKeepsTheRootLine) {
@@ -309,7 +274,7 @@ TEST(FamilyGroupScreens, ANumberBeyondThePersonsShowsInvalidRecordAndKeepsTheRoo
   SmallFamily(f);
   f.Save();
   t.keys.Type("99\r");
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', "3"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', 3));
   EXPECT_EQ(Cells(t, 10, 15, 22), "Invalid Record of  99 ");
   EXPECT_EQ(t.screen.CellAt(10, 15).fg, 15);
   EXPECT_TRUE(t.screen.CellAt(10, 15).blink);
@@ -319,11 +284,11 @@ TEST(FamilyGroupScreens, ANumberBeyondThePersonsShowsInvalidRecordAndKeepsTheRoo
   // Paging is ignored; F goes on from the root shown before.
   t.keys.Type("99\r");
   for (KeyCode k : {key::PgDn, key::PgUp}) t.keys.Press(k);
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', "3"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', 3));
   EXPECT_EQ(Cells(t, 10, 15, 22), "Invalid Record of  99 ");
   EXPECT_EQ(t.screen.Beeps(), 0);
   t.keys.Type("99\rF");
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', "3"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', 3));
   EXPECT_EQ(ListRow(t, 4), Row(2, "*1* (1) ADAMS, JOHN", "01/02/1850"));
 }
 
@@ -338,10 +303,10 @@ TEST(FamilyGroupScreens, PrintingLeavesTheScreensPlace) {
     f.Person("ADAMS", "I1", 1950, 20);  // a fifth generation
     f.Save();
     t.keys.Press(key::PgDn);
-    ASSERT_TRUE(ShowUntilKeysRunOut(t, screen, "1"));
+    ASSERT_TRUE(ShowUntilKeysRunOut(t, screen, 1));
     const std::vector<std::string> pagedOnly = ListRows(t);
     for (KeyCode k : {KeyCode('P'), key::PgDn}) t.keys.Press(k);
-    ASSERT_TRUE(ShowUntilKeysRunOut(t, screen, "1"));
+    ASSERT_TRUE(ShowUntilKeysRunOut(t, screen, 1));
     EXPECT_EQ(ListRows(t), pagedOnly);
     EXPECT_EQ(t.printer.Jobs(), 1);
     const std::vector<std::string> printed = test::PrintedLines(t.printer.Bytes());
@@ -358,7 +323,7 @@ TEST(FamilyGroupScreens, FatherAfterPrintingIsTheRootsFather) {
   SmallFamily(f);
   f.Save();
   for (KeyCode k : {KeyCode('p'), KeyCode('F')}) t.keys.Press(k);
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', "3"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'M', 3));
   EXPECT_EQ(ListRow(t, 4), Row(2, "*1* (1) ADAMS, JOHN", "01/02/1850"));
   EXPECT_EQ(t.prog.ui.HomePerson, 3);
   EXPECT_EQ(t.printer.Jobs(), 1);
@@ -373,7 +338,7 @@ TEST(FamilyGroupScreens, EscAtTheDiskFilePromptLeavesTheScreen) {
     t.keys.Press('d');
     t.keys.Type("out.txt");
     t.keys.Press(key::Esc);
-    EXPECT_FALSE(ShowUntilKeysRunOut(t, screen, "1"));
+    EXPECT_FALSE(ShowUntilKeysRunOut(t, screen, 1));
     EXPECT_EQ(Cells(t, 22, 47, 22), "DOS Path/File Name.Ext");
     EXPECT_EQ(t.printer.Bytes(), "");
     EXPECT_FALSE(t.dir.Exists("out.txt"));
@@ -387,7 +352,7 @@ TEST(FamilyGroupScreens, TheDiskFileTakesTheSheetAndTheScreenStays) {
   f.Save();
   t.keys.Press('D');
   t.keys.Type("out.txt\r");
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', "1"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', 1));
   EXPECT_EQ(t.printer.Bytes(), "");
   const std::vector<std::string> lines = test::PrintedLines(t.dir.Read("out.txt"));
   ASSERT_GT(lines.size(), 8u);
@@ -397,7 +362,7 @@ TEST(FamilyGroupScreens, TheDiskFileTakesTheSheetAndTheScreenStays) {
   EXPECT_EQ(ListRow(t, 4), Row(2, "*1* (1) ADAMS, JOHN", "01/02/1850"));
   // The next job goes to the printer again.
   t.keys.Press('P');
-  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', "1"));
+  ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', 1));
   EXPECT_NE(t.printer.Bytes(), "");
 }
 
@@ -423,7 +388,7 @@ TEST(FamilyGroupScreens, JumpsAndTheDisplayDataPopupComeBack) {
     SmallFamily(f);
     f.Save();
     for (KeyCode k : c.keys) t.keys.Press(k);
-    ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', "3"));
+    ASSERT_TRUE(ShowUntilKeysRunOut(t, 'N', 3));
     EXPECT_EQ(Cells(t, 2, 45, 19), " N - Family Group 1");
     EXPECT_EQ(Cells(t, 4, 2, 6), "*1* (" + std::to_string(c.root));
     EXPECT_EQ(t.prog.ui.HomePerson, 3);
@@ -436,8 +401,7 @@ TEST(FamilyGroupScreens, EnterInTheBrowserOpensTheFamilyGroupOfTheHomePerson) {
   SmallFamily(f);
   f.Save();
   for (KeyCode k : {KeyCode('F'), key::Enter}) t.keys.Press(k);
-  t.prog.ui.EditValue = "3";
-  ASSERT_TRUE(test::RunsOutOfKeys([&] { BrowsePerson(t.prog); }));
+  ASSERT_TRUE(test::RunsOutOfKeys([&] { BrowsePerson(t.prog, 3); }));
   EXPECT_EQ(Cells(t, 2, 45, 19), " M - Family Group 4");
   EXPECT_EQ(ListRow(t, 4), Row(2, "*1* (3) ADAMS, ANN", "01/02/1880"));
 }

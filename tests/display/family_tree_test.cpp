@@ -56,9 +56,8 @@ std::string TreeRow(const TestProgram& t, int row) { return Cells(t, row, 2, 77)
 
 // Shows the tree of `number` until the scripted keys run out; false when
 // the screen returned instead.
-bool TreeUntilKeysRunOut(TestProgram& t, const std::string& number) {
-  t.prog.ui.EditValue = number;
-  return test::RunsOutOfKeys([&] { RunDisplayScreens(t.prog, 'L'); });
+bool TreeUntilKeysRunOut(TestProgram& t, long number) {
+  return test::RunsOutOfKeys([&] { RunDisplayScreens(t.prog, 'L', number); });
 }
 
 // The Id of the person on row 12 (slot 1).
@@ -117,7 +116,7 @@ TEST(FamilyTreeScreen, APersonWithoutParentsShowsTheWholeSkeleton) {
   FamilyFixture f(t);
   f.Person("ADAMS", "JOHN", 1850);
   f.Save();
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 1));
   EXPECT_EQ(t.prog.ui.MenuMode, kOptionL);
   EXPECT_EQ(t.prog.ui.HomePerson, 1);
   EXPECT_EQ(Cells(t, 2, 45, 16), " L - Family Tree");
@@ -146,7 +145,7 @@ TEST(FamilyTreeScreen, AKnownFatherWithoutParentsLeavesHisLinesBare) {
   f.Person("ADAMS", "JOHN", 1850);
   f.Person("ADAMS", "ANN", 1880, 1, 0);
   f.Save();
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "2"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 2));
   EXPECT_EQ(TreeRow(t, 8),
             Layout(2, 77, {{11, kDownCorner}, {13, " 2 (1)ADAMS, JOHN" + Underscores(41)}, {68, "01/02/1850"}}));
   for (int row : {5, 6, 7, 9, 10, 11, 16}) EXPECT_EQ(TreeRow(t, row), SkeletonRow(row)) << row;
@@ -158,7 +157,7 @@ TEST(FamilyTreeScreen, EachAncestorStandsOnTheRowOfHisSlot) {
   FamilyFixture f(t);
   FullTree(f);
   f.Save();
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 1));
   const struct {
     int slot, row, col;
   } places[] = {{1, 12, 6},  {2, 8, 16},  {3, 16, 16}, {4, 6, 26},  {5, 10, 26}, {6, 14, 26}, {7, 18, 26}, {8, 5, 36},
@@ -188,7 +187,7 @@ TEST(FamilyTreeScreen, ALongNameRunsUnderTheDateAndStopsBeforeTheFrame) {
   f.Person("ADAMS", "OLD", 1870, 2);
   f.Person("ADAMS", "ANN", 1900, 3);
   f.Save();
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "4"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 4));
   EXPECT_EQ(Cells(t, 5, 33, 47), " 8 (1)WORTHINGTONSMYT, ALEXANDERTHE01/02/1810 \xBA");
   EXPECT_EQ(t.screen.CellAt(5, 67).fg, 2);
 }
@@ -202,7 +201,7 @@ TEST(FamilyTreeScreen, AnIdBeyondThePersonsFileShowsAloneAndIsNotFollowed) {
   f.Save();
   t.prog.store.Counts.PersonCount = 2;
   WriteCounts(t.prog.store);
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 1));
   EXPECT_EQ(TreeRow(t, 8), Layout(2, 77, {{11, kDownCorner}, {13, " 2 (3)" + Underscores(49)}}));
   for (int row : {5, 6, 7, 9, 10, 11}) EXPECT_EQ(TreeRow(t, row), SkeletonRow(row)) << row;
   EXPECT_EQ(Cells(t, 16, 16, 13), "(2)BAKER, MAR");
@@ -213,50 +212,20 @@ TEST(FamilyTreeScreen, APersonWhoIsHisOwnFatherFillsHisLineOnce) {
   FamilyFixture f(t);
   f.Person("LOOP", "L", 1900, 1, 0);
   f.Save();
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 1));
   for (int row : {12, 8, 6, 5}) EXPECT_NE(t.Row(row).find("(1)LOOP, L"), std::string::npos) << row;
   for (int row : {7, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19}) EXPECT_EQ(TreeRow(t, row), SkeletonRow(row)) << row;
 }
 
-TEST(FamilyTreeScreen, ParentKeysTypedNumbersAndHome) {
-  struct Case {
-    const char* name;
-    std::vector<KeyCode> keys;
-    int root;
-    int home;
-    int beeps;
-  };
-  const Case cases[] = {
-      {"F shows the father", {'F'}, 1, 3, 0},
-      {"m shows the mother", {'m'}, 2, 3, 0},
-      {"F without a father beeps", {'F', 'f', 'M'}, 1, 3, 2},
-      {"HOME after F shows the person first chosen", {'F', key::Home}, 3, 3, 0},
-      {"a typed number becomes the root and the home person", {'2', key::Enter}, 2, 2, 0},
-      {"a typed 0 shows person 1", {'0', key::Enter}, 1, 0, 0},
-      {"HOME without a home person beeps", {'0', key::Enter, key::Home}, 1, 0, 1},
-      {"keys without a meaning beep", {'Q', key::Left, key::PgDn, key::Ins}, 3, 3, 4},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SmallFamilyProgram family;
-    TestProgram& t = family.t;
-    for (KeyCode k : c.keys) t.keys.Press(k);
-    ASSERT_TRUE(TreeUntilKeysRunOut(t, "3"));
-    EXPECT_EQ(Root(t), c.root);
-    EXPECT_EQ(t.prog.ui.HomePerson, c.home);
-    EXPECT_EQ(t.screen.Beeps(), c.beeps);
-  }
-}
-
 TEST_F(FamilyTreeKeys, TheTypedNumberIsEchoedAfterItsFirstDigit) {
   t.keys.Type("12");
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 3));
   EXPECT_EQ(Cells(t, 23, 42, 2), "12");
 }
 
 TEST_F(FamilyTreeKeys, InvalidRecordIsWrittenOverTheTreeOnView) {
   t.keys.Type("99\r");
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 3));
   EXPECT_EQ(Cells(t, 10, 15, 22), "Invalid Record of  99 ");
   EXPECT_EQ(t.screen.CellAt(10, 15).fg, 15);
   EXPECT_TRUE(t.screen.CellAt(10, 15).blink);
@@ -264,7 +233,7 @@ TEST_F(FamilyTreeKeys, InvalidRecordIsWrittenOverTheTreeOnView) {
   EXPECT_EQ(Root(t), 3);
   EXPECT_EQ(t.prog.ui.HomePerson, 99);
   t.keys.Type("99\rF");
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 3));
   EXPECT_EQ(Root(t), 1);
   EXPECT_EQ(t.screen.Beeps(), 0);
 }
@@ -273,7 +242,7 @@ TEST(FamilyTreeScreen, AnEmptyFamilyShowsInvalidRecordAndPrintsNothing) {
   TestProgram t;
   t.OpenFamily();
   for (KeyCode k : {KeyCode('F'), KeyCode('P'), KeyCode('D')}) t.keys.Press(k);
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 1));
   EXPECT_EQ(Cells(t, 10, 15, 21), "Invalid Record of  1 ");
   EXPECT_EQ(t.screen.Beeps(), 3);
   EXPECT_TRUE(t.printer.Bytes().empty());
@@ -285,17 +254,17 @@ TEST(FamilyTreeScreen, PrintingLeavesTheScreenAndItsTreeAsTheyWere) {
   FullTree(f);
   f.Save();
   t.keys.Press('F');  // the tree of person 2
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 1));
   const std::vector<Cell> before = AllCells(t.screen);
   t.keys.Press('F');
   t.keys.Press('P');
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 1));
   EXPECT_EQ(FirstChange(t.screen, before), "");
   const std::string printed = t.printer.Bytes();
   EXPECT_EQ(test::PrintedLines(printed)[4], std::string(14, ' ') + "Family Tree of (2) P2, G");
   // F after P goes to the father of the tree on view.
   t.keys.Type("FPF");
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "1"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 1));
   EXPECT_EQ(Root(t), 4);
   // What the screen printed is the printed tree of its root.
   t.printer.Clear();
@@ -307,7 +276,7 @@ TEST_F(FamilyTreeKeys, DiskFilePrintsIntoTheChosenFileAndEscLeaves) {
   t.keys.Type("D");
   t.keys.Type("tree.txt\r");
   t.keys.Press('F');
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 3));
   const std::string inFile = t.dir.Read("tree.txt");
   EXPECT_EQ(test::PrintedLines(inFile)[4], std::string(14, ' ') + "Family Tree of (3) ADAMS, ANN");
   EXPECT_TRUE(t.printer.Bytes().empty());
@@ -321,7 +290,7 @@ TEST_F(FamilyTreeKeys, DiskFilePrintsIntoTheChosenFileAndEscLeaves) {
   // Esc at the path leaves the screen.
   t.keys.Press('d');
   t.keys.Press(key::Esc);
-  EXPECT_FALSE(TreeUntilKeysRunOut(t, "3"));
+  EXPECT_FALSE(TreeUntilKeysRunOut(t, 3));
   EXPECT_EQ(Cells(t, 22, 47, 22), "DOS Path/File Name.Ext");
 }
 
@@ -329,11 +298,11 @@ TEST_F(FamilyTreeKeys, JumpsOpenTheHomePersonAndComeBackToTheReturnedNumber) {
   // From the father's tree, Ctrl-K opens the browser of ANN (the home
   // person); Esc shows her tree again.
   for (KeyCode k : {KeyCode('F'), key::CtrlK}) t.keys.Press(k);
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 3));
   EXPECT_EQ(t.prog.ui.MenuMode, 11);
   EXPECT_EQ(std::stoi(Cells(t, 5, 18, 4)), 3);
   for (KeyCode k : {KeyCode('F'), key::CtrlK, key::Esc}) t.keys.Press(k);
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 3));
   EXPECT_EQ(t.prog.ui.MenuMode, kOptionL);
   EXPECT_EQ(Cells(t, 2, 45, 16), " L - Family Tree");
   EXPECT_EQ(Root(t), 3);
@@ -341,25 +310,25 @@ TEST_F(FamilyTreeKeys, JumpsOpenTheHomePersonAndComeBackToTheReturnedNumber) {
 
   // Ctrl-L opens another tree, of the home person, not of the one on view.
   for (KeyCode k : {KeyCode('F'), key::CtrlL}) t.keys.Press(k);
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 3));
   EXPECT_EQ(Root(t), 3);
   EXPECT_EQ(t.prog.display.ReturnPerson, 3);
   // A number typed in the inner tree becomes its home person; after Esc the
   // outer tree shows the returned number and takes it as its home.
   for (KeyCode k : {KeyCode('F'), key::CtrlL, KeyCode('2'), key::Enter, key::Esc}) t.keys.Press(k);
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 3));
   EXPECT_EQ(Root(t), 3);
   EXPECT_EQ(t.prog.ui.HomePerson, 3);
 
   // F2 and K jump as Ctrl-K does; F2 and Esc give the tree back.
   for (KeyCode k : {KeyCode('F'), key::F2, KeyCode('k')}) t.keys.Press(k);
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 3));
   EXPECT_EQ(t.prog.ui.MenuMode, 11);
   t.keys.Press('F');
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 3));
   const std::vector<Cell> before = AllCells(t.screen);
   for (KeyCode k : {KeyCode('F'), key::F2, key::Esc}) t.keys.Press(k);
-  ASSERT_TRUE(TreeUntilKeysRunOut(t, "3"));
+  ASSERT_TRUE(TreeUntilKeysRunOut(t, 3));
   EXPECT_EQ(FirstChange(t.screen, before), "");
   EXPECT_EQ(t.screen.Beeps(), 0);
   EXPECT_FALSE(t.prog.ui.Saved.held);

@@ -156,8 +156,7 @@ TEST(PersonList, KeepsItsPlaceBetweenCallsAndWithinASmallerFamily) {
   NumberedFamily(t, 40);
   t.keys.Press(key::PgDn);
   t.keys.Press(key::Esc);
-  PersonList(t.prog);
-  EXPECT_EQ(t.prog.ui.EditValue, "\x1b");
+  EXPECT_EQ(PersonList(t.prog), std::nullopt);
   ASSERT_TRUE(RunsOut(t, PersonList));
   EXPECT_EQ(FirstRowId(t), 16);
 
@@ -172,20 +171,21 @@ TEST(PersonList, KeepsItsPlaceBetweenCallsAndWithinASmallerFamily) {
 TEST(PersonList, OtherKeysStartATypedNumber) {
   struct Case {
     std::vector<KeyCode> keys;
-    const char* result;
+    char echoed;  // the first character, at row 23, column 42
+    long result;  // the typed line's leading number
   };
   const Case cases[] = {
-      {{'1', '2', key::Enter}, "12"},
-      {{key::F1, key::Enter}, ";"},  // F1's second code is 59
-      {{'-', '4', key::Enter}, "-4"},
+      {{'1', '2', key::Enter}, '1', 12},
+      {{key::F1, key::Enter}, ';', 0},  // F1's second code is 59
+      {{'-', '4', key::Enter}, '-', -4},
+      {{'7', '.', '5', 'x', key::Enter}, '7', 8},
   };
   for (const Case& c : cases) {
     TestProgram t;
     NumberedFamily(t, 3);
     for (KeyCode k : c.keys) t.keys.Press(k);
-    PersonList(t.prog);
-    EXPECT_EQ(t.prog.ui.EditValue, c.result);
-    EXPECT_EQ(t.screen.CharAt(23, 42), static_cast<uint8_t>(c.result[0]));
+    EXPECT_EQ(PersonList(t.prog), c.result);
+    EXPECT_EQ(t.screen.CharAt(23, 42), static_cast<uint8_t>(c.echoed));
     EXPECT_EQ(t.screen.Foreground(), 2);
   }
 }
@@ -318,12 +318,10 @@ TEST(MarriageList, DigitStartsTheNumberAndEscLeaves) {
   TestProgram t;
   CoupledFamily(t, 4);
   t.keys.Type("27\r");
-  MarriageList(t.prog);
-  EXPECT_EQ(t.prog.ui.EditValue, "27");
+  EXPECT_EQ(MarriageList(t.prog), 27);
   EXPECT_EQ(t.screen.CharAt(23, 33), '2');
   t.keys.Press(key::Esc);
-  MarriageList(t.prog);
-  EXPECT_EQ(t.prog.ui.EditValue, "\x1b");
+  EXPECT_EQ(MarriageList(t.prog), std::nullopt);
 }
 
 TEST(MarriageList, BadChildIndexDataEndsTheWalk) {

@@ -117,8 +117,7 @@ TEST(SharedBuffers, ScreensThatShowAndPrintoutsLeaveThemAsTheEntryScreensLeftThe
   auto screens = [](char first, const char* number, std::vector<KeyCode> keys) {
     return [=](TestProgram& t) {
       for (KeyCode k : keys) t.keys.Press(k);
-      t.prog.ui.EditValue = number;
-      test::RunsOutOfKeys([&] { RunDisplayScreens(t.prog, first); });
+      test::RunsOutOfKeys([&] { RunDisplayScreens(t.prog, first, std::stol(number)); });
     };
   };
   auto report = [](const char* reportAndSort) {

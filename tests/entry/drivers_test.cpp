@@ -82,7 +82,7 @@ struct PickCase {
   std::vector<KeyCode> keys;
   std::vector<std::string> after;
   std::string chosen;
-  std::string navCode;
+  bool enter;  // Enter ended the choice, not Esc
 };
 
 class PickDriverChoice : public ::testing::TestWithParam<PickCase> {};
@@ -92,13 +92,12 @@ TEST_P(PickDriverChoice, RecordsTheNameAtTheFront) {
   DriverFixture f;
   if (!c.before.empty()) f.WriteList(c.before);
   for (KeyCode k : c.keys) f.t.keys.Press(k);
-  PickDriver(f.t.prog);
+  EXPECT_EQ(PickDriver(f.t.prog), c.enter);
   std::vector<std::string> after;
   for (const std::string& n : c.after) after.push_back(Name8(n));
   EXPECT_EQ(f.List(), after);
   EXPECT_EQ(f.t.prog.selection.DriverName, Name8(c.chosen));
   EXPECT_EQ(f.t.prog.selection.Purpose, std::string(40, ' '));
-  EXPECT_EQ(f.t.prog.ui.NavCode, c.navCode);
   EXPECT_EQ(f.t.keys.Pending(), 0u);
   EXPECT_EQ(f.t.screen.Beeps(), 0);
 }
@@ -112,15 +111,15 @@ std::vector<KeyCode> Typed(const std::string& text, KeyCode end) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PickDriverChoice,
     ::testing::Values(
-        PickCase{"thirdNameToTheTop", {"A", "B", "C"}, {key::Down, key::Down, key::Enter}, {"C", "B", "A"}, "C", "D0"},
-        PickCase{"firstNameStays", {"A", "B"}, {key::Enter}, {"A", "B"}, "A", "D0"},
-        PickCase{"newNameAppendedThenFirst", {"A", "B"}, Typed("new", key::Enter), {"NEW", "B", "A"}, "NEW", "D0"},
-        PickCase{"escRecordsANewName", {"A"}, Typed("NEW", key::Esc), {"NEW", "A"}, "NEW", "D00"},
-        PickCase{"ctrlEndTakesTheLastName", {"A", "B", "C"}, {key::CtrlEnd, key::Enter}, {"C", "B", "A"}, "C", "D0"},
-        PickCase{"upStopsAtTheFirstName", {"A", "B"}, {key::Down, key::Up, key::Up, key::Enter}, {"A", "B"}, "A", "D0"},
-        PickCase{"emptyListTakesANewName", {}, Typed("KIN", key::Enter), {"KIN"}, "KIN", "D0"},
-        PickCase{"blankNameIsNotRecorded", {"A"}, Typed(" ", key::Esc), {"A"}, "", "D00"},
-        PickCase{"emptyListAndBlankName", {}, {key::Enter}, {}, "", "D0"}),
+        PickCase{"thirdNameToTheTop", {"A", "B", "C"}, {key::Down, key::Down, key::Enter}, {"C", "B", "A"}, "C", true},
+        PickCase{"firstNameStays", {"A", "B"}, {key::Enter}, {"A", "B"}, "A", true},
+        PickCase{"newNameAppendedThenFirst", {"A", "B"}, Typed("new", key::Enter), {"NEW", "B", "A"}, "NEW", true},
+        PickCase{"escRecordsANewName", {"A"}, Typed("NEW", key::Esc), {"NEW", "A"}, "NEW", false},
+        PickCase{"ctrlEndTakesTheLastName", {"A", "B", "C"}, {key::CtrlEnd, key::Enter}, {"C", "B", "A"}, "C", true},
+        PickCase{"upStopsAtTheFirstName", {"A", "B"}, {key::Down, key::Up, key::Up, key::Enter}, {"A", "B"}, "A", true},
+        PickCase{"emptyListTakesANewName", {}, Typed("KIN", key::Enter), {"KIN"}, "KIN", true},
+        PickCase{"blankNameIsNotRecorded", {"A"}, Typed(" ", key::Esc), {"A"}, "", false},
+        PickCase{"emptyListAndBlankName", {}, {key::Enter}, {}, "", true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(PickDriver, CtrlEndShowsTheLastNameOnTopAndNothingBelow) {

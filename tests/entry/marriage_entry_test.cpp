@@ -72,9 +72,9 @@ struct MarriageFixture {
     t.prog.ui.MenuMode = 7;
   }
 
-  void Run(const std::string& editValue) {
-    t.prog.ui.EditValue = editValue;
-    MarriageEntryScreen(t.prog);
+  // start: "A" for a new marriage, else the marriage's number.
+  void Run(const std::string& start) {
+    MarriageEntryScreen(t.prog, start == "A" ? RecordStart::Add() : RecordStart::Number(std::stol(start)));
   }
   std::string Mar() { return t.dir.Read("TEST.MAR"); }
   std::string Div() { return t.dir.Read("TEST.DIV"); }

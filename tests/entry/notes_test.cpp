@@ -68,12 +68,9 @@ struct NotesFixture {
     WriteNote(t.prog.store, record, r);
   }
 
-  void Run(const std::string& editValue) {
-    t.prog.ui.EditValue = editValue;
-    NotesScreen(t.prog);
-  }
+  void Run(long person) { NotesScreen(t.prog, person); }
   // Runs until the scripted keys are used up in the middle of the editing.
-  void RunUntilKeysEnd(const std::string& editValue) { EXPECT_THROW(Run(editValue), KeysExhausted); }
+  void RunUntilKeysEnd(long person) { EXPECT_THROW(Run(person), KeysExhausted); }
 
   Line LineAt(int record) {
     std::string b = t.dir.Read("TEST.NOT");
@@ -95,7 +92,7 @@ TEST(Notes, OpeningAPersonWithoutNotesCreatesLineOne) {
   NotesFixture f;
   f.t.keys.Press(key::Esc);  // leaves the line
   f.t.keys.Press(key::Esc);  // leaves the command prompt
-  f.Run("2");
+  f.Run(2);
   EXPECT_EQ(f.NoteCount(), 1);
   EXPECT_EQ(f.FirstNoteOf(2), 1);
   Line l = f.LineAt(1);
@@ -108,7 +105,7 @@ TEST(Notes, OpeningAPersonWithoutNotesCreatesLineOne) {
 
 TEST(Notes, HeadingShowsThePerson) {
   NotesFixture f;
-  f.RunUntilKeysEnd("3");
+  f.RunUntilKeysEnd(3);
   EXPECT_EQ(f.t.Row(4).substr(2, 15), "   Id  Surname ");
   EXPECT_EQ(f.t.Row(5).substr(1, 6), "     3");
   EXPECT_EQ(f.t.Row(5).substr(9, 38), Fit("DOE", 15) + " " + Fit("PAUL", 15) + std::string(6, ' ') + "M");
@@ -128,7 +125,7 @@ TEST(Notes, HeadingColoursAndTheDeathDate) {
   ReadPerson(s, 3, p);
   p.DeathRecordNumber = 1;
   WritePerson(s, p);
-  f.RunUntilKeysEnd("3");
+  f.RunUntilKeysEnd(3);
   EXPECT_EQ(f.t.Row(4).substr(2, 70), "   Id  Surname         Given Names         Sex     Birth         Death");
   EXPECT_EQ(f.t.Row(5).substr(65, 10), "01/02/1990");
   struct Colour {
@@ -146,7 +143,7 @@ TEST(Notes, EnterOnTheLastLineAppendsAndLinksTheNextLine) {
   f.t.keys.Type("HELLO\rWORLD");
   f.t.keys.Press(key::Esc);
   f.t.keys.Press(key::Esc);
-  f.Run("3");
+  f.Run(3);
   EXPECT_EQ(f.NoteCount(), 4);
   EXPECT_EQ(f.FirstNoteOf(3), 3);
   Line one = f.LineAt(3), two = f.LineAt(4);
@@ -163,7 +160,7 @@ TEST(Notes, EnterOnRowTwentyScrollsTheListUpByOne) {
   NotesFixture f;
   f.GiveLines(1, 20);
   for (int i = 0; i < 14; ++i) f.t.keys.Press(key::Enter);
-  f.RunUntilKeysEnd("1");
+  f.RunUntilKeysEnd(1);
   EXPECT_EQ(f.Shown(7), " 2) LINE 2");
   EXPECT_EQ(f.Shown(20), "15) LINE 15");
   EXPECT_EQ(f.t.screen.CursorRow(), 20);
@@ -173,7 +170,7 @@ TEST(Notes, EnterOnTheLastLineOfAFullPageAppendsAndScrolls) {
   NotesFixture f;
   f.GiveLines(1, 14);
   for (int i = 0; i < 14; ++i) f.t.keys.Press(key::Enter);
-  f.RunUntilKeysEnd("1");
+  f.RunUntilKeysEnd(1);
   EXPECT_EQ(f.NoteCount(), 15);
   EXPECT_EQ(f.Shown(7), " 2) LINE 2");
   EXPECT_EQ(f.Shown(20), "15)");
@@ -185,7 +182,7 @@ TEST(Notes, UpOnTheFirstLineStaysOnRowSeven) {
   f.GiveLines(1, 3);
   f.t.keys.Press(key::Up);
   f.t.keys.Press(key::ShiftTab);
-  f.RunUntilKeysEnd("1");
+  f.RunUntilKeysEnd(1);
   EXPECT_EQ(f.t.screen.CursorRow(), 7);
   EXPECT_EQ(f.Shown(7), " 1) LINE 1");
   EXPECT_EQ(f.Shown(9), " 3) LINE 3");
@@ -196,7 +193,7 @@ TEST(Notes, UpOnRowSevenBringsThePreviousLineIntoView) {
   f.GiveLines(1, 30);
   f.t.keys.Press(key::PgDn);  // line 14 on row 7
   f.t.keys.Press(key::Up);
-  f.RunUntilKeysEnd("1");
+  f.RunUntilKeysEnd(1);
   EXPECT_EQ(f.Shown(7), "13) LINE 13");
   EXPECT_EQ(f.Shown(20), "26) LINE 26");
   EXPECT_EQ(f.t.screen.CursorRow(), 7);
@@ -207,7 +204,7 @@ TEST(Notes, EditedLineIsKeptWhenPagingDown) {
   f.GiveLines(1, 20);
   f.t.keys.Type("CHANGED");
   f.t.keys.Press(key::PgDn);
-  f.RunUntilKeysEnd("1");
+  f.RunUntilKeysEnd(1);
   EXPECT_EQ(f.LineAt(1).text.substr(0, 8), "CHANGED ");
   EXPECT_EQ(f.Shown(7), "14) LINE 14");
   EXPECT_EQ(f.Shown(13), "20) LINE 20");
@@ -219,7 +216,7 @@ TEST(Notes, PagingStopsAtTheEndsOfTheList) {
   f.GiveLines(1, 20);
   f.t.keys.Press(key::PgDn);
   f.t.keys.Press(key::PgDn);  // only six more lines: the last one
-  f.RunUntilKeysEnd("1");
+  f.RunUntilKeysEnd(1);
   EXPECT_EQ(f.Shown(7), "20) LINE 20");
 
   NotesFixture g;
@@ -228,7 +225,7 @@ TEST(Notes, PagingStopsAtTheEndsOfTheList) {
   g.t.keys.Press(key::Enter);
   g.t.keys.Press(key::PgUp);  // from line 15 back to line 2
   g.t.keys.Press(key::PgUp);  // and to line 1
-  g.RunUntilKeysEnd("1");
+  g.RunUntilKeysEnd(1);
   EXPECT_EQ(g.Shown(7), " 1) LINE 1");
   EXPECT_EQ(g.t.screen.CursorRow(), 7);
 }
@@ -237,7 +234,7 @@ TEST(Notes, CtrlEndShowsTheLastLineAloneAndCtrlHomeTheStart) {
   NotesFixture f;
   f.GiveLines(1, 20);
   f.t.keys.Press(key::CtrlEnd);
-  f.RunUntilKeysEnd("1");
+  f.RunUntilKeysEnd(1);
   EXPECT_EQ(f.Shown(7), "20) LINE 20");
   EXPECT_EQ(f.Shown(8), "");
 
@@ -245,7 +242,7 @@ TEST(Notes, CtrlEndShowsTheLastLineAloneAndCtrlHomeTheStart) {
   g.GiveLines(1, 20);
   g.t.keys.Press(key::CtrlEnd);
   g.t.keys.Press(key::CtrlHome);
-  g.RunUntilKeysEnd("1");
+  g.RunUntilKeysEnd(1);
   EXPECT_EQ(g.Shown(7), " 1) LINE 1");
   EXPECT_EQ(g.Shown(20), "14) LINE 14");
   EXPECT_EQ(g.t.screen.CursorRow(), 7);
@@ -257,7 +254,7 @@ TEST(Notes, ChainThatLoopsBackEndsTheWalkAndIsMendedByTheNextAppend) {
   f.SetNext(3, 1);  // line 3 leads back to line 1
   f.t.keys.Press(key::CtrlEnd);
   f.t.keys.Press(key::Enter);
-  f.RunUntilKeysEnd("1");
+  f.RunUntilKeysEnd(1);
   EXPECT_EQ(f.NoteCount(), 4);
   EXPECT_EQ(f.LineAt(3).next, 4);
   EXPECT_EQ(f.LineAt(4).number, 4);
@@ -269,7 +266,7 @@ TEST(Notes, ChainLeadingOutOfTheFileEndsWhereItLeaves) {
   NotesFixture f;
   f.GiveLines(1, 3);
   f.SetNext(2, 99);
-  f.RunUntilKeysEnd("1");
+  f.RunUntilKeysEnd(1);
   EXPECT_EQ(f.Shown(8), " 2) LINE 2");
   EXPECT_EQ(f.Shown(9), "");
 }
@@ -286,7 +283,7 @@ TEST(Notes, FullNotesFileBeforeTheFirstLineShowsTheMessageAndThePrompt) {
   WriteCounts(f.t.prog.store);
   f.t.keys.Press(key::Enter);  // ends the "Press ESC to Continue" line
   f.t.keys.Press(key::Esc);
-  f.Run("1");
+  f.Run(1);
   EXPECT_EQ(f.t.Row(10).substr(14, 47), "You have reached the maximum records of  32765 ");
   EXPECT_EQ(f.t.Row(18).substr(14, 23), "Press ESC to Continue? ");
   EXPECT_EQ(f.FirstNoteOf(1), 0);
@@ -304,7 +301,7 @@ TEST(Notes, FullNotesFileAtTheEndOfTheListEndsTheEditing) {
   f.t.keys.Press(key::Enter);  // no room for line 3
   f.t.keys.Press(key::Enter);
   f.t.keys.Press(key::Esc);
-  f.Run("1");
+  f.Run(1);
   EXPECT_EQ(f.LineAt(2).text.substr(0, 5), "LAST ");
   EXPECT_EQ(f.LineAt(2).next, 0);
   EXPECT_EQ(f.NoteCount(), 32765);
@@ -313,15 +310,14 @@ TEST(Notes, FullNotesFileAtTheEndOfTheListEndsTheEditing) {
 TEST(Notes, NumberBeyondThePersonsOrInAnEmptyFileIsInvalid) {
   NotesFixture f;
   f.t.keys.Press(key::Esc);
-  f.Run("4");
+  f.Run(4);
   EXPECT_EQ(f.t.Row(10).substr(14, 21), "Invalid Record of  4 ");
   EXPECT_EQ(f.NoteCount(), 0);
 
   TestProgram empty;
   empty.OpenFamily();
   empty.keys.Press(key::Esc);
-  empty.prog.ui.EditValue = "0";
-  NotesScreen(empty.prog);
+  NotesScreen(empty.prog, 0);
   EXPECT_EQ(empty.Row(10).substr(14, 21), "Invalid Record of  0 ");
   EXPECT_EQ(empty.dir.Read("TEST.PER").size(), 0u);
   EXPECT_EQ(empty.dir.Read("TEST.NOT").size(), 0u);
@@ -337,7 +333,7 @@ TEST(Notes, CommandPromptGoesToTheParentsAndHomeReturns) {
   f.t.keys.Press(key::Home);
   f.t.keys.Press(key::Esc);
   f.t.keys.Press(key::Esc);
-  f.Run("3");
+  f.Run(3);
   EXPECT_EQ(f.t.screen.Beeps(), 1);
   EXPECT_EQ(f.t.Row(5).substr(1, 6), "     3");
   EXPECT_EQ(f.t.prog.ui.HomePerson, 3);
@@ -350,7 +346,7 @@ TEST(Notes, TypedNumberAtThePromptOpensThatPerson) {
   NotesFixture f;
   f.t.keys.Press(key::Esc);
   f.t.keys.Type("2\r");
-  f.RunUntilKeysEnd("1");
+  f.RunUntilKeysEnd(1);
   EXPECT_EQ(f.t.Row(5).substr(1, 6), "     2");
   EXPECT_EQ(f.t.prog.ui.HomePerson, 1);
 }
@@ -359,14 +355,8 @@ TEST(Notes, TypedDigitsAreEchoedAfterTheLegend) {
   NotesFixture f;
   f.t.keys.Press(key::Esc);
   f.t.keys.Type("23");
-  f.RunUntilKeysEnd("1");  // the line is not ended yet
+  f.RunUntilKeysEnd(1);  // the line is not ended yet
   EXPECT_EQ(f.t.Row(23).substr(40, 4), " 23 ");
-}
-
-TEST(Notes, EmptyNumberReturnsAtOnce) {
-  NotesFixture f;
-  f.Run("");
-  EXPECT_EQ(f.NoteCount(), 0);
 }
 
 }  // namespace

@@ -84,9 +84,9 @@ struct PersonEntry : ::testing::Test {
     WriteSort(s);
   }
 
+  // start: "A" for a new person, else the person's number.
   void Run(const std::string& start) {
-    t.prog.ui.EditValue = start;
-    PersonEntryScreen(t.prog);
+    PersonEntryScreen(t.prog, start == "A" ? RecordStart::Add() : RecordStart::Number(std::stol(start)));
   }
 
   void Tabs(int n) {
@@ -146,8 +146,7 @@ TEST_F(PersonEntry, AddingUpToTheLimitThenRefusingTheNext) {
 TEST_F(PersonEntry, NewPersonIsOnDiskBlankBeforeAnythingIsTyped) {
   Add({"ADAMS", "ANN"});
   IndexAll();
-  t.prog.ui.EditValue = "A";
-  EXPECT_THROW(PersonEntryScreen(t.prog), KeysExhausted);
+  EXPECT_THROW(PersonEntryScreen(t.prog, RecordStart::Add()), KeysExhausted);
 
   EXPECT_EQ(CountsOnDisk().PersonCount, 2);
   PersonRecord p = PersonAt(2);
@@ -198,8 +197,7 @@ TEST_F(PersonEntry, BlankSexCannotBeLeftWhateverTheKey) {
     local.keys.Type("f");      // taken, upper-cased; on to Code
     local.keys.Press(key::Esc);
     local.keys.Press(key::Esc);
-    local.prog.ui.EditValue = "A";
-    PersonEntryScreen(local.prog);
+    PersonEntryScreen(local.prog, RecordStart::Add());
     EXPECT_EQ(local.screen.Beeps(), 2);
     PersonRecord p;
     ReadPerson(local.prog.store, 1, p);
@@ -385,8 +383,7 @@ TEST_F(PersonEntry, FatherIdIsCheckedAgainstPersonCount) {
     local.keys.Press(key::Enter);
     local.keys.Press(key::Esc);  // MotherId, or the father field again after a beep
     local.keys.Press(key::Esc);
-    local.prog.ui.EditValue = "3";
-    PersonEntryScreen(local.prog);
+    PersonEntryScreen(local.prog, RecordStart::Number(3));
 
     EXPECT_EQ(local.screen.Beeps(), c.beeps);
     PersonRecord p;
@@ -569,8 +566,7 @@ TEST_F(PersonEntry, NumbersBeyondTheFileShowInvalidRecord) {
     local.prog.store.Counts.PersonCount = static_cast<int16_t>(c.persons);
     WriteCounts(local.prog.store);
     local.keys.Press(key::Esc);
-    local.prog.ui.EditValue = c.asked;
-    PersonEntryScreen(local.prog);
+    PersonEntryScreen(local.prog, RecordStart::Number(std::stol(c.asked)));
     EXPECT_EQ(local.Row(10).substr(14, c.shown.size()), c.shown);
     EXPECT_EQ(local.dir.Read("TEST.PER").size(), 0u);
     EXPECT_EQ(local.dir.Read("TEST.DET").size(), 0u);
@@ -733,8 +729,7 @@ struct PersonEntryMoves : ::testing::Test {
     } else {
       local.keys.Type(text);
     }
-    local.prog.ui.EditValue = "1";
-    EXPECT_THROW(PersonEntryScreen(local.prog), KeysExhausted);
+    EXPECT_THROW(PersonEntryScreen(local.prog, RecordStart::Number(1)), KeysExhausted);
     int editing = 0;
     for (int f = 1; f <= kLast; ++f) {
       if (local.screen.CellAt(kPlaces[f].row, kPlaces[f].col).bg == 0) continue;

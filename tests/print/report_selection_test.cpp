@@ -52,7 +52,6 @@ TEST_F(SelectReportTest, AReportLetterThatIsNoReportSelectsW) {
     EXPECT_EQ(SelectReport(fresh.prog), ReportChoice::Quit) << c.typed;
     EXPECT_EQ(fresh.prog.selection.ReportLetter, c.letter) << c.typed;
     EXPECT_EQ(Cells(fresh, 18, 22, 1), c.letter) << c.typed;
-    EXPECT_EQ(fresh.prog.ui.EditValue, "Q");
   }
 }
 
@@ -83,7 +82,6 @@ TEST_F(SelectReportTest, EscOnAnyFieldLeavesWithNothingPrinted) {
     for (int i = 0; i < n; ++i) fresh.keys.Press(key::Enter);
     fresh.keys.Press(key::Esc);
     EXPECT_EQ(SelectReport(fresh.prog), ReportChoice::Quit) << n;
-    EXPECT_EQ(fresh.prog.ui.EditValue, "Q");
     EXPECT_TRUE(fresh.printer.Bytes().empty());
     EXPECT_EQ(fresh.keys.Pending(), 0u) << n;
   }

@@ -56,22 +56,23 @@ struct PromptCase {
   const char* name;
   std::vector<KeyCode> keys;
   Command command;
-  std::string editValue;
+  long record;  // the record the command names; 0 for those that name none
   int beeps;
 };
 
 TEST(CommandPrompt, EachCommandNamesWhatComesNext) {
   const PromptCase cases[] = {
-      {"Esc leaves", {key::Esc}, Command::Leave, "before", 0},
-      {"A asks for a new record", {'a'}, Command::Add, "A", 0},
-      {"a typed number", {'4', '2', key::Enter}, Command::Number, "42", 0},
-      {"+ the record after", {'+'}, Command::NextRecord, "8", 0},
-      {"- the record before", {'-'}, Command::PreviousRecord, "6", 0},
-      {"f the father", {'f'}, Command::Father, "3", 0},
-      {"M without a mother beeps and waits", {'M', 'm', key::Esc}, Command::Leave, "before", 2},
-      {"HOME the home person", {key::Home}, Command::Home, "5", 0},
-      {"unbound keys beep", {'Q', key::Ins, key::Esc}, Command::Leave, "before", 2},
-      {"other commands come back as they are", {key::F2}, Command::DisplayData, "before", 0},
+      {"Esc leaves", {key::Esc}, Command::Leave, 0, 0},
+      {"A asks for a new record", {'a'}, Command::Add, 0, 0},
+      {"a typed number", {'4', '2', key::Enter}, Command::Number, 42, 0},
+      {"a typed number is rounded", {'4', '.', '5', key::Enter}, Command::Number, 5, 0},
+      {"+ the record after", {'+'}, Command::NextRecord, 8, 0},
+      {"- the record before", {'-'}, Command::PreviousRecord, 6, 0},
+      {"f the father", {'f'}, Command::Father, 3, 0},
+      {"M without a mother beeps and waits", {'M', 'm', key::Esc}, Command::Leave, 0, 2},
+      {"HOME the home person", {key::Home}, Command::Home, 5, 0},
+      {"unbound keys beep", {'Q', key::Ins, key::Esc}, Command::Leave, 0, 2},
+      {"other commands come back as they are", {key::F2}, Command::DisplayData, 0, 0},
   };
   for (const PromptCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,8 +80,12 @@ TEST(CommandPrompt, EachCommandNamesWhatComesNext) {
     f.ui.EditValue = "before";
     f.ui.HomePerson = 5;
     for (KeyCode k : c.keys) f.keys.Press(k);
-    EXPECT_EQ(ReadCommand(f.ui, kAllKeys, {.record = 7, .father = 3, .mother = 0}), c.command);
-    EXPECT_EQ(f.ui.EditValue, c.editValue);
+    const CommandChoice choice = ReadCommand(f.ui, kAllKeys, {.record = 7, .father = 3, .mother = 0});
+    EXPECT_EQ(choice.command, c.command);
+    EXPECT_EQ(choice.record, c.record);
+    EXPECT_EQ(choice.Start().add, c.command == Command::Add);
+    // The field editor's text is the field editor's alone.
+    EXPECT_EQ(f.ui.EditValue, "before");
     EXPECT_EQ(f.screen.Beeps(), c.beeps);
     EXPECT_EQ(f.keys.Pending(), 0u);
   }
@@ -116,13 +121,12 @@ TEST(RecordAsked, NumbersBelowOneBeyondTheEndAndInAnEmptyFile) {
       {"-4", 5, 1, 1, ""},
       {"0", 0, 1, std::nullopt, "Invalid Record of  0 "},
       {"-2", 0, 1, std::nullopt, "Invalid Record of -2 "},
-      {"K", 5, 1, std::nullopt, ""},  // a letter names nothing to edit, silently
   };
   for (const AskedCase& c : cases) {
     SCOPED_TRACE(c.typed + " of " + std::to_string(c.count));
     UiFixture shown, edited;
     EXPECT_EQ(RecordAsked(shown.ui, RoundedLeadingNumber(c.typed), c.count), c.shown);
-    EXPECT_EQ(RecordToEdit(edited.ui, c.typed, c.count), c.edited);
+    EXPECT_EQ(RecordToEdit(edited.ui, RoundedLeadingNumber(c.typed), c.count), c.edited);
     const std::string row = edited.screen.RowText(10);
     if (c.message.empty()) {
       EXPECT_EQ(row.find_first_not_of(' '), std::string::npos);

@@ -35,7 +35,7 @@ TEST_P(TextFieldEdits, GiveTheExpectedValue) {
   f.keys.Press(key::Enter);
   EditFieldAt(f.ui, 5, 10, c.value, c.kind);
   EXPECT_EQ(f.ui.EditValue, c.expected);
-  EXPECT_EQ(f.ui.NavCode, "D0");
+  EXPECT_EQ(NavCodeName(f.ui.NavCode), "D0");
   EXPECT_EQ(f.keys.Pending(), 0u);
 }
 
@@ -106,13 +106,13 @@ TEST(FieldEditor, OneCharacterFieldEndsOnTypedCharacter) {
   f.keys.Type("m");
   EditFieldAt(f.ui, 5, 10, " ", "U");
   EXPECT_EQ(f.ui.EditValue, "M");
-  EXPECT_EQ(f.ui.NavCode, "");
+  EXPECT_EQ(NavCodeName(f.ui.NavCode), "");
 
   f.keys.Press(key::Right);
   f.keys.Type("m");
   EditFieldAt(f.ui, 5, 10, "F", "U");
   EXPECT_EQ(f.ui.EditValue, "M");
-  EXPECT_EQ(f.ui.NavCode, "D4");
+  EXPECT_EQ(NavCodeName(f.ui.NavCode), "D4");
   // The field was emptied for the typed character and is not redrawn: the
   // caller shows the final value where it wants it.
   EXPECT_EQ(f.Text(5, 10, 1), " ");
@@ -124,11 +124,11 @@ TEST(FieldEditor, CursorKeysRecordTheirCodeUntilAnEndKey) {
       {key::Right, "D4"}, {key::Left, "D5"}, {key::Home, "D6"}, {key::End, "D7"}};
   for (const auto& [k, code] : moves) {
     UiFixture f;
-    f.ui.NavCode = "D0";  // cleared when the call starts
+    f.ui.NavCode = NavCode::Enter;  // cleared when the call starts
     f.keys.Press(k);
     f.keys.Type("q");
     EditFieldAt(f.ui, 5, 10, "A", "");
-    EXPECT_EQ(f.ui.NavCode, code);
+    EXPECT_EQ(NavCodeName(f.ui.NavCode), code);
   }
 }
 
@@ -150,13 +150,13 @@ TEST(FieldEditor, EndKeysGiveTheirNavCodes) {
     UiFixture f;
     f.keys.Press(c.key);
     EditFieldAt(f.ui, 5, 10, "AB", "");
-    EXPECT_EQ(f.ui.NavCode, c.text);
+    EXPECT_EQ(NavCodeName(f.ui.NavCode), c.text);
     EXPECT_EQ(f.ui.EditValue, "AB");
 
     f.keys.Press(c.key);
     f.keys.Press(key::Esc);  // ends the numeric field when the key did not
     EditFieldAt(f.ui, 5, 10, "12", "", "######");
-    EXPECT_EQ(f.ui.NavCode, c.numeric.empty() ? "D00" : c.numeric);
+    EXPECT_EQ(NavCodeName(f.ui.NavCode), c.numeric.empty() ? "D00" : c.numeric);
     EXPECT_EQ(f.keys.Pending(), c.numeric.empty() ? 0u : 1u);
   }
 }
@@ -189,7 +189,7 @@ TEST(FieldEditor, NumericFieldShowsPictureAndReturnsOnlyTyped) {
   EditFieldAt(f.ui, 5, 10, "12", "", "######");
   EXPECT_EQ(f.Text(5, 10, 6), "    12");
   EXPECT_EQ(f.ui.EditValue, "");
-  EXPECT_EQ(f.ui.NavCode, "D0");
+  EXPECT_EQ(NavCodeName(f.ui.NavCode), "D0");
   EXPECT_EQ(f.ui.FieldPicture, "");
   EXPECT_EQ(f.keys.cursorCols, std::vector<int>{-1});  // no cursor in a numeric field
 
@@ -210,7 +210,7 @@ TEST(FieldEditor, NumericFieldLeavesExitColoursAndHiddenCursorAtItsStart) {
   f.keys.Press(key::Tab);
   EditFieldAt(f.ui, 7, 20, "12", "", "######");
   EXPECT_EQ(f.ui.EditValue, "45");
-  EXPECT_EQ(f.ui.NavCode, "D1");
+  EXPECT_EQ(NavCodeName(f.ui.NavCode), "D1");
   EXPECT_EQ(f.Text(7, 20, 6), "    45");
   EXPECT_EQ(f.screen.CellAt(7, 25).fg, 15);
   EXPECT_EQ(f.screen.CellAt(7, 25).bg, 4);
