@@ -14,7 +14,9 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "tests/support/fixed_clock.h"
 #include "platform/keyboard.h"
+#include "tests/support/scripted_keyboard.h"
 #include "platform/terminal.h"
 #include "ui/field_editor.h"
 #include "ui/menus.h"

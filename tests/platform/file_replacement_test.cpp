@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "tests/support/faulty_file_system.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {

@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "tests/support/faulty_file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,12 +2,13 @@
 #include <string>
 
 #include "core/program.h"
-#include "platform/clock.h"
 #include "platform/file_system.h"
-#include "platform/keyboard.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
-#include "platform/terminator.h"
+#include "tests/support/captured_printer.h"
+#include "tests/support/faulty_file_system.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/memory_screen.h"
+#include "tests/support/scripted_keyboard.h"
+#include "tests/support/test_terminator.h"
 
 namespace kithly::test {
 
