@@ -44,7 +44,7 @@ struct SecondProgram {
 const std::string kSmithInUse = "Family SMITH is in use by another KITHLY - press a key";
 
 TEST(SharedFamily, AFamilyOpenElsewhereIsRefusedAndTheOtherFamiliesStayOpenToChoose) {
-  TestProgram first{Disk::Real};  // two programs, or links and FIFOs, in one folder on the disk
+  TestProgram first{Disk::Real};  // a second program opens the folder by its path
   first.dir.Write("KITHLY.NAM", Names({"SMITH", "JONES"}));
   first.keys.Press(key::Enter);
   PickFamily(first.prog);
@@ -89,7 +89,7 @@ TEST(SharedFamily, AFamilyOpenElsewhereIsRefusedAndTheOtherFamiliesStayOpenToCho
 
 // The command-line import and any other writer take the same lock.
 TEST(SharedFamily, TheLockIsTheOneOtherWritersTake) {
-  TestProgram t{Disk::Real};  // two programs, or links and FIFOs, in one folder on the disk
+  TestProgram t{Disk::Real};  // another writer locks the folder by its path
   PosixFileSystem theirs(t.dir.Path());
   FileLock importing;
   ASSERT_EQ(LockFamily(theirs, "SMITH", importing), 0);
@@ -126,7 +126,7 @@ TEST(PreparedFamily, AFileThatIsNotAPlainFileIsRefusedAndNothingIsWritten) {
   const std::string row23 = "KITHLY opens only plain files - press a key";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestProgram t{Disk::Real};  // two programs, or links and FIFOs, in one folder on the disk
+    TestProgram t{Disk::Real};  // links, folders and FIFOs made by the system
     TempDir elsewhere;
     elsewhere.Write("target", "someone else's file");
     t.dir.Write("SMITH.SRT", "sort");
@@ -144,7 +144,7 @@ TEST(PreparedFamily, AFileThatIsNotAPlainFileIsRefusedAndNothingIsWritten) {
 }
 
 TEST(PreparedFamily, AfterTheRefusalAnotherFamilyIsChosen) {
-  TestProgram t{Disk::Real};  // two programs, or links and FIFOs, in one folder on the disk
+  TestProgram t{Disk::Real};  // a link made by the system
   TempDir elsewhere;
   elsewhere.Write("target", "kept");
   ASSERT_EQ(::symlink(elsewhere.File("target").c_str(), t.dir.File("SMITH.FIG").c_str()), 0);
@@ -162,7 +162,7 @@ TEST(PreparedFamily, AfterTheRefusalAnotherFamilyIsChosen) {
 }
 
 TEST(PreparedFamily, AFamilyListThatIsALinkIsNeitherReadNorWritten) {
-  TestProgram t{Disk::Real};  // two programs, or links and FIFOs, in one folder on the disk
+  TestProgram t{Disk::Real};  // a link made by the system
   TempDir elsewhere;
   elsewhere.Write("target", Names({"ELSEWHERE"}));
   ASSERT_EQ(::symlink(elsewhere.File("target").c_str(), t.dir.File("KITHLY.NAM").c_str()), 0);
