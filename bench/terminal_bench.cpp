@@ -14,10 +14,10 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "tests/support/fixed_clock.h"
 #include "platform/keyboard.h"
-#include "tests/support/scripted_keyboard.h"
 #include "platform/terminal.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/scripted_keyboard.h"
 #include "ui/field_editor.h"
 #include "ui/menus.h"
 #include "ui/ui.h"
