@@ -16,7 +16,7 @@ inline test::TestProgram& GeneratedFamilyProgram(const std::string& familyName, 
   static std::map<std::string, std::unique_ptr<test::TestProgram>> programs;
   auto& t = programs[familyName];
   if (!t) {
-    t = std::make_unique<test::TestProgram>();
+    t = std::make_unique<test::TestProgram>(test::Disk::Real);  // measured on the disk, syncs and all
     GenerateFamily(t->dir.Path(), familyName);
     t->OpenFamily(familyName);
   }

@@ -276,7 +276,7 @@ void BM_OptionSOnAFreshlyOpenedFamily(benchmark::State& state) {
   double rebuildMs = 0, baselineMs = 0, durableMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto t = std::make_unique<test::TestProgram>();
+    auto t = std::make_unique<test::TestProgram>(test::Disk::Real);  // measured on the disk, syncs and all
     for (const auto& e : std::filesystem::directory_iterator(f.dir.Path()))
       if (e.path().filename().string().starts_with("BIGFAM."))
         std::filesystem::copy_file(e.path(), t->dir.File(e.path().filename().string()));

@@ -17,7 +17,7 @@ namespace {
 test::TestProgram& CutFamily() {
   static std::unique_ptr<test::TestProgram> t;
   if (!t) {
-    t = std::make_unique<test::TestProgram>();
+    t = std::make_unique<test::TestProgram>(test::Disk::Real);  // measured on the disk, syncs and all
     bench::GenerateFamily(t->dir.Path(), "ZFAM", bench::kCutFamily);
     t->OpenFamily("ZFAM");
   }

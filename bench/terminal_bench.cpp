@@ -16,6 +16,8 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/scripted_keyboard.h"
 #include "ui/field_editor.h"
 #include "ui/menus.h"
 #include "ui/ui.h"

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/file_handle.h"
 #include "platform/file_system.h"
 
 namespace kithly {
@@ -21,11 +22,10 @@ class FileLock {
   // let go first.
   [[nodiscard]] int Take(FileSystem& fs, const std::string& name, bool wait);
   void Release();
-  bool Held() const { return handle_ >= 0; }
+  bool Held() const { return handle_.IsOpen(); }
 
  private:
-  FileSystem* fs_ = nullptr;
-  int handle_ = -1;
+  FileHandle handle_;
 };
 
 }  // namespace kithly

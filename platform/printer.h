@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_handle.h"
 #include "platform/file_system.h"
 
 namespace kithly {
@@ -63,67 +64,29 @@ class EnvPrinter : public Printer {
 // overwrites what part of it reached the file and nothing is doubled.
 class FilePrinter : public Printer {
  public:
-  // Takes over an open handle of fs; appends from offset `end`.
-  FilePrinter(FileSystem& fs, int handle, int64_t end) : fs_(fs), handle_(handle), end_(end) {}
+  // Takes over an open file; appends from offset `end`.
+  FilePrinter(FileHandle file, int64_t end) : file_(std::move(file)), end_(end) {}
+  FilePrinter(FileSystem& fs, int handle, int64_t end) : FilePrinter(FileHandle(fs, handle), end) {}
   ~FilePrinter() override { AbandonJob(); }
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
   [[nodiscard]] int Send(std::string_view bytes, size_t& sent) override {
     sent = 0;
-    if (handle_ < 0) return EBADF;
-    const int e = fs_.WriteAt(handle_, end_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!file_.IsOpen()) return EBADF;
+    const int e =
+        file_.Files().WriteAt(file_.Get(), end_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (e != 0) return e;
     end_ += static_cast<int64_t>(bytes.size());
     sent = bytes.size();
     return 0;
   }
   // Closes the file; a failed close is reported (the data may be lost).
-  [[nodiscard]] int EndJob() override {
-    if (handle_ < 0) return 0;
-    const int h = handle_;
-    handle_ = -1;
-    return fs_.Close(h);
-  }
+  [[nodiscard]] int EndJob() override { return file_.Close(); }
   void AbandonJob() override { static_cast<void>(EndJob()); }
 
  private:
-  FileSystem& fs_;
-  int handle_;
+  FileHandle file_;
   int64_t end_;
-};
-
-// Test side: keeps every byte; can be told to fail the next sends, each
-// after taking its first `taken` bytes.
-class CapturedPrinter : public Printer {
- public:
-  [[nodiscard]] int Send(std::string_view bytes, size_t& sent) override {
-    sent = fails_ > 0 ? std::min(taken_, bytes.size()) : bytes.size();
-    bytes_.append(bytes.substr(0, sent));
-    if (fails_ > 0) {
-      --fails_;
-      return err_;
-    }
-    return 0;
-  }
-  [[nodiscard]] int EndJob() override {
-    ++jobs_;
-    return 0;
-  }
-  void AbandonJob() override { ++abandoned_; }
-  void FailSends(int errnoValue, int times = 1, size_t taken = 0) {
-    err_ = errnoValue;
-    fails_ = times;
-    taken_ = taken;
-  }
-  const std::string& Bytes() const { return bytes_; }
-  void Clear() { bytes_.clear(); }
-  int Jobs() const { return jobs_; }
-  int Abandoned() const { return abandoned_; }
-
- private:
-  std::string bytes_;
-  int err_ = 0, fails_ = 0, jobs_ = 0, abandoned_ = 0;
-  size_t taken_ = 0;
 };
 
 }  // namespace kithly

@@ -6,25 +6,20 @@
 
 namespace kithly {
 
-// A file still open when it goes has no one left to report a failure to.
-RecordFile::~RecordFile() {
-  if (handle_ >= 0) static_cast<void>(fs_->Close(handle_));
-}
-
 void RecordFile::Open() {
-  if (handle_ >= 0) return;
-  WithRetry(*errors_, [&] { return fs_->Open(name_, handle_); });
+  if (handle_.IsOpen()) return;
+  WithRetry(*errors_, [&] { return handle_.Open(*fs_, name_); });
 }
 
 void RecordFile::EnsureOpen() {
-  if (handle_ < 0) Open();
+  if (!handle_.IsOpen()) Open();
 }
 
 // Only a file written to is synced, and only its data: a save touches few
 // of the family's files, and each sync waits for the disk.
 void RecordFile::Close() {
-  if (handle_ < 0) return;
-  if (unsynced_) WithRetry(*errors_, [&] { return fs_->DataSync(handle_); });
+  if (!handle_.IsOpen()) return;
+  if (unsynced_) WithRetry(*errors_, [&] { return fs_->DataSync(handle_.Get()); });
   unsynced_ = false;
   CloseHandle();
 }
@@ -32,8 +27,7 @@ void RecordFile::Close() {
 // The handle is gone whatever close says, so a failure goes to the handler
 // once and is not retried.
 void RecordFile::CloseHandle() {
-  const int e = fs_->Close(handle_);
-  handle_ = -1;
+  const int e = handle_.Close();
   if (e != 0) errors_->HandleSystemError(e);
 }
 
@@ -44,7 +38,7 @@ void RecordFile::Read(int n, uint8_t* buf) {
   int64_t off = static_cast<int64_t>(n - 1) * length_;
   WithRetry(*errors_, [&] {
     size_t got = 0;
-    int e = fs_->ReadAt(handle_, off, buf, static_cast<size_t>(length_), got);
+    int e = fs_->ReadAt(handle_.Get(), off, buf, static_cast<size_t>(length_), got);
     if (e == 0) std::memset(buf + got, 0, static_cast<size_t>(length_) - got);
     return e;
   });
@@ -58,7 +52,7 @@ void RecordFile::Write(int n, const uint8_t* buf) {
   EnsureOpen();
   unsynced_ = true;
   int64_t off = static_cast<int64_t>(n - 1) * length_;
-  WithRetry(*errors_, [&] { return fs_->WriteAt(handle_, off, buf, static_cast<size_t>(length_)); });
+  WithRetry(*errors_, [&] { return fs_->WriteAt(handle_.Get(), off, buf, static_cast<size_t>(length_)); });
 }
 
 void RecordFile::ReadRange(int first, int count, uint8_t* buf) {
@@ -77,7 +71,7 @@ void RecordFile::ReadRange(int first, int count, uint8_t* buf) {
   int64_t off = static_cast<int64_t>(first - 1) * length_;
   WithRetry(*errors_, [&] {
     size_t got = 0;
-    int e = fs_->ReadAt(handle_, off, buf, total, got);
+    int e = fs_->ReadAt(handle_.Get(), off, buf, total, got);
     if (e == 0) std::memset(buf + got, 0, total - got);
     return e;
   });
@@ -93,20 +87,20 @@ void RecordFile::WriteRange(int first, int count, const uint8_t* buf) {
   unsynced_ = true;
   int64_t off = static_cast<int64_t>(first - 1) * length_;
   size_t total = static_cast<size_t>(count) * static_cast<size_t>(length_);
-  WithRetry(*errors_, [&] { return fs_->WriteAt(handle_, off, buf, total); });
+  WithRetry(*errors_, [&] { return fs_->WriteAt(handle_.Get(), off, buf, total); });
 }
 
 int64_t RecordFile::ByteLength() {
   EnsureOpen();
   int64_t len = 0;
-  WithRetry(*errors_, [&] { return fs_->Length(handle_, len); });
+  WithRetry(*errors_, [&] { return fs_->Length(handle_.Get(), len); });
   return len;
 }
 
 // What a removed file held is gone, so nothing of it waits for a sync.
 void RecordFile::Remove() {
   unsynced_ = false;
-  if (handle_ >= 0) CloseHandle();
+  if (handle_.IsOpen()) CloseHandle();
   WithRetry(*errors_, [&] { return fs_->Remove(name_); });
 }
 

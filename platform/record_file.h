@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/file_handle.h"
 #include "platform/file_system.h"
 
 namespace kithly {
@@ -16,13 +17,12 @@ class RecordFile {
       : fs_(&fs), errors_(&errors), name_(std::move(name)), length_(recordLength) {}
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
-  ~RecordFile();
 
   void Open();
   // Syncs what was written since the last sync, then closes; a closed file
   // stays closed.
   void Close();
-  bool IsOpen() const { return handle_ >= 0; }
+  bool IsOpen() const { return handle_.IsOpen(); }
 
   // Reads record n into buf (RecordLength() bytes). What lies beyond the end
   // of the file, or at a record number below 1, reads as zero bytes.
@@ -49,7 +49,8 @@ class RecordFile {
   ErrorSink* errors_;
   std::string name_;
   int length_;
-  int handle_ = -1;
+  // A file still open when it goes has no one left to report a failure to.
+  FileHandle handle_;
   // Something was written that is not yet known to be on disk.
   bool unsynced_ = false;
 };

@@ -18,8 +18,8 @@ struct Cell {
 enum class CursorShape { Underline, Block };
 
 // The 80x25 colour text screen. This base class holds the cells and the
-// current colours, so it is also the in-memory screen that tests read; the
-// terminal side derives from it and shows the cells on Present().
+// current colours; the terminal side derives from it and shows the cells on
+// Present().
 //
 // Rows and columns count from 1. Colours follow the PC palette: a foreground
 // of 16-31 is that colour minus 16, blinking; a background is shown modulo 8.
@@ -61,12 +61,14 @@ class Screen {
   // diagnostics.
   std::string RowText(int row) const;
 
-  // Brings the real display up to date; the in-memory screen has nothing to do.
+  // Brings the real display up to date; a screen only in memory has nothing
+  // to do.
   virtual void Present() {}
 
   static bool OnScreen(int row, int col) { return row >= 1 && row <= Rows && col >= 1 && col <= Cols; }
 
  protected:
+  Screen() = default;
   virtual void OnBeep() {}
   const Cell& At(int row, int col) const { return cells_[(row - 1) * Cols + (col - 1)]; }
 
@@ -81,7 +83,5 @@ class Screen {
   CursorShape cursorShape_ = CursorShape::Underline;
   int beeps_ = 0;
 };
-
-using MemoryScreen = Screen;
 
 }  // namespace kithly

@@ -108,14 +108,14 @@ enum class Outcome { Opened, AskAgain };
 Outcome OpenOutput(Program& prog, const std::string& path, int row, int col) {
   Ui& ui = prog.ui;
   FileSystem& fs = prog.platform.files;
-  int handle = -1;
-  if (int e = Try(prog, [&] { return fs.Open(path, handle); })) {
+  FileHandle file;
+  if (int e = Try(prog, [&] { return file.Open(fs, path); })) {
     ShowRefusal(ui, FailureText(e));
     return Outcome::AskAgain;
   }
   int64_t length = 0;
-  if (int e = Try(prog, [&] { return fs.Length(handle, length); })) {
-    static_cast<void>(fs.Close(handle));
+  if (int e = Try(prog, [&] { return fs.Length(file.Get(), length); })) {
+    static_cast<void>(file.Close());
     ShowRefusal(ui, FailureText(e));
     return Outcome::AskAgain;
   }
@@ -124,9 +124,9 @@ Outcome OpenOutput(Program& prog, const std::string& path, int row, int col) {
     const std::string answer = EditFieldAt(ui, row, col + 22, " ", FieldKindUpper);
     Put(ui, row, col + 22, ui.ExitColours.fg, answer);
     if (answer == "D") {
-      static_cast<void>(fs.Close(handle));
+      static_cast<void>(file.Close());
       int e = Try(prog, [&] { return fs.Remove(path); });
-      if (e == 0) e = Try(prog, [&] { return fs.Open(path, handle); });
+      if (e == 0) e = Try(prog, [&] { return file.Open(fs, path); });
       if (e != 0) {
         ShowRefusal(ui, FailureText(e));
         ClearPrompt(ui, row, col);
@@ -134,12 +134,12 @@ Outcome OpenOutput(Program& prog, const std::string& path, int row, int col) {
       }
       length = 0;
     } else if (answer != "A") {
-      static_cast<void>(fs.Close(handle));
+      static_cast<void>(file.Close());
       ClearPrompt(ui, row, col);
       return Outcome::AskAgain;
     }
   }
-  prog.fileOutput = std::make_unique<FilePrinter>(fs, handle, length);
+  prog.fileOutput = std::make_unique<FilePrinter>(std::move(file), length);
   return Outcome::Opened;
 }
 

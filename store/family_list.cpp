@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file_handle.h"
 #include "platform/record_file.h"
 #include "store/family_lock.h"
 #include "store/store.h"
@@ -37,8 +38,9 @@ std::vector<std::string> ReadFamilyList(FileSystem& fs, ErrorSink& errors) {
 int PutFirstInFamilyList(FileSystem& fs, const std::string& title) {
   FileLock lock;
   if (int e = LockFamilyList(fs, lock)) return e;
-  int handle = -1;
-  if (int e = fs.Open(kListFileName, handle)) return e;
+  FileHandle file;
+  if (int e = file.Open(fs, kListFileName)) return e;
+  const int handle = file.Get();
   int64_t length = 0;
   int e = fs.Length(handle, length);
   std::vector<uint8_t> bytes(e == 0 ? static_cast<size_t>(length) : 0);
@@ -57,7 +59,7 @@ int PutFirstInFamilyList(FileSystem& fs, const std::string& title) {
     e = fs.WriteAt(handle, 0, out.data(), out.size());
   }
   if (e == 0) e = fs.Sync(handle);
-  const int closed = fs.Close(handle);
+  const int closed = file.Close();
   return e ? e : closed;
 }
 

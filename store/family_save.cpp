@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/file_handle.h"
 #include "platform/file_system_wrapper.h"
 #include "store/child_index.h"
 #include "store/family_list.h"
@@ -39,12 +40,12 @@ std::vector<std::pair<std::string, std::string>> SavedFiles(const std::string& f
 
 // The name the family list is to hold, from the marker.
 int MarkedTitle(FileSystem& fs, const std::string& familyName, const std::string& marker, std::string& title) {
-  int handle = -1;
-  if (int e = fs.OpenExisting(marker, handle)) return e;
+  FileHandle file;
+  if (int e = file.OpenExisting(fs, marker)) return e;
   uint8_t bytes[FamilyNameRecord::Length] = {};
   size_t got = 0;
-  int e = fs.ReadAt(handle, 0, bytes, sizeof bytes, got);
-  const int closed = fs.Close(handle);
+  int e = fs.ReadAt(file.Get(), 0, bytes, sizeof bytes, got);
+  const int closed = file.Close();
   // A marker cut short by a crash before its sync names the family by its
   // file name.
   title = got == sizeof bytes ? Decode<FamilyNameRecord>(bytes).Name : Fit(familyName, FamilyNameRecord::Length);
@@ -55,8 +56,9 @@ int MarkedTitle(FileSystem& fs, const std::string& familyName, const std::string
 // plain file. A read that fails keeps what came before the failure.
 bool ReadWholeFile(FileSystem& fs, const std::string& name, std::string& bytes) {
   bytes.clear();
-  int handle = -1;
-  if (fs.OpenExisting(name, handle) != 0) return false;
+  FileHandle file;
+  if (file.OpenExisting(fs, name) != 0) return false;
+  const int handle = file.Get();
   int64_t length = 0;
   if (fs.Length(handle, length) == 0 && length > 0) {
     bytes.resize(static_cast<size_t>(length));
@@ -64,7 +66,7 @@ bool ReadWholeFile(FileSystem& fs, const std::string& name, std::string& bytes) 
     static_cast<void>(fs.ReadAt(handle, 0, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), got));
     bytes.resize(got);
   }
-  static_cast<void>(fs.Close(handle));
+  static_cast<void>(file.Close());
   return true;
 }
 
@@ -92,18 +94,18 @@ void WriteRecords(RecordFile& f, const std::vector<R>& records) {
 // Syncs the files' data, and the length that reads need, all together: the
 // writing out of every file is started before the first is waited for.
 int SyncFiles(FileSystem& fs, const std::vector<std::pair<std::string, std::string>>& files) {
-  std::vector<int> handles;
+  std::vector<FileHandle> handles;
   int e = 0;
   for (const auto& f : files) {
-    int handle = -1;
-    if ((e = fs.OpenExisting(f.first, handle)) != 0) break;
-    handles.push_back(handle);
+    FileHandle file;
+    if ((e = file.OpenExisting(fs, f.first)) != 0) break;
     // A file system that cannot start it early still syncs in the DataSync.
-    static_cast<void>(fs.StartWriteback(handle));
+    static_cast<void>(fs.StartWriteback(file.Get()));
+    handles.push_back(std::move(file));
   }
-  for (int handle : handles) {
-    if (e == 0) e = fs.DataSync(handle);
-    static_cast<void>(fs.Close(handle));
+  for (FileHandle& file : handles) {
+    if (e == 0) e = fs.DataSync(file.Get());
+    static_cast<void>(file.Close());
   }
   return e;
 }

@@ -43,8 +43,7 @@ struct SizedFamily : ::testing::Test {
     t.dir.Write("TEST.PER", Zeros(300 * 93));
     t.dir.Write("TEST.DET", Zeros(300 * 74));
     t.dir.Write("TEST.NOT", Zeros(2 * 81 + 10));
-    t.dir.Write("TEST.IXC", "");
-    std::filesystem::resize_file(t.dir.File("TEST.IXC"), 1234567);
+    t.dir.Write("TEST.IXC", Zeros(1234567));
     t.dir.Write("TEST.IXP", Zeros(300 * 38));
     t.dir.Write("TEST.MAR", Zeros(46));
     SettingsRecord settings;

@@ -46,7 +46,7 @@ struct Copy {
     t.OpenFamily();
     t.prog.ui.MenuMode = 5;
   }
-  TestProgram t;
+  TestProgram t{test::Disk::Real};  // a crash is taken on the files a disk keeps
 };
 
 // Changes the files make when `op` runs on a copy of them, and the files
@@ -93,7 +93,7 @@ int PersonCount(const Files& f) { return Int16At(f.at("TEST.CNT"), 0); }
 // changed behind the indexes' back, so that a rebuild gives other files,
 // with more children index entries than before or with fewer.
 Files StaleFamily(bool fewerEntries) {
-  TestProgram t;
+  TestProgram t{test::Disk::Real};  // a crash is taken on the files a disk keeps
   FamilyFixture f(t);
   for (int i = 1; i <= 40; ++i) {
     const int16_t father = i > 10 ? static_cast<int16_t>((i % 5) * 2 + 1) : 0;
@@ -210,7 +210,7 @@ TEST(CrashDuringRebuild, FailedRenamesAndFolderSyncsGoToTheErrorHandlerAndAreTri
 // Person 1 (MAX MILLER) with two note lines, a death record, two marriages
 // to person 2 and a divorce; person 3 their child; both indexes current.
 Files MillerFamily() {
-  TestProgram t;
+  TestProgram t{test::Disk::Real};  // a crash is taken on the files a disk keeps
   FamilyFixture f(t);
   f.Person("MILLER", "MAX", 1900, 0, 0, 1960);
   f.Person("ADAMS", "ANN", 1902);

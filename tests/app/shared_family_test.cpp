@@ -18,7 +18,9 @@
 namespace kithly {
 namespace {
 
+using test::Disk;
 using test::TempDir;
+using test::TestFolder;
 using test::TestProgram;
 
 std::string Names(const std::vector<std::string>& names) {
@@ -29,7 +31,7 @@ std::string Names(const std::vector<std::string>& names) {
 
 // A second program in the folder of a first, as a second terminal gives.
 struct SecondProgram {
-  explicit SecondProgram(const TempDir& dir) : posix(dir.Path()), prog(Platform{screen, keys, clock, posix, printer, terminator}) {}
+  explicit SecondProgram(const TestFolder& dir) : posix(dir.Path()), prog(Platform{screen, keys, clock, posix, printer, terminator}) {}
   MemoryScreen screen;
   ScriptedKeyboard keys;
   FixedClock clock{"12-20-2026", "10:30:00"};
@@ -42,7 +44,7 @@ struct SecondProgram {
 const std::string kSmithInUse = "Family SMITH is in use by another KITHLY - press a key";
 
 TEST(SharedFamily, AFamilyOpenElsewhereIsRefusedAndTheOtherFamiliesStayOpenToChoose) {
-  TestProgram first;
+  TestProgram first{Disk::Real};  // a second program opens the folder by its path
   first.dir.Write("KITHLY.NAM", Names({"SMITH", "JONES"}));
   first.keys.Press(key::Enter);
   PickFamily(first.prog);
@@ -87,7 +89,7 @@ TEST(SharedFamily, AFamilyOpenElsewhereIsRefusedAndTheOtherFamiliesStayOpenToCho
 
 // The command-line import and any other writer take the same lock.
 TEST(SharedFamily, TheLockIsTheOneOtherWritersTake) {
-  TestProgram t;
+  TestProgram t{Disk::Real};  // another writer locks the folder by its path
   PosixFileSystem theirs(t.dir.Path());
   FileLock importing;
   ASSERT_EQ(LockFamily(theirs, "SMITH", importing), 0);
@@ -106,25 +108,25 @@ TEST(SharedFamily, TheLockIsTheOneOtherWritersTake) {
 TEST(PreparedFamily, AFileThatIsNotAPlainFileIsRefusedAndNothingIsWritten) {
   struct Case {
     const char* what;
-    void (*make)(const TempDir& dir, const TempDir& elsewhere);
+    void (*make)(const TestFolder& dir, const TempDir& elsewhere);
     std::string row22;
   };
   const Case cases[] = {
       {"settings linked elsewhere",
-       [](const TempDir& d, const TempDir& e) { ASSERT_EQ(::symlink(e.File("target").c_str(), d.File("SMITH.FIG").c_str()), 0); },
+       [](const TestFolder& d, const TempDir& e) { ASSERT_EQ(::symlink(e.File("target").c_str(), d.File("SMITH.FIG").c_str()), 0); },
        "Family SMITH cannot be opened: SMITH.FIG is a symbolic link"},
-      {"persons a folder", [](const TempDir& d, const TempDir&) { ASSERT_EQ(::mkdir(d.File("SMITH.PER").c_str(), 0755), 0); },
+      {"persons a folder", [](const TestFolder& d, const TempDir&) { ASSERT_EQ(::mkdir(d.File("SMITH.PER").c_str(), 0755), 0); },
        "Family SMITH cannot be opened: SMITH.PER is a folder"},
-      {"counts a FIFO", [](const TempDir& d, const TempDir&) { ASSERT_EQ(::mkfifo(d.File("SMITH.CNT").c_str(), 0644), 0); },
+      {"counts a FIFO", [](const TestFolder& d, const TempDir&) { ASSERT_EQ(::mkfifo(d.File("SMITH.CNT").c_str(), 0644), 0); },
        "Family SMITH cannot be opened: SMITH.CNT is a FIFO"},
       {"lock file a link",
-       [](const TempDir& d, const TempDir& e) { ASSERT_EQ(::symlink(e.File("target").c_str(), d.File("SMITH.LCK").c_str()), 0); },
+       [](const TestFolder& d, const TempDir& e) { ASSERT_EQ(::symlink(e.File("target").c_str(), d.File("SMITH.LCK").c_str()), 0); },
        "Family SMITH cannot be opened: SMITH.LCK is a symbolic link"},
   };
   const std::string row23 = "KITHLY opens only plain files - press a key";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestProgram t;
+    TestProgram t{Disk::Real};  // links, folders and FIFOs made by the system
     TempDir elsewhere;
     elsewhere.Write("target", "someone else's file");
     t.dir.Write("SMITH.SRT", "sort");
@@ -142,7 +144,7 @@ TEST(PreparedFamily, AFileThatIsNotAPlainFileIsRefusedAndNothingIsWritten) {
 }
 
 TEST(PreparedFamily, AfterTheRefusalAnotherFamilyIsChosen) {
-  TestProgram t;
+  TestProgram t{Disk::Real};  // a link made by the system
   TempDir elsewhere;
   elsewhere.Write("target", "kept");
   ASSERT_EQ(::symlink(elsewhere.File("target").c_str(), t.dir.File("SMITH.FIG").c_str()), 0);
@@ -160,7 +162,7 @@ TEST(PreparedFamily, AfterTheRefusalAnotherFamilyIsChosen) {
 }
 
 TEST(PreparedFamily, AFamilyListThatIsALinkIsNeitherReadNorWritten) {
-  TestProgram t;
+  TestProgram t{Disk::Real};  // a link made by the system
   TempDir elsewhere;
   elsewhere.Write("target", Names({"ELSEWHERE"}));
   ASSERT_EQ(::symlink(elsewhere.File("target").c_str(), t.dir.File("KITHLY.NAM").c_str()), 0);

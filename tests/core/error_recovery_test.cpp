@@ -6,10 +6,10 @@
 
 #include "core/error_recovery.h"
 #include "platform/errors.h"
-#include "platform/keyboard.h"
-#include "platform/terminator.h"
 #include "store/store.h"
+#include "tests/support/scripted_keyboard.h"
 #include "tests/support/test_program.h"
+#include "tests/support/test_terminator.h"
 
 namespace kithly {
 namespace {

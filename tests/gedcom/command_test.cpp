@@ -197,7 +197,7 @@ TEST(GedcomCommand, TheNextImportFinishesAnEndedReplace) {
 // Choosing a family in the picker settles an import of it that was cut
 // short after all its files were written, before the family is read.
 TEST(GedcomCommand, ThePickerFinishesAnEndedImportBeforeOpeningTheFamily) {
-  kithly::test::TestProgram t;
+  kithly::test::TestProgram t{kithly::test::Disk::Real};  // the import saves through a folder's path
   PosixFileSystem fs(t.dir.Path());
   SaveEndedBefore(fs, t.dir.Path(), "MULLER", test::MullerFamily(), 3);
   ASSERT_FALSE(t.dir.Exists("MULLER.PER"));

@@ -226,7 +226,7 @@ TEST(GedcomExport, ASplitAvoidsBlanksAtEitherSideWhereTheValueAllows) {
 // A family read from its files, with its children index marked out of
 // date, is exported without a byte of its files changing.
 TEST(GedcomExport, TheFilesAreReadWithoutChangingThem) {
-  kithly::test::TestProgram t;
+  kithly::test::TestProgram t{kithly::test::Disk::Real};  // LoadFamily reads the folder by its path
   kithly::test::FamilyFixture fx(t);
   int father = fx.Person("SMITH", "JOHN", 1800);
   int mother = fx.Person("JONES", "MARY", 1802);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "tests/support/faulty_file_system.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {
@@ -39,11 +40,10 @@ TEST(PosixFileSystem, RenameReplacesTheTargetAndFolderSyncReportsItsFolder) {
 }
 
 TEST(FaultyFileSystem, TheChosenChangeEndsTheProgramUndoneOrTorn) {
-  TempDir dir;
-  PosixFileSystem posix(dir.Path());
+  test::TestFolder dir(test::Disk::Memory);
   for (bool torn : {false, true}) {
     SCOPED_TRACE(torn ? "torn" : "not made");
-    FaultyFileSystem fs(posix);
+    FaultyFileSystem fs(dir.Files());
     dir.Write("A", "");
     fs.CrashAtChange(2, torn);
     EXPECT_EQ(WriteAt(fs, "A", 0, "1234"), 0);
@@ -54,7 +54,7 @@ TEST(FaultyFileSystem, TheChosenChangeEndsTheProgramUndoneOrTorn) {
     EXPECT_EQ(fs.Changes(), 3);
   }
 
-  FaultyFileSystem fs(posix);
+  FaultyFileSystem fs(dir.Files());
   dir.Write("B", "b");
   fs.CrashAtChange(1);
   EXPECT_THROW(static_cast<void>(fs.Rename("B", "A")), SimulatedCrash);

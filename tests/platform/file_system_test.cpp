@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/file_lock.h"
 #include "platform/record_file.h"
+#include "tests/support/faulty_file_system.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {
@@ -224,10 +225,9 @@ TEST(FaultyFileSystem, StartsWritebackThroughAndCountsIt) {
 
 // Named files fail as the opens, reads and writes they are made of.
 TEST(FaultyFileSystem, NamedFilesFailAsChosen) {
-  TempDir dir;
+  test::TestFolder dir(test::Disk::Memory);
   dir.Write("in.ged", "0 HEAD\n");
-  PosixFileSystem posix(dir.Path());
-  FaultyFileSystem fs(posix);
+  FaultyFileSystem fs(dir.Files());
   std::string bytes;
   fs.FailOpens(EACCES);
   EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes), EACCES);

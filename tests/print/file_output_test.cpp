@@ -26,7 +26,7 @@ const std::string kWriting = "** Writing to file **   ";
 std::string StoredPath(TestProgram& t) { return t.dir.Read("TEST.FIG").substr(15, 30); }
 
 struct FileOutputTest : ::testing::Test {
-  FileOutputTest() { t.OpenFamily(); }
+  explicit FileOutputTest(test::Disk disk = test::Disk::Memory) : t(disk) { t.OpenFamily(); }
   void TypePath(const std::string& path) {
     t.keys.Type(path);
     t.keys.Press(key::Enter);
@@ -39,6 +39,11 @@ struct FileOutputTest : ::testing::Test {
   }
   std::string At(int row, int col, size_t n) { return t.Row(row).substr(col - 1, n); }
   TestProgram t;
+};
+
+// Paths through real folders, FIFOs and links need a disk.
+struct FileOutputOnDisk : FileOutputTest {
+  FileOutputOnDisk() : FileOutputTest(test::Disk::Real) {}
 };
 
 TEST_F(FileOutputTest, EscAtThePathCancelsAndWritesNothing) {
@@ -120,7 +125,7 @@ TEST_F(FileOutputTest, QuestionShowsOverThePrompt) {
 
 // Paths that cannot take the output show why, wait for a key, put the rows
 // back and ask again; the program goes on and the files stay as they were.
-TEST_F(FileOutputTest, UnusablePathsAreRefusedAndAskedAgain) {
+TEST_F(FileOutputOnDisk, UnusablePathsAreRefusedAndAskedAgain) {
   std::filesystem::create_directory(t.dir.File("folder"));
   ASSERT_EQ(mkfifo(t.dir.File("pipe").c_str(), 0600), 0);
   std::filesystem::create_symlink(t.dir.File("TEST.PER"), t.dir.File("link.txt"));

@@ -188,7 +188,7 @@ class NoFileErrors : public ErrorSink {
 
 // One copy of a family, open in a store of its own.
 struct Copy {
-  explicit Copy(const Files& files) : fs(dir.Path()), s(fs, errors) {
+  explicit Copy(const Files& files) : s(dir.Files(), errors) {
     for (const auto& [ext, bytes] : files) dir.Write("FAM" + ext, bytes);
     s.FamilyName = "FAM";
     OpenFamilyFiles(s);
@@ -197,8 +197,7 @@ struct Copy {
     s.Person2.Id = 2, s.Marriage.WifeId = 4, s.Divorce.WifeId = 5, s.ChildEntry.PId2 = 6;
     s.ChildIndexCut = true;
   }
-  test::TempDir dir;
-  PosixFileSystem fs;
+  test::TestFolder dir{test::Disk::Memory};
   NoFileErrors errors;
   Store s;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/keyboard.h"
+#include "tests/support/scripted_keyboard.h"
 
 namespace kithly::test {
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include "app/family.h"
@@ -38,8 +39,43 @@ void TempDir::Write(const std::string& name, const std::string& bytes) const {
 
 bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
 
-TestProgram::TestProgram()
-    : posix(dir.Path()), files(posix), prog(Platform{screen, keys, clock, files, printer, terminator}) {}
+TestFolder::TestFolder(Disk disk) {
+  if (disk == Disk::Real) {
+    temp_ = std::make_unique<TempDir>();
+    fs_ = std::make_unique<PosixFileSystem>(temp_->Path());
+  } else {
+    fs_ = std::make_unique<MemoryFileSystem>();
+  }
+}
+
+MemoryFileSystem& TestFolder::Memory() const {
+  if (OnDisk()) throw std::logic_error("the test's folder is on the disk");
+  return static_cast<MemoryFileSystem&>(*fs_);
+}
+
+const std::string& TestFolder::Path() const {
+  if (!OnDisk()) throw std::logic_error("the test's folder is in memory: a path needs TestProgram(Disk::Real)");
+  return temp_->Path();
+}
+
+std::string TestFolder::File(const std::string& name) const { return Path() + "/" + name; }
+
+std::string TestFolder::Read(const std::string& name) const {
+  if (OnDisk()) return temp_->Read(name);
+  std::string bytes;
+  static_cast<void>(fs_->ReadNamedFile(name, bytes));
+  return bytes;
+}
+
+void TestFolder::Write(const std::string& name, const std::string& bytes) const {
+  if (OnDisk()) return temp_->Write(name, bytes);
+  if (int e = fs_->WriteNamedFile(name, bytes)) throw std::system_error(e, std::generic_category(), "write " + name);
+}
+
+bool TestFolder::Exists(const std::string& name) const { return OnDisk() ? temp_->Exists(name) : fs_->Exists(name); }
+
+TestProgram::TestProgram(Disk disk)
+    : dir(disk), files(dir.Files()), prog(Platform{screen, keys, clock, files, printer, terminator}) {}
 
 void TestProgram::OpenFamily(const std::string& familyName) {
   prog.store.FamilyName = familyName;

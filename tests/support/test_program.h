@@ -1,13 +1,16 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "core/program.h"
-#include "platform/clock.h"
 #include "platform/file_system.h"
-#include "platform/keyboard.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
-#include "platform/terminator.h"
+#include "tests/support/captured_printer.h"
+#include "tests/support/faulty_file_system.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/memory_screen.h"
+#include "tests/support/scripted_keyboard.h"
+#include "tests/support/test_terminator.h"
 
 namespace kithly::test {
 
@@ -30,16 +33,45 @@ class TempDir {
   std::string path_;
 };
 
-// A fresh program against a temporary directory, a scripted keyboard, an
-// in-memory screen, a fixed clock (12-20-2026) and a captured printer. The
-// files go through a FaultyFileSystem so tests can make operations fail.
+// Where a test's files are: in memory, as most tests want them, or in a
+// temporary folder on the disk, for what only a disk has (a crash cut into
+// the real syncs, a child process, the system's own links, FIFOs and locks,
+// a path handed to code that makes its own PosixFileSystem).
+enum class Disk { Memory, Real };
+
+// A test's folder and the file system over it. Read, Write and Exists work
+// on either; Path and File name the folder on the disk, and a test in
+// memory that asks for them fails at once rather than reading an empty
+// folder.
+class TestFolder {
+ public:
+  explicit TestFolder(Disk disk);
+  bool OnDisk() const { return temp_ != nullptr; }
+  FileSystem& Files() const { return *fs_; }
+  // The in-memory side, to prepare links and FIFOs in it.
+  MemoryFileSystem& Memory() const;
+  const std::string& Path() const;
+  std::string File(const std::string& name) const;
+  // Bytes of a file in the folder ("" when missing).
+  std::string Read(const std::string& name) const;
+  void Write(const std::string& name, const std::string& bytes) const;
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::unique_ptr<TempDir> temp_;
+  std::unique_ptr<FileSystem> fs_;
+};
+
+// A fresh program against a folder of its own (in memory unless the test
+// asks for the disk), a scripted keyboard, an in-memory screen, a fixed
+// clock (12-20-2026) and a captured printer. The files go through a
+// FaultyFileSystem so tests can make operations fail.
 struct TestProgram {
-  TestProgram();
-  TempDir dir;
+  explicit TestProgram(Disk disk = Disk::Memory);
+  TestFolder dir;
   MemoryScreen screen;
   ScriptedKeyboard keys;
   FixedClock clock{"12-20-2026", "10:30:00"};
-  PosixFileSystem posix;
   FaultyFileSystem files;
   CapturedPrinter printer;
   TestTerminator terminator;

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/memory_screen.h"
+#include "tests/support/scripted_keyboard.h"
 #include "ui/ui.h"
 
 namespace kithly::test {
