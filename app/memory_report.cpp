@@ -3,6 +3,7 @@
 #include "app/memory_report.h"
 
 #include "app/shell.h"
+#include "print/print_job.h"
 #include "platform/memory.h"
 #include "ui/numbers.h"
 
@@ -12,16 +13,21 @@ namespace {
 const std::string kTextSpaceLabel = " FREE String Space ";
 const std::string kLargestBlockLabel = " FREE FAR ARRAYS   ";
 const std::string kStackSpaceLabel = " FREE Stack Space  ";
-const std::string kLineEnd = "\r\n";
 
 }  // namespace
 
 void PrintMemoryFigures(Program& prog, const ProcessMemory& m, const std::vector<std::string>& listing) {
-  PrintBytes(prog, kTextSpaceLabel + PlainNumber(m.TextSpace) + kLineEnd);
-  PrintBytes(prog, kLargestBlockLabel + PlainNumber(m.LargestBlock) + kLineEnd);
-  PrintBytes(prog, kStackSpaceLabel + PlainNumber(m.StackSpace) + kLineEnd);
-  for (const std::string& line : listing) PrintBytes(prog, line + kLineEnd);
-  EndPrintJob(prog);
+  PrintJob job(prog, JobEnd::LastLine);
+  // Each line goes out as soon as it is made, as the report always sent it.
+  auto line = [&](const std::string& text) {
+    job.Line(text);
+    job.Flush();
+  };
+  line(kTextSpaceLabel + PlainNumber(m.TextSpace));
+  line(kLargestBlockLabel + PlainNumber(m.LargestBlock));
+  line(kStackSpaceLabel + PlainNumber(m.StackSpace));
+  for (const std::string& text : listing) line(text);
+  job.Finish();
 }
 
 void MemoryReport(Program& prog) { PrintMemoryFigures(prog, MeasureProcessMemory(), SystemMemoryListing()); }

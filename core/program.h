@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/error_recovery.h"
+#include "core/printing.h"
 #include "platform/clock.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
@@ -64,7 +65,11 @@ struct ReportSelection {
 // The whole program's state, one per run (and one per test).
 struct Program {
   explicit Program(Platform p)
-      : platform(p), ui(p.screen, p.keyboard, p.clock), errors(ui, p.terminator), store(p.files, errors) {}
+      : platform(p),
+        ui(p.screen, p.keyboard, p.clock),
+        errors(ui, p.terminator),
+        store(p.files, errors),
+        printing(p.printer, errors, store.Settings) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -75,23 +80,7 @@ struct Program {
   Shell shell;
   DisplayState display;
   ReportSelection selection;
-  // Set when the user gave up the print job at a printer fault: the rest of
-  // the job is not sent, and the job's end clears it.
-  bool PrintJobCancelled = false;
-  // Set while printer output goes into a disk file the user chose; the
-  // end of the print job closes it and output goes to the printer again.
-  std::unique_ptr<Printer> fileOutput;
-
-  Printer& printer() { return fileOutput ? *fileOutput : platform.printer; }
-  bool PrintingToFile() const { return fileOutput != nullptr; }
+  Printing printing;
 };
-
-// Sends bytes to the printer, through the error handler on failure; once
-// the user has cancelled the job, nothing more is sent until it ends.
-void PrintBytes(Program& prog, std::string_view bytes);
-// Ends the print job; a failed close or printer command goes to the error
-// handler as any printer failure does. A cancelled job is abandoned (a
-// printer command is stopped) and the next job starts afresh.
-void EndPrintJob(Program& prog);
 
 }  // namespace kithly

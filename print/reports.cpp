@@ -146,7 +146,7 @@ void PrintReport(Program& prog) {
   if (sel.SortKey == "D") {
     RecordFile driver(s.fs, s.errors, DriverFileName(sel.DriverName), DriverEntryRecord::Length);
     if (Blank(sel.DriverName) || !OpenDriver(prog, driver)) {
-      EndFileOutput(prog);
+      prog.printing.EndFileOutput();
       return;
     }
     sel.Purpose = ReadDriverPurpose(driver);

@@ -108,12 +108,12 @@ TEST(PrintJobLines, AJobLeftEarlyStillEndsTheDiskFileOutput) {
   TestProgram t;
   int handle = -1;
   ASSERT_EQ(t.files.Open("OUT.TXT", handle), 0);
-  t.prog.fileOutput = std::make_unique<FilePrinter>(t.files, handle, 0);
+  t.prog.printing.StartFileOutput(std::make_unique<FilePrinter>(t.files, handle, 0));
   {
     PrintJob job(t.prog);
     job.Line("never finished");
   }
-  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_FALSE(t.prog.printing.ToFile());
   {
     PrintJob job(t.prog);
     job.Line("to the printer");
@@ -128,7 +128,7 @@ TEST(PrintJobLines, ADiskFullInTheMiddleOfAFileJobIsRetriedInPlace) {
   t.dir.Write("OUT.TXT", "before\r\n");
   int handle = -1;
   ASSERT_EQ(t.files.Open("OUT.TXT", handle), 0);
-  t.prog.fileOutput = std::make_unique<FilePrinter>(t.files, handle, 8);
+  t.prog.printing.StartFileOutput(std::make_unique<FilePrinter>(t.files, handle, 8));
   std::string expected = "before\r\n";
   t.keys.Press('x');
   {
@@ -143,7 +143,7 @@ TEST(PrintJobLines, ADiskFullInTheMiddleOfAFileJobIsRetriedInPlace) {
   expected += "\x0c\r\n";
   EXPECT_EQ(t.prog.errors.LastCode(), err::DiskFull);
   EXPECT_EQ(t.dir.Read("OUT.TXT"), expected);
-  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_FALSE(t.prog.printing.ToFile());
   EXPECT_TRUE(t.printer.Bytes().empty());
 }
 

@@ -166,7 +166,7 @@ TEST_F(SelectReportTest, TheOutputChoice) {
   EXPECT_EQ(Select(), ReportChoice::Ready);
   EXPECT_EQ(Cells(t, 23, 40, 30), "Press any key to STOP printing");
   EXPECT_EQ(t.screen.CellAt(23, 40).fg, 15);
-  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_FALSE(t.prog.printing.ToFile());
 
   // Another answer draws the screen again and starts at the report letter,
   // keeping what was chosen; Ctrl-Home goes back to it too.
@@ -193,7 +193,7 @@ TEST_F(SelectReportTest, TheOutputChoice) {
   t.keys.Type("out.txt");
   t.keys.Press(key::Enter);
   EXPECT_EQ(Select(), ReportChoice::Ready);
-  EXPECT_TRUE(t.prog.PrintingToFile());
+  EXPECT_TRUE(t.prog.printing.ToFile());
   EXPECT_TRUE(t.dir.Exists("out.txt"));
 }
 

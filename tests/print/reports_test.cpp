@@ -228,7 +228,7 @@ TEST_F(ReportsTest, ADriverWithoutItsFileIsToldAndNothingIsPrintedOrCreated) {
     EXPECT_EQ(t.dir.Exists("KIN.DRI"), !bytes.empty());
     EXPECT_EQ(t.dir.Read("out.txt"), "");
     // The redirection ended with the report: the next job goes to the printer.
-    EXPECT_FALSE(t.prog.PrintingToFile());
+    EXPECT_FALSE(t.prog.printing.ToFile());
   }
 }
 
@@ -244,7 +244,7 @@ TEST_F(ReportsTest, ABlankDriverNamePrintsNothingAndEndsTheDiskFileOutput) {
   RunReports(t.prog);
   EXPECT_TRUE(t.printer.Bytes().empty());
   EXPECT_EQ(t.dir.Read("out.txt"), "");
-  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_FALSE(t.prog.printing.ToFile());
   EXPECT_EQ(t.dir.Read("TEST.DRI"), "");
 }
 
