@@ -12,7 +12,9 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/terminator.h"
+#include "store/record_codec.h"
 #include "store/store.h"
+#include "ui/numbers.h"
 #include "ui/ui.h"
 
 namespace kithly {
@@ -48,16 +50,42 @@ struct DateLimit {
   int16_t month = 0, day = 0, year = 0;
 };
 
+// An id limit of the reports. Blank and 0 both mean no limit to the walks,
+// but the page heading leaves out only blank limits. A limit the user typed
+// keeps its five columns as typed ("12   ", "007  "), for the screen and the
+// heading show it so; the report run fills a missing limit with the first id
+// or with a count.
+struct IdLimit {
+  enum class Form : uint8_t { Blank, Typed, FirstId, Count };
+  Form form = Form::Blank;
+  long value = 0;      // 0 when blank
+  std::string typed;   // the columns as typed, for Form::Typed
+
+  // The id field's columns as typed: blank columns are a blank limit, any
+  // others have the value of their leading number.
+  static IdLimit Typed(const std::string& columns) {
+    if (TrimRight(columns).empty()) return {};
+    return {Form::Typed, RoundedLeadingNumber(columns), columns};
+  }
+  static IdLimit FirstId() { return {Form::FirstId, 1, {}}; }
+  static IdLimit Count(long n) { return {Form::Count, n, {}}; }
+  bool IsBlank() const { return form == Form::Blank; }
+};
+
+// The order of a report, by its key on the selection screen; blank until
+// the screen sets it.
+enum class SortOrder : char { Unset = ' ', Id = 'I', Surname = 'N', Driver = 'D' };
+
 // The reports' choices, kept for the whole run of the program (not reset
 // when another family is chosen): the selection screen starts from them,
 // the report run reads them, and the driver screens share the driver's
 // name and purpose.
 struct ReportSelection {
-  std::string ReportLetter = " ";
-  std::string SortKey = " ";
+  char ReportLetter = ' ';  // P, Q, S, U, V, W or Y once chosen
+  SortOrder SortKey = SortOrder::Unset;
   std::string DriverName = std::string(8, ' ');
   std::string Purpose = std::string(40, ' ');
-  std::string FromId = std::string(5, ' '), ToId = std::string(5, ' ');
+  IdLimit FromId, ToId;
   std::string FromSurname = std::string(15, ' '), ToSurname = std::string(15, ' ');
   DateLimit FromBirth, ToBirth, FromDeath, ToDeath;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "print/report_selection.h"
 #include "store/record_codec.h"
 #include "tests/support/family_fixture.h"
 #include "tests/support/printed_lines.h"
@@ -95,8 +96,8 @@ TEST_F(ReportsTest, BlankIdLimitsPrintEveryPersonAndTheHeadingShowsTheBounds) {
   for (int id = 1; id <= 14; ++id) want.push_back(Line(id, id));
   want.push_back(kFormFeed);
   EXPECT_EQ(Run(), want);
-  EXPECT_EQ(t.prog.selection.FromId, "1");
-  EXPECT_EQ(t.prog.selection.ToId, " 14");
+  EXPECT_EQ(IdLimitText(t.prog.selection.FromId), "1");
+  EXPECT_EQ(IdLimitText(t.prog.selection.ToId), " 14");
 }
 
 TEST_F(ReportsTest, TheDefaultUpperIdLimitKeepsEveryDigitOfAFiveDigitCount) {
@@ -110,14 +111,14 @@ TEST_F(ReportsTest, TheDefaultUpperIdLimitKeepsEveryDigitOfAFiveDigitCount) {
   t.keys.Pause();
   t.keys.Press(key::Esc);
   RunReports(t.prog);
-  EXPECT_EQ(t.prog.selection.ToId, "12345");
+  EXPECT_EQ(IdLimitText(t.prog.selection.ToId), "12345");
 }
 
 TEST_F(ReportsTest, PersonsPassTheLimitsInTheirOrder) {
   f.Save();
   ReportSelection sel;
-  sel.FromId = "2";
-  sel.ToId = "5";
+  sel.FromId = IdLimit::Typed("2");
+  sel.ToId = IdLimit::Typed("5");
   PersonRecord p;
   p.Id = 3;
   p.Surname = Fit("MILLER", 15);
@@ -132,8 +133,8 @@ TEST_F(ReportsTest, PersonsPassTheLimitsInTheirOrder) {
     bool passes;
   } cases[] = {
       {"no limit", [](ReportSelection&) {}, 1900, 0, true},
-      {"id above", [](ReportSelection& s) { s.ToId = "2"; }, 1900, 0, false},
-      {"id below", [](ReportSelection& s) { s.FromId = "4"; }, 1900, 0, false},
+      {"id above", [](ReportSelection& s) { s.ToId = IdLimit::Typed("2"); }, 1900, 0, false},
+      {"id below", [](ReportSelection& s) { s.FromId = IdLimit::Typed("4"); }, 1900, 0, false},
       {"surname before", [](ReportSelection& s) { s.FromSurname = Fit("MILLERS", 15); }, 1900, 0, false},
       {"surname from its start", [](ReportSelection& s) { s.FromSurname = Fit("MIL", 15); }, 1900, 0, true},
       {"surname after", [](ReportSelection& s) { s.ToSurname = Fit("MIL", 15); }, 1900, 0, false},
@@ -304,7 +305,7 @@ TEST_F(ReportsTest, ReportYByIdListsEveryMarriageOnceUpToTheMarriageCount) {
   t.keys.Press(key::Esc);
   const Lines got = Run();
   ASSERT_GE(got.size(), 4u);
-  EXPECT_EQ(t.prog.selection.ToId, " 3");
+  EXPECT_EQ(IdLimitText(t.prog.selection.ToId), " 3");
   // Every marriage number appears once, in order.
   Lines numbers;
   for (const std::string& l : got)
