@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "print/report_run.h"
 #include "print/report_selection.h"
 #include "store/record_codec.h"
 #include "tests/support/family_fixture.h"
@@ -112,6 +113,39 @@ TEST_F(ReportsTest, TheDefaultUpperIdLimitKeepsEveryDigitOfAFiveDigitCount) {
   t.keys.Press(key::Esc);
   RunReports(t.prog);
   EXPECT_EQ(IdLimitText(t.prog.selection.ToId), "12345");
+}
+
+// The heading's id line prints each limit's own text, a blank one as five
+// blanks, and is left out only when both limits are blank (0 is not).
+TEST_F(ReportsTest, TheHeadingPrintsEachIdLimitInItsOwnForm) {
+  const struct {
+    IdLimit from, to;
+    Lines idLines;
+  } cases[] = {
+      {IdLimit{}, IdLimit{}, {}},
+      {IdLimit::Typed("     "), IdLimit{}, {}},
+      {IdLimit{}, IdLimit::Typed("0    "), {std::string(14, ' ') + "From Id:      " + std::string(14, ' ') + "To: 0    ", ""}},
+      {IdLimit::Typed("007  "), IdLimit{}, {std::string(14, ' ') + "From Id: 007  " + std::string(14, ' ') + "To:      ", ""}},
+      {IdLimit::FirstId(), IdLimit::Count(12345), {std::string(14, ' ') + "From Id: 1" + std::string(18, ' ') + "To: 12345", ""}},
+  };
+  for (const auto& c : cases) {
+    t.prog.selection.ReportLetter = 'W';
+    t.prog.selection.SortKey = SortOrder::Id;
+    t.prog.selection.FromId = c.from;
+    t.prog.selection.ToId = c.to;
+    t.printer.Clear();
+    {
+      ReportRun run(t.prog);
+      run.PrintPageHeading();
+      run.job.Finish();
+    }
+    Lines want = Top(1);
+    Append(want, {Cols({{15, "By Id: "}}), ""});
+    Append(want, c.idLines);
+    Append(want, kPersonsTitle);
+    want.push_back(kFormFeed);
+    EXPECT_EQ(PrintedLines(t.printer.Bytes()), want) << IdLimitText(c.from) << "|" << IdLimitText(c.to);
+  }
 }
 
 TEST_F(ReportsTest, PersonsPassTheLimitsInTheirOrder) {
