@@ -123,6 +123,22 @@ TEST(PrintJobLines, AJobLeftEarlyStillEndsTheDiskFileOutput) {
   EXPECT_EQ(t.dir.Read("OUT.TXT"), "");
 }
 
+// A job that ends after its last line, left early, is abandoned but leaves
+// the disk-file output and the settings' PrintToFile byte as they were.
+TEST(PrintJobLines, AJobEndingAfterItsLastLineLeftEarlyKeepsTheFileOutput) {
+  TestProgram t;
+  int handle = -1;
+  ASSERT_EQ(t.files.Open("OUT.TXT", handle), 0);
+  t.prog.printing.StartFileOutput(std::make_unique<FilePrinter>(t.files, handle, 0));
+  {
+    PrintJob job(t.prog, JobEnd::LastLine);
+    job.Line("never finished");
+  }
+  EXPECT_TRUE(t.prog.printing.ToFile());
+  EXPECT_EQ(t.prog.store.Settings.PrintToFile, "F");
+  EXPECT_EQ(t.dir.Read("OUT.TXT"), "");
+}
+
 TEST(PrintJobLines, ADiskFullInTheMiddleOfAFileJobIsRetriedInPlace) {
   TestProgram t;
   t.dir.Write("OUT.TXT", "before\r\n");

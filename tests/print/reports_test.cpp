@@ -101,6 +101,16 @@ TEST_F(ReportsTest, BlankIdLimitsPrintEveryPersonAndTheHeadingShowsTheBounds) {
   EXPECT_EQ(IdLimitText(t.prog.selection.ToId), " 14");
 }
 
+// A typed 0 is no limit, as a blank one: both are filled in by the run.
+TEST_F(ReportsTest, TypedZeroIdLimitsAreFilledInAsBlankOnesAre) {
+  f.Save();
+  Report("I", {"0", "0"});
+  Lines want = ByIdHeading(1, "1", " 14");
+  for (int id = 1; id <= 14; ++id) want.push_back(Line(id, id));
+  want.push_back(kFormFeed);
+  EXPECT_EQ(Run(), want);
+}
+
 TEST_F(ReportsTest, TheDefaultUpperIdLimitKeepsEveryDigitOfAFiveDigitCount) {
   f.Save();
   // Only the count matters here: the walk stops at the file's persons.
