@@ -104,7 +104,7 @@ void BM_FamilyGroup4SheetToFile(benchmark::State& state) {
       state.SkipWithError("cannot open the sheet's file");
       break;
     }
-    t.prog.fileOutput = std::make_unique<FilePrinter>(fs, handle, 0);
+    t.prog.printing.StartFileOutput(std::make_unique<FilePrinter>(fs, handle, 0));
     PrintFamilyGroup4(t.prog, root.id);
     state.PauseTiming();
     bytes = static_cast<int64_t>(t.dir.Read("GROUP4.TXT").size());

@@ -29,7 +29,7 @@ inline void PrintIntoFile(test::TestProgram& t, const std::string& name) {
   static_cast<void>(t.files.Remove(name));
   int handle = -1;
   if (t.files.Open(name, handle) != 0) std::abort();
-  t.prog.fileOutput = std::make_unique<FilePrinter>(t.files, handle, 0);
+  t.prog.printing.StartFileOutput(std::make_unique<FilePrinter>(t.files, handle, 0));
 }
 
 }  // namespace kithly::bench

@@ -23,8 +23,8 @@ test::TestProgram& Family() { return bench::GeneratedFamilyProgram(kFamily, 16);
 void EveryPerson(test::TestProgram& t, const char* report, const char* sort) {
   ReportSelection& sel = t.prog.selection;
   sel = ReportSelection{};
-  sel.ReportLetter = report;
-  sel.SortKey = sort;
+  sel.ReportLetter = report[0];
+  sel.SortKey = static_cast<SortOrder>(sort[0]);
   t.prog.shell.PageLinesInUse = 56;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/error_recovery.h"
+#include "core/printing.h"
 #include "platform/clock.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
@@ -11,7 +12,9 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/terminator.h"
+#include "store/record_codec.h"
 #include "store/store.h"
+#include "ui/numbers.h"
 #include "ui/ui.h"
 
 namespace kithly {
@@ -55,16 +58,42 @@ struct DateLimit {
   int16_t month = 0, day = 0, year = 0;
 };
 
+// An id limit of the reports. Blank and 0 both mean no limit to the walks,
+// but the page heading leaves out only blank limits. A limit the user typed
+// keeps its five columns as typed ("12   ", "007  "), for the screen and the
+// heading show it so; the report run fills a missing limit with the first id
+// or with a count.
+struct IdLimit {
+  enum class Form : uint8_t { Blank, Typed, FirstId, Count };
+  Form form = Form::Blank;
+  long value = 0;      // 0 when blank
+  std::string typed;   // the columns as typed, for Form::Typed
+
+  // The id field's columns as typed: blank columns are a blank limit, any
+  // others have the value of their leading number.
+  static IdLimit Typed(const std::string& columns) {
+    if (TrimRight(columns).empty()) return {};
+    return {Form::Typed, RoundedLeadingNumber(columns), columns};
+  }
+  static IdLimit FirstId() { return {Form::FirstId, 1, {}}; }
+  static IdLimit Count(long n) { return {Form::Count, n, {}}; }
+  bool IsBlank() const { return form == Form::Blank; }
+};
+
+// The order of a report, by its key on the selection screen; blank until
+// the screen sets it.
+enum class SortOrder : char { Unset = ' ', Id = 'I', Surname = 'N', Driver = 'D' };
+
 // The reports' choices, kept for the whole run of the program (not reset
 // when another family is chosen): the selection screen starts from them,
 // the report run reads them, and the driver screens share the driver's
 // name and purpose.
 struct ReportSelection {
-  std::string ReportLetter = " ";
-  std::string SortKey = " ";
+  char ReportLetter = ' ';  // P, Q, S, U, V, W or Y once chosen
+  SortOrder SortKey = SortOrder::Unset;
   std::string DriverName = std::string(8, ' ');
   std::string Purpose = std::string(40, ' ');
-  std::string FromId = std::string(5, ' '), ToId = std::string(5, ' ');
+  IdLimit FromId, ToId;
   std::string FromSurname = std::string(15, ' '), ToSurname = std::string(15, ' ');
   DateLimit FromBirth, ToBirth, FromDeath, ToDeath;
 };
@@ -72,7 +101,11 @@ struct ReportSelection {
 // The whole program's state, one per run (and one per test).
 struct Program {
   explicit Program(Platform p)
-      : platform(p), ui(p.screen, p.keyboard, p.clock), errors(ui, p.terminator), store(p.files, errors) {}
+      : platform(p),
+        ui(p.screen, p.keyboard, p.clock),
+        errors(ui, p.terminator),
+        store(p.files, errors),
+        printing(p.printer, errors, store.Settings) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -83,23 +116,7 @@ struct Program {
   Shell shell;
   DisplayState display;
   ReportSelection selection;
-  // Set when the user gave up the print job at a printer fault: the rest of
-  // the job is not sent, and the job's end clears it.
-  bool PrintJobCancelled = false;
-  // Set while printer output goes into a disk file the user chose; the
-  // end of the print job closes it and output goes to the printer again.
-  std::unique_ptr<Printer> fileOutput;
-
-  Printer& printer() { return fileOutput ? *fileOutput : platform.printer; }
-  bool PrintingToFile() const { return fileOutput != nullptr; }
+  Printing printing;
 };
-
-// Sends bytes to the printer, through the error handler on failure; once
-// the user has cancelled the job, nothing more is sent until it ends.
-void PrintBytes(Program& prog, std::string_view bytes);
-// Ends the print job; a failed close or printer command goes to the error
-// handler as any printer failure does. A cancelled job is abandoned (a
-// printer command is stopped) and the next job starts afresh.
-void EndPrintJob(Program& prog);
 
 }  // namespace kithly

@@ -44,15 +44,33 @@ class ErrorSink {
   virtual void HandleSystemError(int errnoValue) { HandleRuntimeError(ErrorCodeFor(errnoValue)); }
 };
 
-// Runs op (which returns 0 or an errno value) until it succeeds, sending each
-// failure to the handler.
+// The one retry loop of failed operations: runs op (which returns 0 or an
+// error number) until it succeeds or retry, given the error, answers false;
+// retry is where the failure is reported. Returns op's last result.
+template <class Op, class Retry>
+int RetryWhile(Op&& op, Retry&& retry) {
+  for (;;) {
+    const int e = op();
+    if (e == 0 || !retry(e)) return e;
+  }
+}
+
+// Runs op (which returns 0 or an errno value) while it fails with an error
+// that retryable accepts, sending each of those failures to the handler.
+// Returns 0, or the first error that is not retried.
+template <class Op, class Retryable>
+int WithRetry(ErrorSink& sink, Op&& op, Retryable&& retryable) {
+  return RetryWhile(op, [&](int e) {
+    if (!retryable(e)) return false;
+    sink.HandleSystemError(e);
+    return true;
+  });
+}
+
+// Runs op until it succeeds, sending each failure to the handler.
 template <class Op>
 void WithRetry(ErrorSink& sink, Op&& op) {
-  for (;;) {
-    int e = op();
-    if (e == 0) return;
-    sink.HandleSystemError(e);
-  }
+  WithRetry(sink, op, [](int) { return true; });
 }
 
 }  // namespace kithly

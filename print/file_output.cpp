@@ -88,11 +88,7 @@ void ShowRefusal(Ui& ui, const std::string& reason) {
 // A file-system step, tried again while the disk is full or not ready.
 template <class Step>
 int Try(Program& prog, Step&& step) {
-  for (;;) {
-    const int e = step();
-    if (e == 0 || !Retryable(e)) return e;
-    prog.errors.HandleSystemError(e);
-  }
+  return WithRetry(prog.errors, step, Retryable);
 }
 
 void ClearPrompt(Ui& ui, int row, int col) {
@@ -139,7 +135,7 @@ Outcome OpenOutput(Program& prog, const std::string& path, int row, int col) {
       return Outcome::AskAgain;
     }
   }
-  prog.fileOutput = std::make_unique<FilePrinter>(std::move(file), length);
+  prog.printing.StartFileOutput(std::make_unique<FilePrinter>(std::move(file), length));
   return Outcome::Opened;
 }
 
@@ -148,14 +144,14 @@ Outcome OpenOutput(Program& prog, const std::string& path, int row, int col) {
 FileOutput ChooseFileOutput(Program& prog, int promptRow, int promptColumn) {
   Ui& ui = prog.ui;
   SettingsRecord& settings = prog.store.Settings;
-  EndFileOutput(prog);
+  prog.printing.EndFileOutput();
   std::string path = InitialPath(settings.PrintFileName);
   for (;;) {
     Put(ui, promptRow, promptColumn, colour::Label, kPathPrompt);
     path = Fit(EditFieldAt(ui, promptRow + 1, promptColumn, path, FieldKindAsTyped), kPathWidth);
     Put(ui, promptRow + 1, promptColumn, ui.ExitColours.fg, path);
     if (ui.NavCode == NavCode::Esc) {
-      settings.PrintToFile = " ";
+      prog.printing.EndFileOutput();
       return FileOutput::Cancelled;
     }
     settings.PrintFileName = path;
@@ -167,7 +163,6 @@ FileOutput ChooseFileOutput(Program& prog, int promptRow, int promptColumn) {
     }
     if (OpenOutput(prog, name, promptRow, promptColumn) == Outcome::Opened) break;
   }
-  settings.PrintToFile = "F";
   Put(ui, promptRow, promptColumn, colour::Warning, kWritingToFile);
   ui.screen.SetForeground(colour::Label);
   return FileOutput::Started;

@@ -22,13 +22,12 @@ int NextZoneStart(int column) {
 
 int PageLines(const Program& prog) { return prog.shell.PageLinesInUse < 0 ? 0 : prog.shell.PageLinesInUse; }
 
-PrintJob::PrintJob(Program& prog) : prog_(prog) {}
+PrintJob::PrintJob(Program& prog, JobEnd end) : prog_(prog), end_(end) {}
 
 PrintJob::~PrintJob() {
   if (finished_) return;
-  prog_.printer().AbandonJob();
-  prog_.PrintJobCancelled = false;
-  EndFileOutput(prog_);
+  prog_.printing.AbandonJob();
+  if (end_ == JobEnd::FormFeed) prog_.printing.EndFileOutput();
 }
 
 void PrintJob::StartLine() {
@@ -85,22 +84,17 @@ bool PrintJob::StopKeyPressed() {
 }
 
 void PrintJob::Flush() {
-  if (!out_.empty()) PrintBytes(prog_, out_);
+  if (!out_.empty()) prog_.printing.PrintBytes(out_);
   out_.clear();
 }
 
 void PrintJob::Finish() {
   if (open_) EndLine();
-  FormFeed();
+  if (end_ == JobEnd::FormFeed) FormFeed();
   Flush();
   finished_ = true;
-  EndPrintJob(prog_);
-  EndFileOutput(prog_);
-}
-
-void EndFileOutput(Program& prog) {
-  prog.fileOutput.reset();
-  prog.store.Settings.PrintToFile = " ";
+  prog_.printing.EndPrintJob();
+  if (end_ == JobEnd::FormFeed) prog_.printing.EndFileOutput();
 }
 
 void ProgramTitle(PrintJob& job, std::string_view title) {

@@ -34,11 +34,17 @@ struct PageCounter {
   }
 };
 
+// How a job ends. A printed product ends with the form-feed line and ends
+// the disk-file output chosen for it; the memory report ends after its last
+// line and leaves the file output and the settings' PrintToFile byte alone.
+enum class JobEnd { FormFeed, LastLine };
+
 class PrintJob {
  public:
-  explicit PrintJob(Program& prog);
+  explicit PrintJob(Program& prog, JobEnd end = JobEnd::FormFeed);
   // A job left without Finish (an exception, an early return) sends nothing
-  // more, but still ends the job and the disk-file output.
+  // more, but still abandons the job and (for JobEnd::FormFeed) ends the
+  // disk-file output.
   ~PrintJob();
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
@@ -65,7 +71,7 @@ class PrintJob {
   void FormFeed();
   // True when the user gave up the job at a printer fault: loops may stop,
   // since nothing more is sent.
-  bool Cancelled() const { return prog_.PrintJobCancelled; }
+  bool Cancelled() const { return prog_.printing.Cancelled(); }
   // Polls the keyboard without waiting; a key pressed is taken whole. A
   // terminal's poll costs far more than a printed line, so after the first
   // poll of a job the keyboard is asked again only every few milliseconds:
@@ -74,12 +80,14 @@ class PrintJob {
   // Sends what is buffered.
   void Flush();
   // The common end of a job: the form-feed line, everything sent, the job
-  // ended, and the disk-file output ended.
+  // ended, and the disk-file output ended; for JobEnd::LastLine only what
+  // is sent and the job's end.
   void Finish();
 
  private:
   void StartLine();
   Program& prog_;
+  JobEnd end_;
   std::string out_;   // lines ended, not yet sent
   std::string line_;  // the open line's columns
   std::string codes_;  // printer codes that go before the open line's text
@@ -89,9 +97,6 @@ class PrintJob {
   bool finished_ = false;
   std::optional<std::chrono::steady_clock::time_point> lastPoll_;
 };
-
-// Stops the disk-file output: later jobs go to the printer again.
-void EndFileOutput(Program& prog);
 
 // The first heading line of the sheets and the tree: "KITHLY from
 // Brackenhill Software", then at the next print zone the title and

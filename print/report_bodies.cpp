@@ -339,8 +339,7 @@ void NoteSection(Body& b, const NamedPerson& n) {
 // Report W: one line per person; the death date only when its year is known.
 void PersonLine(ReportRun& run, const NamedPerson& n) {
   const PersonRecord& p = n.person;
-  const std::string& sort = run.prog.selection.SortKey;
-  const bool byDriver = !sort.empty() && sort[0] == 'D';
+  const bool byDriver = run.prog.selection.SortKey == SortOrder::Driver;
   const int count = byDriver ? run.WalkPosition - 8 : run.WalkPosition;
   std::string line = Picture(SixPlacePicture, count) + Picture(SixPlacePicture, p.Id) + " " + Fit(p.Surname, kNameWidth) +
                      Fit(p.GivenNames, kNameWidth) + Fit(p.Sex, 1) + "  " + BirthDateText(p) + "  ";
@@ -359,9 +358,8 @@ void MarriageLines(ReportRun& run, const NamedPerson& n) {
 }  // namespace
 
 void PrintPersonBody(ReportRun& run, const NamedPerson& person) {
-  const std::string& letter = run.prog.selection.ReportLetter;
   Body b(run);
-  switch (letter.empty() ? ' ' : letter[0]) {
+  switch (run.prog.selection.ReportLetter) {
     case 'P': PersonalSection(b, person); break;
     case 'Q': DeathSection(b, person); break;
     case 'S': ChildrenSections(b, person); break;

@@ -1,5 +1,6 @@
 #include "print/report_run.h"
 
+#include "print/report_selection.h"
 #include "ui/dates.h"
 #include "ui/numbers.h"
 
@@ -46,8 +47,7 @@ void ReportRun::PrintPageHeading() {
   job.EndLine();
   ReportLines = 4;
 
-  const char sort = sel.SortKey.empty() ? ' ' : sel.SortKey[0];
-  if (sort == 'D') {
+  if (sel.SortKey == SortOrder::Driver) {
     job.At(kLabelColumn, "By Printer Driver: " + sel.DriverName);
     job.EndLine();
     job.EndLine();
@@ -56,14 +56,14 @@ void ReportRun::PrintPageHeading() {
     job.EndLine();
     AddLines(4);
   } else {
-    job.At(kLabelColumn, sort == 'N' ? "By Surname: " : "By Id: ");
+    job.At(kLabelColumn, sel.SortKey == SortOrder::Surname ? "By Surname: " : "By Id: ");
     job.EndLine();
     job.EndLine();
     AddLines(2);
   }
   auto blank = [](const std::string& t) { return TrimRight(t).empty(); };
-  if (!blank(sel.FromId) || !blank(sel.ToId)) {
-    job.At(kLabelColumn, "From Id: " + sel.FromId).At(kToColumn, "To: " + sel.ToId);
+  if (!sel.FromId.IsBlank() || !sel.ToId.IsBlank()) {
+    job.At(kLabelColumn, "From Id: " + IdLimitText(sel.FromId)).At(kToColumn, "To: " + IdLimitText(sel.ToId));
     job.EndLine();
     job.EndLine();
     AddLines(2);
@@ -84,7 +84,7 @@ void ReportRun::PrintPageHeading() {
   dates("From Birth: ", sel.FromBirth, sel.ToBirth);
   dates("From Death: ", sel.FromDeath, sel.ToDeath);
 
-  const char letter = sel.ReportLetter.empty() ? ' ' : sel.ReportLetter[0];
+  const char letter = sel.ReportLetter;
   for (const ReportTitle& t : kTitles) {
     if (t.letter != letter) continue;
     job.Line(t.title);

@@ -21,6 +21,7 @@ namespace {
 constexpr int kWhite = 15, kMagenta = 5;
 constexpr char kReportLetters[] = "PQSUVWY";
 constexpr char kSortKeys[] = "IND";
+constexpr size_t kIdWidth = 5;
 constexpr char kStopPrinting[] = "Press any key to STOP printing";
 
 // The report lines of the PRINT INFORMATION box: its PrintMenuItemText
@@ -40,6 +41,9 @@ std::string FieldText(const std::string& text, size_t width) {
 bool IsOneOf(const std::string& value, std::string_view letters) {
   return value.size() == 1 && value[0] != '\0' && letters.find(value[0]) != std::string_view::npos;
 }
+
+// The edit field's text of a report letter or sort key.
+std::string KeyText(char key) { return std::string(1, key); }
 
 std::string DateLimitText(const DateLimit& d) { return DateTextOf(d.month, d.day, d.year); }
 
@@ -87,8 +91,8 @@ void DrawLimitsArea(Program& prog) {
   Put(ui, 12, 37, colour::Label, "Surname");
   Put(ui, 15, 34, colour::Label, "Birth Date");
   Put(ui, 16, 34, colour::Label, "Death Date");
-  Put(ui, 11, 47, colour::Value, FieldText(sel.FromId, 5));
-  Put(ui, 11, 63, colour::Value, FieldText(sel.ToId, 5));
+  Put(ui, 11, 47, colour::Value, FieldText(IdLimitText(sel.FromId), kIdWidth));
+  Put(ui, 11, 63, colour::Value, FieldText(IdLimitText(sel.ToId), kIdWidth));
   Put(ui, 12, 47, colour::Value, FieldText(sel.FromSurname, 15));
   Put(ui, 12, 63, colour::Value, FieldText(sel.ToSurname, 15));
   auto date = [&](int r, int c, const DateLimit& d) {
@@ -144,8 +148,8 @@ class Selection {
     switch (field) {
       case 1: return ReportLetter();
       case 2: return SortKey();
-      case 3: return IdLimit(field, 11, 47, sel_.FromId);
-      case 4: return IdLimit(field, 11, 63, sel_.ToId);
+      case 3: return IdLimitField(field, 11, 47, sel_.FromId);
+      case 4: return IdLimitField(field, 11, 63, sel_.ToId);
       case 5: return SurnameLimit(field, 12, 47, sel_.FromSurname);
       case 6: return SurnameLimit(field, 12, 63, sel_.ToSurname);
       case 7: return DateLimitField(field, 15, 47, sel_.FromBirth);
@@ -159,27 +163,27 @@ class Selection {
   void Show(int row, int col, const std::string& text) { Put(ui_, row, col, ui_.ExitColours.fg, text); }
 
   int ReportLetter() {
-    const std::string v = EditFieldAt(ui_, 18, 22, FieldText(sel_.ReportLetter, 1), FieldKindUpper);
+    const std::string v = EditFieldAt(ui_, 18, 22, KeyText(sel_.ReportLetter), FieldKindUpper);
     if (ui_.NavCode == NavCode::Esc) return kQuit;
-    sel_.ReportLetter = IsOneOf(v, kReportLetters) ? v : "W";
-    Show(18, 22, sel_.ReportLetter);
+    sel_.ReportLetter = IsOneOf(v, kReportLetters) ? v[0] : 'W';
+    Show(18, 22, KeyText(sel_.ReportLetter));
     return 2;
   }
 
   int SortKey() {
     for (;;) {
-      std::string v = EditFieldAt(ui_, 5, 48, FieldText(sel_.SortKey, 1), FieldKindUpper);
+      std::string v = EditFieldAt(ui_, 5, 48, KeyText(static_cast<char>(sel_.SortKey)), FieldKindUpper);
       if (v == " " || v.empty()) v = "I";
       if (!IsOneOf(v, kSortKeys)) {
         // Only these orders exist: another letter is typed again.
         ui_.screen.Beep();
         continue;
       }
-      sel_.SortKey = v;
+      sel_.SortKey = static_cast<SortOrder>(v[0]);
       Show(5, 48, v);
       break;
     }
-    if (sel_.SortKey == "D") {
+    if (sel_.SortKey == SortOrder::Driver) {
       PickReportDriver(prog_);
       ui_.screen.SetColours(colour::Label, colour::Black);
       ui_.ScreenWindow = {13, 23, 40, 39};
@@ -194,19 +198,19 @@ class Selection {
     return 3;
   }
 
-  int IdLimit(int field, int row, int col, std::string& value) {
+  int IdLimitField(int field, int row, int col, IdLimit& value) {
     // Report Y by id walks the marriages, whose numbers may pass the
     // person count.
     long upper = prog_.store.Counts.PersonCount;
-    if (sel_.ReportLetter == "Y" && sel_.SortKey == "I") upper = std::max<long>(upper, prog_.store.Counts.MarriageCount);
+    if (sel_.ReportLetter == 'Y' && sel_.SortKey == SortOrder::Id) upper = std::max<long>(upper, prog_.store.Counts.MarriageCount);
     for (;;) {
-      const std::string v = EditFieldAt(ui_, row, col, FieldText(value, 5), FieldKindAsTyped);
+      const std::string v = EditFieldAt(ui_, row, col, FieldText(IdLimitText(value), kIdWidth), FieldKindAsTyped);
       if (ui_.NavCode == NavCode::Esc) return kQuit;
       if (!IdLimitAccepted(v, upper)) {
         ui_.screen.Beep();
         continue;
       }
-      value = v;
+      value = IdLimit::Typed(v);
       Show(row, col, v);
       return LimitMove(ui_, field);
     }
@@ -268,6 +272,19 @@ class Selection {
 }  // namespace
 
 ReportChoice SelectReport(Program& prog) { return Selection(prog).Run(); }
+
+std::string IdLimitText(const IdLimit& limit) {
+  switch (limit.form) {
+    case IdLimit::Form::Blank: return std::string(kIdWidth, ' ');
+    case IdLimit::Form::Typed: return limit.typed;
+    case IdLimit::Form::FirstId: return BareNumber(limit.value);
+    case IdLimit::Form::Count: {
+      const std::string plain = TrimRight(PlainNumber(limit.value));
+      return plain.size() <= kIdWidth ? plain : BareNumber(limit.value);
+    }
+  }
+  return {};
+}
 
 void PickReportDriver(Program& prog) {
   Ui& ui = prog.ui;

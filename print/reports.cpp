@@ -14,17 +14,7 @@
 namespace kithly {
 namespace {
 
-constexpr size_t kIdWidth = 5;
-
 bool Blank(const std::string& t) { return TrimRight(t).empty(); }
-long ValueOf(const std::string& t) { return RoundedLeadingNumber(t); }
-
-// The default upper id limit: the count in its sign-blank form (" 123"),
-// which a five-digit count does not leave room for.
-std::string CountText(long n) {
-  const std::string plain = TrimRight(PlainNumber(n));
-  return plain.size() <= kIdWidth ? plain : BareNumber(n);
-}
 
 // (year, month, day) compared year first.
 auto DateKey(int year, int month, int day) { return std::make_tuple(year, month, day); }
@@ -37,7 +27,7 @@ class ReportWalks {
   explicit ReportWalks(Program& prog) : family_(prog.store), sel_(prog.selection), run_(prog), persons_(family_) {}
 
   void ById() {
-    const long to = ValueOf(sel_.ToId);
+    const long to = sel_.ToId.value;
     while (run_.WalkPosition <= family_.Counts().PersonCount) {
       if (Stopped()) return;
       TakePerson(run_.WalkPosition, true);
@@ -47,7 +37,7 @@ class ReportWalks {
   }
 
   void BySurname() {
-    const long to = std::min<long>(ValueOf(sel_.ToId), family_.PersonIndexRecords());
+    const long to = std::min<long>(sel_.ToId.value, family_.PersonIndexRecords());
     const std::string from = TrimRight(sel_.FromSurname), last = TrimRight(sel_.ToSurname);
     PersonIndexReader index(family_);
     for (run_.WalkPosition = std::max(run_.WalkPosition, 1); run_.WalkPosition <= to; ++run_.WalkPosition) {
@@ -73,7 +63,7 @@ class ReportWalks {
 
   // Report Y by id: the marriages by number.
   void Marriages() {
-    const long to = ValueOf(sel_.ToId);
+    const long to = sel_.ToId.value;
     for (int k = run_.WalkPosition; k <= family_.Counts().MarriageCount && k <= to; ++k) {
       run_.WalkPosition = k;
       if (Stopped()) return;
@@ -127,7 +117,7 @@ bool OpenDriver(Program& prog, RecordFile& driver) {
 }  // namespace
 
 bool PassesLimits(const ReportSelection& sel, const PersonRecord& p, const DeathRecord& d) {
-  if (p.Id < ValueOf(sel.FromId) || p.Id > ValueOf(sel.ToId)) return false;
+  if (p.Id < sel.FromId.value || p.Id > sel.ToId.value) return false;
   const std::string surname = TrimRight(p.Surname);
   if (!Blank(sel.FromSurname) && surname < TrimRight(sel.FromSurname)) return false;
   if (!Blank(sel.ToSurname) && surname > TrimRight(sel.ToSurname)) return false;
@@ -143,10 +133,10 @@ bool PassesLimits(const ReportSelection& sel, const PersonRecord& p, const Death
 void PrintReport(Program& prog) {
   ReportSelection& sel = prog.selection;
   Store& s = prog.store;
-  if (sel.SortKey == "D") {
+  if (sel.SortKey == SortOrder::Driver) {
     RecordFile driver(s.fs, s.errors, DriverFileName(sel.DriverName), DriverEntryRecord::Length);
     if (Blank(sel.DriverName) || !OpenDriver(prog, driver)) {
-      EndFileOutput(prog);
+      prog.printing.EndFileOutput();
       return;
     }
     sel.Purpose = ReadDriverPurpose(driver);
@@ -158,16 +148,16 @@ void PrintReport(Program& prog) {
     walks.Run().job.Finish();
     return;
   }
-  const bool marriages = sel.SortKey == "I" && sel.ReportLetter == "Y";
-  if (ValueOf(sel.FromId) == 0) sel.FromId = "1";
+  const bool marriages = sel.SortKey == SortOrder::Id && sel.ReportLetter == 'Y';
+  if (sel.FromId.value == 0) sel.FromId = IdLimit::FirstId();
   // Report Y by id lists every marriage when no upper limit is given.
-  if (ValueOf(sel.ToId) == 0) sel.ToId = CountText(marriages ? s.Counts.MarriageCount : s.Counts.PersonCount);
+  if (sel.ToId.value == 0) sel.ToId = IdLimit::Count(marriages ? s.Counts.MarriageCount : s.Counts.PersonCount);
   ReportWalks walks(prog);
-  walks.Run().WalkPosition = static_cast<int>(ValueOf(sel.FromId));
+  walks.Run().WalkPosition = static_cast<int>(sel.FromId.value);
   walks.Run().PrintPageHeading();
   if (marriages) {
     walks.Marriages();
-  } else if (sel.SortKey == "N") {
+  } else if (sel.SortKey == SortOrder::Surname) {
     walks.BySurname();
   } else {
     walks.ById();

@@ -36,7 +36,7 @@ TEST(ReportsOption, RunsFromTheMainMenuAndReturnsToIt) {
   const auto lines = PrintedLines(t.printer.Bytes());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "\x0c");
-  EXPECT_EQ(t.prog.selection.ReportLetter, "W");
+  EXPECT_EQ(t.prog.selection.ReportLetter, 'W');
 
   // The selection starts from the choices of the last report.
   t.keys.Press('P');

@@ -157,7 +157,7 @@ TEST(ErrorRecovery, EscAtADiskFaultRetriesAsAnyKey) {
   WriteCounts(t.prog.store);
   EXPECT_EQ(Int16At(t.dir.Read("TEST.CNT"), 0), 7);
   EXPECT_EQ(t.prog.errors.LastKey(), key::Esc);
-  EXPECT_FALSE(t.prog.PrintJobCancelled);
+  EXPECT_FALSE(t.prog.printing.Cancelled());
 
   t.files.FailWrites(ENOSPC, 1);
   EXPECT_THROW(WriteCounts(t.prog.store), KeysExhausted);

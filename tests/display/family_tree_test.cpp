@@ -280,7 +280,7 @@ TEST_F(FamilyTreeKeys, DiskFilePrintsIntoTheChosenFileAndEscLeaves) {
   const std::string inFile = t.dir.Read("tree.txt");
   EXPECT_EQ(test::PrintedLines(inFile)[4], std::string(14, ' ') + "Family Tree of (3) ADAMS, ANN");
   EXPECT_TRUE(t.printer.Bytes().empty());
-  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_FALSE(t.prog.printing.ToFile());
   PrintFamilyTree(t.prog, 3);
   EXPECT_EQ(t.printer.Bytes(), inFile);
   // The legend is back over the file prompt, and the keys go on.

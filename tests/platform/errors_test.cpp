@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "store/store.h"
@@ -83,6 +84,47 @@ TEST(UnknownSystemErrors, KnownNumbersKeepTheirPlainReport) {
   EXPECT_EQ(e.report,
             "Unanticipated ERROR  53  ** Program Terminating **\n"
             "Please record ERROR code and call Brackenhill (555) 010-4477 ");
+}
+
+// A sink that keeps the codes it was given and returns (a retry).
+struct RecordingSink : ErrorSink {
+  std::vector<int> codes;
+  void HandleRuntimeError(int code) override { codes.push_back(code); }
+};
+
+// The retry loop over a scripted run of results: each retried failure
+// reaches the handler once, and a failure the caller does not count as
+// retryable ends the loop at once with its number and no report.
+TEST(WithRetry, RetriesWhatIsRetryableAndReturnsTheFirstErrorThatIsNot) {
+  const auto diskFull = [](int e) { return e == ENOSPC; };
+  struct Case {
+    const char* what;
+    std::vector<int> results;
+    bool onlyDiskFull;
+    int returned;
+    size_t tries;
+    std::vector<int> reported;
+  };
+  const Case cases[] = {
+      {"at once", {0}, true, 0, 1, {}},
+      {"after two disk-full", {ENOSPC, ENOSPC, 0}, true, 0, 3, {err::DiskFull, err::DiskFull}},
+      {"not retryable", {ENOENT, 0}, true, ENOENT, 1, {}},
+      {"retried, then not retryable", {ENOSPC, EACCES, 0}, true, EACCES, 2, {err::DiskFull}},
+      {"every failure retried", {ENOENT, EACCES, 0}, false, 0, 3, {err::FileNotFound, err::PermissionDenied}},
+  };
+  for (const Case& c : cases) {
+    RecordingSink sink;
+    size_t tries = 0;
+    const auto op = [&] { return c.results.at(tries++); };
+    int returned = 0;
+    if (c.onlyDiskFull)
+      returned = WithRetry(sink, op, diskFull);
+    else
+      WithRetry(sink, op);
+    EXPECT_EQ(returned, c.returned) << c.what;
+    EXPECT_EQ(tries, c.tries) << c.what;
+    EXPECT_EQ(sink.codes, c.reported) << c.what;
+  }
 }
 
 }  // namespace

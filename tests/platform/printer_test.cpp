@@ -245,7 +245,7 @@ TEST(PrintingThroughTheProgram, AFullDiskAsksForAKeyAndRetriesForAsLongAsItFails
   ProgramWithPrinter t(full);
   t.keys.Press('x');
   // The key is taken, the line is tried again, fails again and waits again.
-  EXPECT_THROW(PrintBytes(t.prog, "X\r\n"), KeysExhausted);
+  EXPECT_THROW(t.prog.printing.PrintBytes("X\r\n"), KeysExhausted);
   EXPECT_EQ(t.keys.Pending(), 0u);
   EXPECT_EQ(t.screen.RowText(22).substr(2, kDiskFullLine.size()), kDiskFullLine);
   EXPECT_EQ(t.prog.errors.LastCode(), err::DiskFull);
@@ -256,7 +256,7 @@ TEST(PrintingThroughTheProgram, AfterTheKeyTheFailedLineIsPrinted) {
   FullOnceThenFile printer(out.File("printed"));
   ProgramWithPrinter t(printer);
   t.keys.Press('x');
-  PrintBytes(t.prog, "X\r\n");
+  t.prog.printing.PrintBytes("X\r\n");
   EXPECT_EQ(printer.EndJob(), 0);
   EXPECT_EQ(printer.Sends(), 2);
   EXPECT_EQ(out.Read("printed"), "X\r\n");
@@ -273,8 +273,8 @@ TEST(PrintingThroughTheProgram, APrinterCommandThatFailsReachesTheHandlerAtTheEn
   {
     EnvPrinter failing("|grep -q KITHLY-NO-SUCH-TEXT");
     ProgramWithPrinter t(failing);
-    PrintBytes(t.prog, "line\r\n");
-    EXPECT_THROW(EndPrintJob(t.prog), KeysExhausted);
+    t.prog.printing.PrintBytes("line\r\n");
+    EXPECT_THROW(t.prog.printing.EndPrintJob(), KeysExhausted);
     EXPECT_EQ(t.screen.RowText(22).substr(2, message.size()), message);
   }
   {
@@ -282,8 +282,8 @@ TEST(PrintingThroughTheProgram, APrinterCommandThatFailsReachesTheHandlerAtTheEn
     EnvPrinter failing("|grep -q KITHLY-NO-SUCH-TEXT");
     ProgramWithPrinter t(failing);
     t.keys.Press('x');
-    PrintBytes(t.prog, "line\r\n");
-    EndPrintJob(t.prog);
+    t.prog.printing.PrintBytes("line\r\n");
+    t.prog.printing.EndPrintJob();
     EXPECT_EQ(t.keys.Pending(), 0u);
     EXPECT_EQ(t.prog.errors.LastCode(), err::DeviceIO);
     EXPECT_EQ(t.screen.RowText(22).substr(1, 77), std::string(77, ' '));
@@ -300,7 +300,7 @@ TEST(PrintingThroughTheProgram, AfterAPartialFailureTheRestFollowsWhatWentOut) {
     test::TestProgram t;
     t.printer.FailSends(ENOSPC, c.failures, c.takenEach);
     for (int i = 0; i < c.failures; ++i) t.keys.Press('x');
-    PrintBytes(t.prog, "0123456789");
+    t.prog.printing.PrintBytes("0123456789");
     EXPECT_EQ(t.printer.Bytes(), "0123456789");
     EXPECT_EQ(t.keys.Pending(), 0u);
   }
@@ -313,7 +313,7 @@ TEST(PrintingThroughTheProgram, APrinterFaultOffersToCancelTheJob) {
   TempDir dir;
   EnvPrinter folder(dir.Path());
   ProgramWithPrinter t(folder);
-  EXPECT_THROW(PrintBytes(t.prog, "X\r\n"), KeysExhausted);
+  EXPECT_THROW(t.prog.printing.PrintBytes("X\r\n"), KeysExhausted);
   EXPECT_EQ(t.screen.RowText(22).substr(2, kNotReadyLine.size()), kNotReadyLine);
   EXPECT_EQ(t.screen.RowText(23).substr(2, kCancelLine.size()), kCancelLine);
   EXPECT_EQ(t.prog.errors.LastCode(), err::DeviceFault);
@@ -326,19 +326,19 @@ TEST(PrintingThroughTheProgram, EscCancelsTheRestOfTheJobAndTheNextJobPrints) {
   t.printer.FailSends(ENXIO, 2, 2);
   t.keys.Press('x');
   t.keys.Press(key::Esc);
-  PrintBytes(t.prog, "line 1\r\n");
-  EXPECT_TRUE(t.prog.PrintJobCancelled);
-  PrintBytes(t.prog, "line 2\r\n");  // no key needed: nothing is tried
-  EndPrintJob(t.prog);
+  t.prog.printing.PrintBytes("line 1\r\n");
+  EXPECT_TRUE(t.prog.printing.Cancelled());
+  t.prog.printing.PrintBytes("line 2\r\n");  // no key needed: nothing is tried
+  t.prog.printing.EndPrintJob();
   EXPECT_EQ(t.printer.Bytes(), "line");
   EXPECT_EQ(t.printer.Abandoned(), 1);
   EXPECT_EQ(t.printer.Jobs(), 0);
-  EXPECT_FALSE(t.prog.PrintJobCancelled);
+  EXPECT_FALSE(t.prog.printing.Cancelled());
   EXPECT_EQ(t.screen.RowText(23).substr(1, 77), std::string(77, ' '));
 
   t.printer.Clear();
-  PrintBytes(t.prog, "next\r\n");
-  EndPrintJob(t.prog);
+  t.prog.printing.PrintBytes("next\r\n");
+  t.prog.printing.EndPrintJob();
   EXPECT_EQ(t.printer.Bytes(), "next\r\n");
   EXPECT_EQ(t.printer.Jobs(), 1);
   EXPECT_EQ(t.keys.Pending(), 0u);
@@ -349,10 +349,10 @@ TEST(PrintingThroughTheProgram, EscAtTheEndOfAJobAbandonsIt) {
   EnvPrinter failing("|grep -q KITHLY-NO-SUCH-TEXT");
   ProgramWithPrinter t(failing);
   t.keys.Press(key::Esc);
-  PrintBytes(t.prog, "line\r\n");
-  EndPrintJob(t.prog);
+  t.prog.printing.PrintBytes("line\r\n");
+  t.prog.printing.EndPrintJob();
   EXPECT_EQ(t.prog.errors.LastCode(), err::DeviceIO);
-  EXPECT_FALSE(t.prog.PrintJobCancelled);
+  EXPECT_FALSE(t.prog.printing.Cancelled());
   EXPECT_EQ(t.keys.Pending(), 0u);
 }
 
@@ -368,7 +368,7 @@ TEST(PrintingThroughTheProgram, TheMemoryReportOnAMissingPrinterIsLeftWithEsc) {
     t.keys.Press(key::Esc);
     MemoryReport(t.prog);
     EXPECT_EQ(t.keys.Pending(), 0u);
-    EXPECT_FALSE(t.prog.PrintJobCancelled);
+    EXPECT_FALSE(t.prog.printing.Cancelled());
     EXPECT_EQ(t.screen.RowText(22).substr(1, 77), std::string(77, ' '));
   }
 }

@@ -53,7 +53,7 @@ TEST_F(FileOutputTest, EscAtThePathCancelsAndWritesNothing) {
   EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Cancelled);
   EXPECT_EQ(t.dir.Read("TEST.FIG"), before);
   EXPECT_FALSE(t.dir.Exists("out.txt"));
-  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_FALSE(t.prog.printing.ToFile());
   EXPECT_EQ(t.prog.store.Settings.PrintToFile, " ");
 }
 
@@ -71,7 +71,7 @@ TEST_F(FileOutputTest, ANewLowerCasePathIsCreatedKeptAsTypedAndTakesTheJob) {
   EXPECT_EQ(t.dir.Read("report.txt"), "into the file\r\n\x0c\r\n");
   EXPECT_TRUE(t.printer.Bytes().empty());
   // The job's end ends the redirection: the next job goes to the printer.
-  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_FALSE(t.prog.printing.ToFile());
   EXPECT_EQ(t.prog.store.Settings.PrintToFile, " ");
   PrintLine("on paper");
   EXPECT_EQ(t.printer.Bytes(), "on paper\r\n\x0c\r\n");
@@ -153,7 +153,7 @@ TEST_F(FileOutputOnDisk, UnusablePathsAreRefusedAndAskedAgain) {
     TypePath(c.path.empty() ? " " : c.path);
     EXPECT_TRUE(RunsOutOfKeys([&] { ChooseFileOutput(t.prog, kRow, kCol); }));  // waits at the message
     EXPECT_EQ(At(22, 3, 27 + c.reason.size()), "Cannot print to that file: " + c.reason);
-    EXPECT_FALSE(t.prog.PrintingToFile());
+    EXPECT_FALSE(t.prog.printing.ToFile());
   }
   EXPECT_EQ(t.dir.Read("TEST.PER"), persons);
 }
@@ -165,7 +165,7 @@ TEST_F(FileOutputTest, AfterARefusalTheRowsComeBackAndThePathIsAskedAgain) {
   t.keys.Press(key::Esc);
   EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Cancelled);
   EXPECT_EQ(At(23, 3, 6), "legend");
-  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_FALSE(t.prog.printing.ToFile());
 }
 
 TEST_F(FileOutputTest, ADiskFullAtTheOpenIsRetriedAfterAKey) {

@@ -108,12 +108,12 @@ TEST(PrintJobLines, AJobLeftEarlyStillEndsTheDiskFileOutput) {
   TestProgram t;
   int handle = -1;
   ASSERT_EQ(t.files.Open("OUT.TXT", handle), 0);
-  t.prog.fileOutput = std::make_unique<FilePrinter>(t.files, handle, 0);
+  t.prog.printing.StartFileOutput(std::make_unique<FilePrinter>(t.files, handle, 0));
   {
     PrintJob job(t.prog);
     job.Line("never finished");
   }
-  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_FALSE(t.prog.printing.ToFile());
   {
     PrintJob job(t.prog);
     job.Line("to the printer");
@@ -123,12 +123,28 @@ TEST(PrintJobLines, AJobLeftEarlyStillEndsTheDiskFileOutput) {
   EXPECT_EQ(t.dir.Read("OUT.TXT"), "");
 }
 
+// A job that ends after its last line, left early, is abandoned but leaves
+// the disk-file output and the settings' PrintToFile byte as they were.
+TEST(PrintJobLines, AJobEndingAfterItsLastLineLeftEarlyKeepsTheFileOutput) {
+  TestProgram t;
+  int handle = -1;
+  ASSERT_EQ(t.files.Open("OUT.TXT", handle), 0);
+  t.prog.printing.StartFileOutput(std::make_unique<FilePrinter>(t.files, handle, 0));
+  {
+    PrintJob job(t.prog, JobEnd::LastLine);
+    job.Line("never finished");
+  }
+  EXPECT_TRUE(t.prog.printing.ToFile());
+  EXPECT_EQ(t.prog.store.Settings.PrintToFile, "F");
+  EXPECT_EQ(t.dir.Read("OUT.TXT"), "");
+}
+
 TEST(PrintJobLines, ADiskFullInTheMiddleOfAFileJobIsRetriedInPlace) {
   TestProgram t;
   t.dir.Write("OUT.TXT", "before\r\n");
   int handle = -1;
   ASSERT_EQ(t.files.Open("OUT.TXT", handle), 0);
-  t.prog.fileOutput = std::make_unique<FilePrinter>(t.files, handle, 8);
+  t.prog.printing.StartFileOutput(std::make_unique<FilePrinter>(t.files, handle, 8));
   std::string expected = "before\r\n";
   t.keys.Press('x');
   {
@@ -143,7 +159,7 @@ TEST(PrintJobLines, ADiskFullInTheMiddleOfAFileJobIsRetriedInPlace) {
   expected += "\x0c\r\n";
   EXPECT_EQ(t.prog.errors.LastCode(), err::DiskFull);
   EXPECT_EQ(t.dir.Read("OUT.TXT"), expected);
-  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_FALSE(t.prog.printing.ToFile());
   EXPECT_TRUE(t.printer.Bytes().empty());
 }
 

@@ -102,7 +102,7 @@ std::string NoteLine(int n) { return "   " + std::to_string(n) + ") " + Fit("LIN
 // printed lines without the closing form feed.
 Lines Body(TestProgram& t, const std::string& letter, std::initializer_list<int> ids, int pageLines = 0,
            int reportLines = 0) {
-  t.prog.selection.ReportLetter = letter;
+  t.prog.selection.ReportLetter = letter[0];
   t.prog.shell.PageLinesInUse = static_cast<int16_t>(pageLines);
   t.printer.Clear();
   Lines lines;
@@ -350,8 +350,8 @@ TEST(PersonIndexReport, PrintsTheDeathColumnOnlyForAKnownDeathYear) {
   const std::string mary = "     2     2 " + Fit("BAKER", 15) + Fit("MARY", 15) + "F  01/02/1855  ";
   EXPECT_EQ(Body(t, "W", {1, 2}), (Lines{john, mary}));
   // By driver the count is the entry number: the record number less 8.
-  t.prog.selection.SortKey = "D";
-  t.prog.selection.ReportLetter = "W";
+  t.prog.selection.SortKey = SortOrder::Driver;
+  t.prog.selection.ReportLetter = 'W';
   t.printer.Clear();
   {
     ReportRun run(t.prog);

@@ -50,7 +50,7 @@ TEST_F(SelectReportTest, AReportLetterThatIsNoReportSelectsW) {
     fresh.keys.Type(c.typed);
     fresh.keys.Press(key::Esc);
     EXPECT_EQ(SelectReport(fresh.prog), ReportChoice::Quit) << c.typed;
-    EXPECT_EQ(fresh.prog.selection.ReportLetter, c.letter) << c.typed;
+    EXPECT_EQ(std::string(1, fresh.prog.selection.ReportLetter), c.letter) << c.typed;
     EXPECT_EQ(Cells(fresh, 18, 22, 1), c.letter) << c.typed;
   }
 }
@@ -59,7 +59,7 @@ TEST_F(SelectReportTest, ABlankSortSelectsIdAndAnUnknownSortIsTypedAgain) {
   t.keys.Type("W ");
   t.keys.Press(key::Esc);
   EXPECT_EQ(Select(), ReportChoice::Quit);
-  EXPECT_EQ(sel.SortKey, "I");
+  EXPECT_EQ(sel.SortKey, SortOrder::Id);
   EXPECT_EQ(Cells(t, 5, 48, 1), "I");
   // The limits area is drawn before the first limit is edited.
   EXPECT_EQ(Cells(t, 11, 37, 7), "     Id");
@@ -69,7 +69,7 @@ TEST_F(SelectReportTest, ABlankSortSelectsIdAndAnUnknownSortIsTypedAgain) {
   t.keys.Type("WZN");
   t.keys.Press(key::Esc);
   EXPECT_EQ(Select(), ReportChoice::Quit);
-  EXPECT_EQ(sel.SortKey, "N");
+  EXPECT_EQ(sel.SortKey, SortOrder::Surname);
   EXPECT_EQ(t.screen.Beeps(), beeps + 1);
 }
 
@@ -115,8 +115,8 @@ TEST_F(SelectReportTest, IdLimitsAboveThePersonCountOrBelowZeroAreRefused) {
   const int beeps = t.screen.Beeps();
   EXPECT_EQ(Select(), ReportChoice::Quit);
   EXPECT_EQ(t.screen.Beeps(), beeps + 2);
-  EXPECT_EQ(RoundedLeadingNumber(sel.FromId), 11);
-  EXPECT_EQ(TrimRight(sel.ToId), "0");
+  EXPECT_EQ(RoundedLeadingNumber(IdLimitText(sel.FromId)), 11);
+  EXPECT_EQ(TrimRight(IdLimitText(sel.ToId)), "0");
 }
 
 TEST_F(SelectReportTest, MarriagesByIdMayBeLimitedUpToTheMarriageCount) {
@@ -134,7 +134,66 @@ TEST_F(SelectReportTest, MarriagesByIdMayBeLimitedUpToTheMarriageCount) {
     const int beeps = t.screen.Beeps();
     EXPECT_EQ(Select(), ReportChoice::Quit);
     EXPECT_EQ(t.screen.Beeps(), beeps + c.beeps) << c.report;
-    EXPECT_EQ(TrimRight(sel.FromId), c.beeps ? "" : "15") << c.report;
+    EXPECT_EQ(TrimRight(IdLimitText(sel.FromId)), c.beeps ? "" : "15") << c.report;
+  }
+}
+
+// The id texts: blank limits as five blanks, typed ones as typed (0 is no
+// limit to the walks but still shows), the first id bare, a count with its
+// sign blank until five digits leave no room for it.
+TEST(IdLimitText, EachFormOfLimitHasItsText) {
+  const struct {
+    const char* what;
+    IdLimit limit;
+    const char* text;
+    long value;
+    bool blank;
+  } cases[] = {
+      {"blank", IdLimit{}, "     ", 0, true},
+      {"typed blank", IdLimit::Typed("     "), "     ", 0, true},
+      {"typed 0", IdLimit::Typed("0    "), "0    ", 0, false},
+      {"typed one digit", IdLimit::Typed("7    "), "7    ", 7, false},
+      {"typed two digits", IdLimit::Typed("12   "), "12   ", 12, false},
+      {"typed three digits", IdLimit::Typed("123  "), "123  ", 123, false},
+      {"typed four digits", IdLimit::Typed("1234 "), "1234 ", 1234, false},
+      {"typed five digits", IdLimit::Typed("12345"), "12345", 12345, false},
+      {"typed after blanks", IdLimit::Typed("  12 "), "  12 ", 12, false},
+      {"typed with leading zeros", IdLimit::Typed("007  "), "007  ", 7, false},
+      {"typed with a fraction", IdLimit::Typed("2.5  "), "2.5  ", 3, false},
+      {"typed with no number", IdLimit::Typed("ab   "), "ab   ", 0, false},
+      {"the first id", IdLimit::FirstId(), "1", 1, false},
+      {"a count of 0", IdLimit::Count(0), " 0", 0, false},
+      {"a one-digit count", IdLimit::Count(3), " 3", 3, false},
+      {"a two-digit count", IdLimit::Count(14), " 14", 14, false},
+      {"a four-digit count", IdLimit::Count(1234), " 1234", 1234, false},
+      {"a five-digit count", IdLimit::Count(12345), "12345", 12345, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IdLimitText(c.limit), c.text) << c.what;
+    EXPECT_EQ(c.limit.value, c.value) << c.what;
+    EXPECT_EQ(c.limit.IsBlank(), c.blank) << c.what;
+  }
+}
+
+// The limits area and the id fields show each limit in five columns.
+TEST_F(SelectReportTest, TheIdFieldsShowTheirLimitsInFiveColumns) {
+  const struct {
+    IdLimit from, to;
+    const char *fromCells, *toCells;
+  } cases[] = {
+      {IdLimit::FirstId(), IdLimit::Count(14), "1    ", " 14  "},
+      {IdLimit::Typed("007  "), IdLimit::Count(12345), "007  ", "12345"},
+      {IdLimit{}, IdLimit::Typed("0    "), "     ", "0    "},
+  };
+  for (const auto& c : cases) {
+    sel.FromId = c.from;
+    sel.ToId = c.to;
+    t.keys.Type("WI");
+    t.keys.Press(key::Esc);  // on the lower id limit
+    EXPECT_EQ(Select(), ReportChoice::Quit);
+    EXPECT_EQ(Cells(t, 11, 47, 5), c.fromCells) << c.fromCells;
+    EXPECT_EQ(Cells(t, 11, 63, 5), c.toCells) << c.toCells;
+    EXPECT_EQ(IdLimitText(sel.FromId), IdLimitText(c.from));
   }
 }
 
@@ -164,7 +223,7 @@ TEST_F(SelectReportTest, TheOutputChoice) {
   EXPECT_EQ(Select(), ReportChoice::Ready);
   EXPECT_EQ(Cells(t, 23, 40, 30), "Press any key to STOP printing");
   EXPECT_EQ(t.screen.CellAt(23, 40).fg, 15);
-  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_FALSE(t.prog.printing.ToFile());
 
   // Another answer draws the screen again and starts at the report letter,
   // keeping what was chosen; Ctrl-Home goes back to it too.
@@ -174,7 +233,7 @@ TEST_F(SelectReportTest, TheOutputChoice) {
   t.keys.Press(key::Enter);  // the letter again: Q kept
   t.keys.Press(key::Esc);    // on the sort
   EXPECT_EQ(Select(), ReportChoice::Quit);
-  EXPECT_EQ(sel.ReportLetter, "Q");
+  EXPECT_EQ(sel.ReportLetter, 'Q');
   EXPECT_EQ(Cells(t, 23, 40, 30), std::string(30, ' '));
 
   // D: the disk-file dialogue at row 18, column 40; Esc there quits.
@@ -191,7 +250,7 @@ TEST_F(SelectReportTest, TheOutputChoice) {
   t.keys.Type("out.txt");
   t.keys.Press(key::Enter);
   EXPECT_EQ(Select(), ReportChoice::Ready);
-  EXPECT_TRUE(t.prog.PrintingToFile());
+  EXPECT_TRUE(t.prog.printing.ToFile());
   EXPECT_TRUE(t.dir.Exists("out.txt"));
 }
 

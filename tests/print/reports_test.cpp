@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "print/report_run.h"
+#include "print/report_selection.h"
 #include "store/record_codec.h"
 #include "tests/support/family_fixture.h"
 #include "tests/support/printed_lines.h"
@@ -95,8 +97,18 @@ TEST_F(ReportsTest, BlankIdLimitsPrintEveryPersonAndTheHeadingShowsTheBounds) {
   for (int id = 1; id <= 14; ++id) want.push_back(Line(id, id));
   want.push_back(kFormFeed);
   EXPECT_EQ(Run(), want);
-  EXPECT_EQ(t.prog.selection.FromId, "1");
-  EXPECT_EQ(t.prog.selection.ToId, " 14");
+  EXPECT_EQ(IdLimitText(t.prog.selection.FromId), "1");
+  EXPECT_EQ(IdLimitText(t.prog.selection.ToId), " 14");
+}
+
+// A typed 0 is no limit, as a blank one: both are filled in by the run.
+TEST_F(ReportsTest, TypedZeroIdLimitsAreFilledInAsBlankOnesAre) {
+  f.Save();
+  Report("I", {"0", "0"});
+  Lines want = ByIdHeading(1, "1", " 14");
+  for (int id = 1; id <= 14; ++id) want.push_back(Line(id, id));
+  want.push_back(kFormFeed);
+  EXPECT_EQ(Run(), want);
 }
 
 TEST_F(ReportsTest, TheDefaultUpperIdLimitKeepsEveryDigitOfAFiveDigitCount) {
@@ -110,14 +122,47 @@ TEST_F(ReportsTest, TheDefaultUpperIdLimitKeepsEveryDigitOfAFiveDigitCount) {
   t.keys.Pause();
   t.keys.Press(key::Esc);
   RunReports(t.prog);
-  EXPECT_EQ(t.prog.selection.ToId, "12345");
+  EXPECT_EQ(IdLimitText(t.prog.selection.ToId), "12345");
+}
+
+// The heading's id line prints each limit's own text, a blank one as five
+// blanks, and is left out only when both limits are blank (0 is not).
+TEST_F(ReportsTest, TheHeadingPrintsEachIdLimitInItsOwnForm) {
+  const struct {
+    IdLimit from, to;
+    Lines idLines;
+  } cases[] = {
+      {IdLimit{}, IdLimit{}, {}},
+      {IdLimit::Typed("     "), IdLimit{}, {}},
+      {IdLimit{}, IdLimit::Typed("0    "), {std::string(14, ' ') + "From Id:      " + std::string(14, ' ') + "To: 0    ", ""}},
+      {IdLimit::Typed("007  "), IdLimit{}, {std::string(14, ' ') + "From Id: 007  " + std::string(14, ' ') + "To:      ", ""}},
+      {IdLimit::FirstId(), IdLimit::Count(12345), {std::string(14, ' ') + "From Id: 1" + std::string(18, ' ') + "To: 12345", ""}},
+  };
+  for (const auto& c : cases) {
+    t.prog.selection.ReportLetter = 'W';
+    t.prog.selection.SortKey = SortOrder::Id;
+    t.prog.selection.FromId = c.from;
+    t.prog.selection.ToId = c.to;
+    t.printer.Clear();
+    {
+      ReportRun run(t.prog);
+      run.PrintPageHeading();
+      run.job.Finish();
+    }
+    Lines want = Top(1);
+    Append(want, {Cols({{15, "By Id: "}}), ""});
+    Append(want, c.idLines);
+    Append(want, kPersonsTitle);
+    want.push_back(kFormFeed);
+    EXPECT_EQ(PrintedLines(t.printer.Bytes()), want) << IdLimitText(c.from) << "|" << IdLimitText(c.to);
+  }
 }
 
 TEST_F(ReportsTest, PersonsPassTheLimitsInTheirOrder) {
   f.Save();
   ReportSelection sel;
-  sel.FromId = "2";
-  sel.ToId = "5";
+  sel.FromId = IdLimit::Typed("2");
+  sel.ToId = IdLimit::Typed("5");
   PersonRecord p;
   p.Id = 3;
   p.Surname = Fit("MILLER", 15);
@@ -132,8 +177,8 @@ TEST_F(ReportsTest, PersonsPassTheLimitsInTheirOrder) {
     bool passes;
   } cases[] = {
       {"no limit", [](ReportSelection&) {}, 1900, 0, true},
-      {"id above", [](ReportSelection& s) { s.ToId = "2"; }, 1900, 0, false},
-      {"id below", [](ReportSelection& s) { s.FromId = "4"; }, 1900, 0, false},
+      {"id above", [](ReportSelection& s) { s.ToId = IdLimit::Typed("2"); }, 1900, 0, false},
+      {"id below", [](ReportSelection& s) { s.FromId = IdLimit::Typed("4"); }, 1900, 0, false},
       {"surname before", [](ReportSelection& s) { s.FromSurname = Fit("MILLERS", 15); }, 1900, 0, false},
       {"surname from its start", [](ReportSelection& s) { s.FromSurname = Fit("MIL", 15); }, 1900, 0, true},
       {"surname after", [](ReportSelection& s) { s.ToSurname = Fit("MIL", 15); }, 1900, 0, false},
@@ -228,7 +273,7 @@ TEST_F(ReportsTest, ADriverWithoutItsFileIsToldAndNothingIsPrintedOrCreated) {
     EXPECT_EQ(t.dir.Exists("KIN.DRI"), !bytes.empty());
     EXPECT_EQ(t.dir.Read("out.txt"), "");
     // The redirection ended with the report: the next job goes to the printer.
-    EXPECT_FALSE(t.prog.PrintingToFile());
+    EXPECT_FALSE(t.prog.printing.ToFile());
   }
 }
 
@@ -244,7 +289,7 @@ TEST_F(ReportsTest, ABlankDriverNamePrintsNothingAndEndsTheDiskFileOutput) {
   RunReports(t.prog);
   EXPECT_TRUE(t.printer.Bytes().empty());
   EXPECT_EQ(t.dir.Read("out.txt"), "");
-  EXPECT_FALSE(t.prog.PrintingToFile());
+  EXPECT_FALSE(t.prog.printing.ToFile());
   EXPECT_EQ(t.dir.Read("TEST.DRI"), "");
 }
 
@@ -304,7 +349,7 @@ TEST_F(ReportsTest, ReportYByIdListsEveryMarriageOnceUpToTheMarriageCount) {
   t.keys.Press(key::Esc);
   const Lines got = Run();
   ASSERT_GE(got.size(), 4u);
-  EXPECT_EQ(t.prog.selection.ToId, " 3");
+  EXPECT_EQ(IdLimitText(t.prog.selection.ToId), " 3");
   // Every marriage number appears once, in order.
   Lines numbers;
   for (const std::string& l : got)
