@@ -7,6 +7,7 @@
 
 #include "platform/file_system_wrapper.h"
 #include "store/child_index.h"
+#include "store/family_ops.h"
 #include "store/family_lock.h"
 #include "store/person_index.h"
 #include "store/store.h"
@@ -266,8 +267,7 @@ void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& familyName
   BuildChildIndex(s);
   childIndexCut = s.ChildIndexCut;
   s.Sort = SortRecord{};
-  s.Sort.ChildIndexCurrent = 1;
-  s.Sort.PersonIndexCurrent = 1;
+  SetIndexFlags(s.Sort, 1, true);
   WriteSort(s);
   CloseFamilyFiles(s);
 

@@ -18,6 +18,7 @@
 #include "entry/person_entry.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "store/family_ops.h"
 #include "store/store.h"
 #include "tests/support/family_fixture.h"
 #include "tests/support/test_program.h"
@@ -325,8 +326,7 @@ TEST(CrashDuringSave, TheChildrenIndexIsCurrentOrMarkedOutOfDateAfterEveryWrite)
 
 // Person 1 deleted without the screen, as a second deletion is.
 void DeleteMaxDirectly(TestProgram& t) {
-  t.prog.store.Person.Id = 1;
-  DeletePerson(t.prog);
+  DeletePerson(t.prog.store, 1);
 }
 
 TEST(CrashDuringDeletion, ThePersonIsLeftWholeMarkedOrBlankAndDeletingAgainFinishesIt) {
