@@ -1,9 +1,9 @@
 #include "entry/notes.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "entry/entry_common.h"
+#include "store/note_chain.h"
 #include "store/store.h"
 #include "ui/colours.h"
 #include "ui/command_prompt.h"
@@ -105,13 +105,10 @@ void ShowPersonHeading(Program& prog) {
 // back to a line it has already passed.
 void WalkLines(Program& prog, NotesState& st) {
   Store& s = prog.store;
-  std::vector<bool> seen(static_cast<size_t>(std::max<int>(s.Counts.NoteCount, 0)) + 1, false);
   st.TopLine = st.SecondLine = 0;
   st.LastLine = st.FirstLine;
   st.Row = kFirstRow;
-  int line = st.FirstLine;
-  while (IsNoteRecord(s, line) && !seen[static_cast<size_t>(line)]) {
-    seen[static_cast<size_t>(line)] = true;
+  WalkNoteChain(st.FirstLine, s.Counts.NoteCount, [&](int line) {
     ReadNote(s, line, s.Note);
     st.LastLine = line;
     if (st.Row <= kLastRow) {
@@ -120,8 +117,8 @@ void WalkLines(Program& prog, NotesState& st) {
       if (st.Row == kFirstRow + 1) st.SecondLine = line;
       ++st.Row;
     }
-    line = s.Note.NextNote;
-  }
+    return s.Note.NextNote;
+  });
 }
 
 // Opens the person named by ui.EditValue for the notes; false when there is
