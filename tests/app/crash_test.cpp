@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,6 +20,7 @@
 #include "store/family_ops.h"
 #include "store/store.h"
 #include "tests/support/family_fixture.h"
+#include "tests/support/folder_files.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {
@@ -30,15 +30,8 @@ using test::FamilyFixture;
 using test::Int16At;
 using test::TestProgram;
 
-// Every file of a folder by name.
-using Files = std::map<std::string, std::string>;
-
-Files FilesOf(const TestProgram& t) {
-  Files files;
-  for (const auto& e : std::filesystem::directory_iterator(t.dir.Path()))
-    files[e.path().filename().string()] = t.dir.Read(e.path().filename().string());
-  return files;
-}
+using test::Files;
+using test::FilesOf;
 
 // A fresh program on a copy of the files, the family open.
 struct Copy {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -12,22 +11,17 @@
 
 #include "store/store.h"
 #include "tests/support/family_fixture.h"
+#include "tests/support/folder_files.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {
 namespace {
 
 using test::FamilyFixture;
+using test::Files;
+using test::FilesOf;
 using test::TestProgram;
 
-using Files = std::map<std::string, std::string>;
-
-Files FilesOf(const TestProgram& t) {
-  Files files;
-  for (const auto& e : std::filesystem::directory_iterator(t.dir.Path()))
-    files[e.path().filename().string()] = t.dir.Read(e.path().filename().string());
-  return files;
-}
 
 // MAX (1) married ANN (2) and divorced her; BOB (5) then married ANN and
 // divorced her, and married ZOE (4). TOM (3) is the son of MAX and ANN. ANN
@@ -131,6 +125,30 @@ const DeleteCase kDeleteCases[] = {
     {"AChild", 3, {{{1, 2}, {5, 2}, {5, 4}}}, {{{1, 2}, {5, 2}}}, {2, 2, 1, 0}, {1, 2}},
 };
 
+// Records 1..N of a marriage or divorce file as they were read at first.
+template <class Record, size_t N>
+struct Couples {
+  Couples(Store& s, void (*read)(Store&, int, Record&)) : read(read) {
+    for (size_t i = 0; i < N; ++i) read(s, static_cast<int>(i + 1), before[i]);
+  }
+  // Each record as it is now is the one read at first but for its husband
+  // and wife, which are `want`.
+  void ExpectAfter(Store& s, const std::array<Couple, N>& want, const std::string& what) const {
+    for (size_t i = 0; i < N; ++i) {
+      SCOPED_TRACE(what + std::to_string(i + 1));
+      Record now, expected = before[i];
+      read(s, static_cast<int>(i + 1), now);
+      expected.HusbandId = want[i].first;
+      expected.WifeId = want[i].second;
+      EXPECT_EQ(now.HusbandId, expected.HusbandId);
+      EXPECT_EQ(now.WifeId, expected.WifeId);
+      EXPECT_EQ(Encode(now), Encode(expected));
+    }
+  }
+  void (*read)(Store&, int, Record&);
+  std::array<Record, N> before;
+};
+
 void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class DeletePersonCases : public ::testing::TestWithParam<DeleteCase> {};
@@ -142,33 +160,13 @@ TEST_P(DeletePersonCases, ClearsTheIdFromEveryRecordThatNamesItAndChangesNothing
   Store& s = t.prog.store;
   std::vector<PersonRecord> before(6);
   for (int id = 1; id <= 5; ++id) ReadPerson(s, id, before[static_cast<size_t>(id)]);
-  MarriageRecord m0[3];
-  DivorceRecord d0[2];
-  for (int i = 0; i < 3; ++i) ReadMarriage(s, i + 1, m0[i]);
-  for (int i = 0; i < 2; ++i) ReadDivorce(s, i + 1, d0[i]);
+  Couples<MarriageRecord, 3> marriages(s, ReadMarriage);
+  Couples<DivorceRecord, 2> divorces(s, ReadDivorce);
 
   DeletePerson(s, c.id);
 
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE("marriage " + std::to_string(i + 1));
-    MarriageRecord m, want = m0[i];
-    ReadMarriage(s, i + 1, m);
-    want.HusbandId = c.marriages[static_cast<size_t>(i)].first;
-    want.WifeId = c.marriages[static_cast<size_t>(i)].second;
-    EXPECT_EQ(m.HusbandId, want.HusbandId);
-    EXPECT_EQ(m.WifeId, want.WifeId);
-    EXPECT_EQ(Encode(m), Encode(want));
-  }
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE("divorce " + std::to_string(i + 1));
-    DivorceRecord d, want = d0[i];
-    ReadDivorce(s, i + 1, d);
-    want.HusbandId = c.divorces[static_cast<size_t>(i)].first;
-    want.WifeId = c.divorces[static_cast<size_t>(i)].second;
-    EXPECT_EQ(d.HusbandId, want.HusbandId);
-    EXPECT_EQ(d.WifeId, want.WifeId);
-    EXPECT_EQ(Encode(d), Encode(want));
-  }
+  marriages.ExpectAfter(s, c.marriages, "marriage ");
+  divorces.ExpectAfter(s, c.divorces, "divorce ");
   for (int n = 1; n <= 4; ++n) {
     NoteRecord note;
     ReadNote(s, n, note);
