@@ -1,8 +1,7 @@
 #include "entry/notes.h"
 
-#include <algorithm>
-
 #include "entry/entry_common.h"
+#include "store/family_ops.h"
 #include "store/note_chain.h"
 #include "store/store.h"
 #include "ui/colours.h"
@@ -184,31 +183,11 @@ int ShowNoteLines(Program& prog, NotesState& st) {
 }
 
 bool AppendNoteLine(Program& prog, NotesState& st) {
-  Store& s = prog.store;
-  ReadCounts(s);
-  if (s.Counts.NoteCount >= MaxRecordsPerFile) {
+  const int added = AddNoteLine(prog.store, st.CurrentLine);
+  if (added == 0) {
     ShowMaximumRecords(prog.ui, PressEscToContinue);
     return false;
   }
-  int added = RaiseCount(s.Counts.NoteCount);
-  WriteCounts(s);
-  int lineNumber = 1;
-  int prev = 0;
-  if (s.Person.FirstNote != 0) {
-    lineNumber = std::min<int>(s.Note.LineNumber + 1, INT16_MAX);
-    s.Note.NextNote = static_cast<int16_t>(added);
-    WriteNote(s, st.CurrentLine, s.Note);
-    prev = st.CurrentLine;
-  } else {
-    s.Person.FirstNote = static_cast<int16_t>(added);
-    WritePerson(s, s.Person);
-  }
-  s.Note = NoteRecord{};
-  s.Note.OwnerId = s.Person.Id;
-  s.Note.LineNumber = static_cast<int16_t>(lineNumber);
-  s.Note.PrevNote = static_cast<int16_t>(prev);
-  s.Note.NextNote = 0;
-  WriteNote(s, added, s.Note);
   st.CurrentLine = st.LastLine = added;
   return true;
 }

@@ -1,5 +1,8 @@
 #include "store/family_ops.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "store/note_chain.h"
 #include "store/person_index.h"
 
@@ -140,6 +143,31 @@ void DeletePerson(Store& s, int id) {
 
   BlankPersonRecord(s);
   WritePerson(s, s.Person);
+}
+
+int AddNoteLine(Store& s, int after) {
+  ReadCounts(s);
+  if (s.Counts.NoteCount >= MaxRecordsPerFile) return 0;
+  int added = RaiseCount(s.Counts.NoteCount);
+  WriteCounts(s);
+  int lineNumber = 1;
+  int prev = 0;
+  if (s.Person.FirstNote != 0) {
+    lineNumber = std::min<int>(s.Note.LineNumber + 1, INT16_MAX);
+    s.Note.NextNote = static_cast<int16_t>(added);
+    WriteNote(s, after, s.Note);
+    prev = after;
+  } else {
+    s.Person.FirstNote = static_cast<int16_t>(added);
+    WritePerson(s, s.Person);
+  }
+  s.Note = NoteRecord{};
+  s.Note.OwnerId = s.Person.Id;
+  s.Note.LineNumber = static_cast<int16_t>(lineNumber);
+  s.Note.PrevNote = static_cast<int16_t>(prev);
+  s.Note.NextNote = 0;
+  WriteNote(s, added, s.Note);
+  return added;
 }
 
 void SaveMarriage(Store& s, bool marriageAdded, bool divorceAdded) {

@@ -6,7 +6,8 @@
 namespace kithly {
 
 // The operations that change a family: the index-currency flags, adding and
-// deleting persons, and saving a marriage with its divorce. They work in the
+// deleting persons, adding note lines, and saving a marriage with its
+// divorce. They work in the
 // store's shared record buffers and write through the open family files;
 // the screens ask and show, and call these for every write.
 //
@@ -78,6 +79,19 @@ void SavePerson(Store& s, bool deleting, int16_t& indexedPersonCount);
 // work, since the links already cleared are simply met again. Reads into and
 // leaves s.Person, s.Note, s.Death, s.Marriage and s.Divorce.
 void DeletePerson(Store& s, int id);
+
+// --- Notes ---------------------------------------------------------------------
+
+// Reads the counts record and appends a blank note line for s.Person, left
+// in s.Note: after line `after` (whose record is in s.Note) when the person
+// has lines, otherwise as its first line. Writes the counts record
+// (NoteCount raised), then line `after` linked to the new line, or the
+// person with FirstNote naming it, then the new line: a crash after the
+// counts leaves a line counted that is not written yet (it reads as zero
+// bytes), and one after the link a chain that leads to it. Returns the new
+// line's number; 0, with nothing written, when the notes file holds
+// MaxRecordsPerFile records.
+int AddNoteLine(Store& s, int after);
 
 // --- Marriages and divorces --------------------------------------------------
 

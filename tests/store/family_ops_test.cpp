@@ -309,6 +309,56 @@ TEST(AddDeathRecord, GivesThePersonTheNextDeathRecordUnlessTheFileIsFull) {
   }
 }
 
+// --- Note lines ----------------------------------------------------------------
+
+TEST(AddNoteLine, LinksTheNewLineFromTheLastOneOrFromThePerson) {
+  struct Case {
+    const char* name;
+    int person, after;  // whose lines, after which line (0: the person has none)
+    int16_t noteCount;  // on disk before
+    int added;
+    NoteRecord line;  // the new line as written
+    std::vector<std::string> writes;
+  };
+  const Case cases[] = {
+      {"after MAX's line", 1, 3, 4, 5, {1, 2, Fit("", 73), 3, 0}, {"CNT#1", "NOT#3", "NOT#5"}},
+      {"ZOE's first line", 4, 0, 4, 5, {4, 1, Fit("", 73), 0, 0}, {"CNT#1", "PER#4", "NOT#5"}},
+      {"a full notes file", 1, 3, MaxRecordsPerFile, 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto build = [&](TestProgram& t) {
+      MillerFamily(t);
+      Store& s = t.prog.store;
+      s.Counts.NoteCount = c.noteCount;
+      WriteCounts(s);
+      ReadPerson(s, c.person, s.Person);
+      if (c.after) ReadNote(s, c.after, s.Note);
+    };
+    TestProgram t;
+    build(t);
+    Store& s = t.prog.store;
+    ASSERT_EQ(AddNoteLine(s, c.after), c.added);
+    EXPECT_EQ(WriteOrder(build, [&](Store& st) { AddNoteLine(st, c.after); }), c.writes);
+    if (!c.added) continue;
+    NoteRecord line;
+    ReadNote(s, c.added, line);
+    EXPECT_EQ(Encode(line), Encode(c.line));
+    EXPECT_EQ(Encode(s.Note), Encode(c.line));
+    PersonRecord p;
+    ReadPerson(s, c.person, p);
+    if (c.after) {
+      NoteRecord before;
+      ReadNote(s, c.after, before);
+      EXPECT_EQ(before.NextNote, c.added);
+      EXPECT_EQ(before.NoteText, Fit("MAX", 73));
+      EXPECT_EQ(p.FirstNote, c.after);
+    } else {
+      EXPECT_EQ(p.FirstNote, c.added);
+    }
+  }
+}
+
 // --- Marriages and divorces ----------------------------------------------------
 
 struct MarriageCase {
