@@ -54,6 +54,13 @@ void MillerFamily(TestProgram& t) {
   WriteSort(s);
 }
 
+// The same family with its counts record changed by `change`.
+void MillerFamilyCounting(TestProgram& t, const std::function<void(CountsRecord&)>& change) {
+  MillerFamily(t);
+  change(t.prog.store.Counts);
+  WriteCounts(t.prog.store);
+}
+
 // The record that a file's change touched, as "EXT#n": the first byte that
 // differs, in records of the file's length.
 std::string ChangedRecord(const Files& before, const Files& after) {
@@ -241,12 +248,8 @@ TEST(AppendPerson, AddsABlankPersonAndDeathRecordAfterTheCountedOnes) {
   for (const AppendCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto build = [&](TestProgram& t) {
-      MillerFamily(t);
-      Store& s = t.prog.store;
-      s.Counts.PersonCount = c.persons;
-      s.Counts.DeathCount = c.deaths;
-      WriteCounts(s);
-      s.Person.Surname = Fit("LEFT OVER", 15);
+      MillerFamilyCounting(t, [&](CountsRecord& n) { n.PersonCount = c.persons, n.DeathCount = c.deaths; });
+      t.prog.store.Person.Surname = Fit("LEFT OVER", 15);
     };
     TestProgram t;
     build(t);
@@ -282,11 +285,8 @@ TEST(AddDeathRecord, GivesThePersonTheNextDeathRecordUnlessTheFileIsFull) {
     SCOPED_TRACE(deaths);
     const bool room = deaths < HighestRecordNumber;
     auto build = [&](TestProgram& t) {
-      MillerFamily(t);
-      Store& s = t.prog.store;
-      s.Counts.DeathCount = deaths;
-      WriteCounts(s);
-      ReadPerson(s, 4, s.Person);  // ZOE has no death record
+      MillerFamilyCounting(t, [&](CountsRecord& n) { n.DeathCount = deaths; });
+      ReadPerson(t.prog.store, 4, t.prog.store.Person);  // ZOE has no death record
     };
     TestProgram t;
     build(t);
@@ -328,10 +328,8 @@ TEST(AddNoteLine, LinksTheNewLineFromTheLastOneOrFromThePerson) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto build = [&](TestProgram& t) {
-      MillerFamily(t);
+      MillerFamilyCounting(t, [&](CountsRecord& n) { n.NoteCount = c.noteCount; });
       Store& s = t.prog.store;
-      s.Counts.NoteCount = c.noteCount;
-      WriteCounts(s);
       ReadPerson(s, c.person, s.Person);
       if (c.after) ReadNote(s, c.after, s.Note);
     };
