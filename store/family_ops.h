@@ -65,7 +65,10 @@ bool AddDeathRecord(Store& s);
 // was last filled (when s.Counts.PersonCount is above indexedPersonCount,
 // which then becomes it); the person; the deletion; the persons index entry
 // moved to the person's new key when it changed; the death record; then
-// every family file is closed (synced) and opened again.
+// every family file is closed (synced) and opened again. A crash before the
+// entry is moved leaves it under the person's old key: an edit of the
+// names marks the persons index out of date before this is called, an
+// edit of the birth date only the children index.
 void SavePerson(Store& s, bool deleting, int16_t& indexedPersonCount);
 
 // Deletes person `id` (nothing for an Id below 1), in this order: the sort

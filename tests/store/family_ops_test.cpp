@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/person_index.h"
 #include "store/store.h"
 #include "tests/support/family_fixture.h"
 #include "tests/support/folder_files.h"
@@ -62,7 +64,8 @@ void MillerFamilyCounting(TestProgram& t, const std::function<void(CountsRecord&
 }
 
 // The record that a file's change touched, as "EXT#n": the first byte that
-// differs, in records of the file's length.
+// differs, in records of the file's length; "same bytes" for a write of
+// what the file held.
 std::string ChangedRecord(const Files& before, const Files& after) {
   static const std::map<std::string, int> kLengths = {
       {"SRT", SortRecord::Length},        {"CNT", CountsRecord::Length},        {"PER", PersonRecord::Length},
@@ -80,7 +83,7 @@ std::string ChangedRecord(const Files& before, const Files& after) {
     if (length == kLengths.end()) return name;
     return ext + "#" + std::to_string(at / static_cast<size_t>(length->second) + 1);
   }
-  return "nothing";
+  return "same bytes";
 }
 
 // The records an operation writes, in the order it writes them: the run is
@@ -306,6 +309,98 @@ TEST(AddDeathRecord, GivesThePersonTheNextDeathRecordUnlessTheFileIsFull) {
     EXPECT_EQ(d.PersonId, 4);
     EXPECT_EQ(WriteOrder(build, [](Store& st) { AddDeathRecord(st); }),
               (std::vector<std::string>{"CNT#1", "PER#4", "DET#3"}));
+  }
+}
+
+// --- Saving a person after an edit ------------------------------------------------
+
+// The persons index as it should stand for the persons on disk: their keys
+// in order, equal ones in person order.
+std::vector<PersonKey> KeysInOrder(Store& s) {
+  std::vector<PersonKey> keys;
+  for (int id = 1; id <= s.Counts.PersonCount; ++id) {
+    PersonRecord p;
+    ReadPerson(s, id, p);
+    keys.push_back(PersonKeyOf(p));
+  }
+  std::stable_sort(keys.begin(), keys.end());
+  return keys;
+}
+
+std::vector<PersonKey> KeysOnDisk(Store& s) {
+  std::vector<PersonKey> keys;
+  for (int n = 1; n <= s.files->IXP.Records(); ++n) {
+    PersonIndexEntry e;
+    ReadIndexEntry(s, n, e);
+    keys.push_back(Encode(e));
+  }
+  return keys;
+}
+
+TEST(SavePerson, WritesThePersonThenItsIndexEntryThenItsDeathRecord) {
+  struct Case {
+    const char* name;
+    bool added;     // a person appended before the edit
+    bool deleting;  // the edit ends in a deletion
+    const char* surname;
+    std::vector<std::string> firstWrites, lastWrites;
+  };
+  const Case cases[] = {
+      {"a place edited", false, false, "MILLER", {"PER#1"}, {"DET#1"}},
+      {"a new surname", false, false, "ZIMMER", {"PER#1"}, {"DET#1"}},
+      // The new entry is placed toward the start in one write from record 1.
+      {"a new person", true, false, "AARON", {"IXP#1", "PER#6"}, {"DET#3"}},
+      // The deletion marks the flags again; its first write of the person
+      // is left out, since the person is written with status D before.
+      {"a deletion", false, true, "MILLER",
+       {"SRT#1", "PER#1", "same bytes", "NOT#3", "DET#1", "MAR#1", "DIV#1", "PER#1"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int16_t indexed = 0;
+    auto build = [&](TestProgram& t) {
+      MillerFamily(t);
+      Store& s = t.prog.store;
+      indexed = s.Counts.PersonCount;
+      if (c.added) AppendPerson(s);
+      ReadPerson(s, c.added ? 6 : 1, s.Person);
+      ReadDeath(s, s.Person.DeathRecordNumber, s.Death);
+      MakeOldPersonKey(s);
+      s.Person.Surname = Fit(c.surname, 15);
+      s.Person.BirthCity = Fit("YORK", 10);
+      if (c.deleting) s.Person.Status = "D";
+      s.Death.DeathCity = Fit("BATH", 10);
+    };
+    TestProgram t;
+    build(t);
+    Store& s = t.prog.store;
+    int16_t count = indexed;
+    SavePerson(s, c.deleting, count);
+    EXPECT_EQ(count, s.Counts.PersonCount);
+    EXPECT_EQ(KeysOnDisk(s), KeysInOrder(s));
+    const int id = c.added ? 6 : 1;
+    PersonRecord p;
+    ReadPerson(s, id, p);
+    EXPECT_EQ(p.Surname, c.deleting ? std::string(15, ' ') : Fit(c.surname, 15));
+    if (!c.deleting) {
+      DeathRecord d;
+      ReadDeath(s, p.DeathRecordNumber, d);
+      EXPECT_EQ(d.DeathCity, Fit("BATH", 10));
+    }
+
+    const std::vector<std::string> writes =
+        WriteOrder(build, [&](Store& st) {
+          int16_t n = indexed;
+          SavePerson(st, c.deleting, n);
+        });
+    ASSERT_GE(writes.size(), c.firstWrites.size() + c.lastWrites.size());
+    EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + static_cast<long>(c.firstWrites.size())),
+              c.firstWrites);
+    EXPECT_EQ(std::vector<std::string>(writes.end() - static_cast<long>(c.lastWrites.size()), writes.end()),
+              c.lastWrites);
+    // Between them only persons index entries are written.
+    for (size_t k = c.firstWrites.size(); k + c.lastWrites.size() < writes.size(); ++k)
+      EXPECT_EQ(writes[k].substr(0, 3), "IXP") << writes[k];
   }
 }
 
