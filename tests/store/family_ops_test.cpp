@@ -477,9 +477,9 @@ TEST(SaveMarriage, NumbersWhatIsNewLinksTheDivorceAndMarksTheIndexOnlyForANewCou
     auto build = [&](TestProgram& t) {
       MillerFamily(t);
       Store& s = t.prog.store;
+      // What is new comes in unnumbered: the operation numbers it.
       if (c.marriageAdded) {
         s.Marriage = MarriageRecord{};
-        s.Marriage.MarriageNumber = NextRecordNumber(s.Counts.MarriageCount);
       } else {
         ReadMarriage(s, c.marriageNumber, s.Marriage);
       }
@@ -488,7 +488,6 @@ TEST(SaveMarriage, NumbersWhatIsNewLinksTheDivorceAndMarksTheIndexOnlyForANewCou
       s.Marriage.MarriageYear = 1950;
       if (c.divorceAdded) {
         s.Divorce = DivorceRecord{};
-        s.Divorce.DivorceNumber = NextRecordNumber(s.Counts.DivorceCount);
         s.Divorce.HusbandId = c.spouses.first;
         s.Divorce.WifeId = c.spouses.second;
       } else if (s.Marriage.DivorceNumber > 0) {
