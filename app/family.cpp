@@ -1,6 +1,7 @@
 #include "app/family.h"
 
 #include "store/child_index.h"
+#include "store/family_ops.h"
 #include "ui/menus.h"
 #include "ui/screen_primitives.h"
 
@@ -19,16 +20,6 @@ void OpenFamily(Program& prog) {
   s.Settings.Header = std::string(12, ' ');
   WriteSettings(s);
   prog.shell.PageLinesInUse = s.Settings.PageBreakLines;
-}
-
-void WriteIndexFlags(Store& s, int16_t current, bool personIndexToo) {
-  ReadSort(s);
-  s.Sort.ChildIndexCurrent = current;
-  if (personIndexToo) s.Sort.PersonIndexCurrent = current;
-  WriteSort(s);
-  // On disk before the rebuild changes anything; the file opens again when
-  // next used.
-  s.files->SRT.Close();
 }
 
 void RebuildChildIndex(Program& prog) {

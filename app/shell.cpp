@@ -11,6 +11,7 @@
 #include "entry/person_entry.h"
 #include "print/child_index_listing.h"
 #include "print/reports.h"
+#include "store/family_ops.h"
 #include "store/person_index.h"
 #include "ui/field_editor.h"
 #include "ui/key_table.h"

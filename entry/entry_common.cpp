@@ -1,5 +1,6 @@
 #include "entry/entry_common.h"
 
+#include "store/family_ops.h"
 #include "ui/colours.h"
 #include "ui/dates.h"
 #include "ui/field_editor.h"
@@ -62,11 +63,6 @@ bool EditDate(Ui& ui, const FieldLayout& f, DateParts date) {
   }
 }
 
-void MarkPersonIndexOutOfDate(Store& s) {
-  s.Sort.PersonIndexCurrent = 0;
-  WriteSort(s);
-}
-
 }  // namespace
 
 void ShowNotice(Ui& ui, const std::string& text, const std::string& prompt) {
@@ -98,11 +94,6 @@ int ShowAddCommandLegend(Ui& ui, int width) {
   PutRuns(ui, 22, 3, {{colour::Number, AddKeyText}, {colour::Label, AddRecordText}});
   ShowQuitKey(ui);
   return 3 + static_cast<int>(AddKeyText.size() + AddRecordText.size());
-}
-
-void MarkChildIndexOutOfDate(Store& s) {
-  s.Sort.ChildIndexCurrent = 0;
-  WriteSort(s);
 }
 
 int NextField(const FieldMoves& moves, NavCode navCode) {

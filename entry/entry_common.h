@@ -28,9 +28,6 @@ void ShowFinishEditLegend(Ui& ui);
 // "ESC = Quit" below. Returns the column after "ADD a NEW record, ".
 int ShowAddCommandLegend(Ui& ui, int width);
 
-// Marks the children index out of date, at once in the sort record.
-void MarkChildIndexOutOfDate(Store& s);
-
 // --- Field tables -----------------------------------------------------------
 //
 // An entry screen describes its fields in a table: where each one stands, the

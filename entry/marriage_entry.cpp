@@ -1,6 +1,7 @@
 #include "entry/marriage_entry.h"
 
 #include "entry/entry_common.h"
+#include "store/family_ops.h"
 #include "store/store.h"
 #include "ui/colours.h"
 #include "ui/command_prompt.h"
@@ -232,28 +233,10 @@ class MarriageScreen {
   }
 
   void Finish() {
-    MarriageRecord& m = s_.Marriage;
     ui_.screen.SetColours(colour::Label, colour::Black);
     ClearCells(ui_, 23, 2, 77);
-    // A new divorce of two persons is filed under both in the children
-    // index, which is marked out of date before anything is written.
-    if (divorceAdded_ && s_.Divorce.HusbandId > 0 && s_.Divorce.WifeId > 0) MarkChildIndexOutOfDate(s_);
-    if (divorceAdded_) {
-      RaiseCount(s_.Counts.DivorceCount);
-      WriteCounts(s_);
-      m.DivorceNumber = s_.Counts.DivorceCount;
-      s_.Divorce.DivorceNumber = s_.Counts.DivorceCount;
-    }
-    if (marriageAdded_) {
-      RaiseCount(s_.Counts.MarriageCount);
-      WriteCounts(s_);
-      m.MarriageNumber = s_.Counts.MarriageCount;
-      number_ = m.MarriageNumber;
-    }
-    if (m.DivorceNumber > 0) WriteDivorce(s_, m.DivorceNumber, s_.Divorce);
-    WriteMarriage(s_, m.MarriageNumber, m);
-    CloseFamilyFiles(s_);
-    OpenFamilyFiles(s_);
+    SaveMarriage(s_, marriageAdded_, divorceAdded_);
+    if (marriageAdded_) number_ = s_.Marriage.MarriageNumber;
   }
 
   // The command that says what the next pass shows, or Leave on Esc.

@@ -1,9 +1,8 @@
 #include "entry/notes.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "entry/entry_common.h"
+#include "store/family_ops.h"
+#include "store/note_chain.h"
 #include "store/store.h"
 #include "ui/colours.h"
 #include "ui/command_prompt.h"
@@ -105,13 +104,10 @@ void ShowPersonHeading(Program& prog) {
 // back to a line it has already passed.
 void WalkLines(Program& prog, NotesState& st) {
   Store& s = prog.store;
-  std::vector<bool> seen(static_cast<size_t>(std::max<int>(s.Counts.NoteCount, 0)) + 1, false);
   st.TopLine = st.SecondLine = 0;
   st.LastLine = st.FirstLine;
   st.Row = kFirstRow;
-  int line = st.FirstLine;
-  while (IsNoteRecord(s, line) && !seen[static_cast<size_t>(line)]) {
-    seen[static_cast<size_t>(line)] = true;
+  WalkNoteChain(st.FirstLine, s.Counts.NoteCount, [&](int line) {
     ReadNote(s, line, s.Note);
     st.LastLine = line;
     if (st.Row <= kLastRow) {
@@ -120,8 +116,8 @@ void WalkLines(Program& prog, NotesState& st) {
       if (st.Row == kFirstRow + 1) st.SecondLine = line;
       ++st.Row;
     }
-    line = s.Note.NextNote;
-  }
+    return s.Note.NextNote;
+  });
 }
 
 // Opens the person `asked` names for the notes; false when there is no such
@@ -187,31 +183,11 @@ int ShowNoteLines(Program& prog, NotesState& st) {
 }
 
 bool AppendNoteLine(Program& prog, NotesState& st) {
-  Store& s = prog.store;
-  ReadCounts(s);
-  if (s.Counts.NoteCount >= MaxRecordsPerFile) {
+  const int added = AddNoteLine(prog.store, st.CurrentLine);
+  if (added == 0) {
     ShowMaximumRecords(prog.ui, PressEscToContinue);
     return false;
   }
-  int added = RaiseCount(s.Counts.NoteCount);
-  WriteCounts(s);
-  int lineNumber = 1;
-  int prev = 0;
-  if (s.Person.FirstNote != 0) {
-    lineNumber = std::min<int>(s.Note.LineNumber + 1, INT16_MAX);
-    s.Note.NextNote = static_cast<int16_t>(added);
-    WriteNote(s, st.CurrentLine, s.Note);
-    prev = st.CurrentLine;
-  } else {
-    s.Person.FirstNote = static_cast<int16_t>(added);
-    WritePerson(s, s.Person);
-  }
-  s.Note = NoteRecord{};
-  s.Note.OwnerId = s.Person.Id;
-  s.Note.LineNumber = static_cast<int16_t>(lineNumber);
-  s.Note.PrevNote = static_cast<int16_t>(prev);
-  s.Note.NextNote = 0;
-  WriteNote(s, added, s.Note);
   st.CurrentLine = st.LastLine = added;
   return true;
 }

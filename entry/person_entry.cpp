@@ -2,9 +2,9 @@
 
 #include <array>
 #include <optional>
-#include <vector>
 
 #include "entry/entry_common.h"
+#include "store/family_ops.h"
 #include "store/person_index.h"
 #include "ui/colours.h"
 #include "ui/command_prompt.h"
@@ -107,17 +107,6 @@ constexpr int kMotherField = 7;
 // (rows 19, 20).
 constexpr PersonPanel ParentPanel(int row) { return {row, 9, 29, row + 1, 11, 28, 9, 29}; }
 
-bool MarkedForDeletion(const PersonRecord& p) { return p.Status == "D" || p.Status == "d"; }
-
-// A deletion starts by marking both indexes out of date (and the reserved
-// word after PersonIndexCurrent 0), on disk before any other write.
-void MarkDeletionStarted(Store& s) {
-  s.Sort.PersonIndexCurrent = 0;
-  s.Sort.ChildIndexCurrent = 0;
-  s.Sort.Reserved2 = 0;
-  WriteSort(s);
-}
-
 void PutLabel(Ui& ui, const Label& l) { Put(ui, l.row, l.col, l.colour, l.text); }
 
 void DrawParentPanel(Program& prog, int field) {
@@ -169,8 +158,13 @@ bool LoadPerson(Program& prog, RecordStart start) {
   Store& s = prog.store;
   int16_t id = 0;
   if (start.add) {
-    AppendPerson(prog);
-    if (s.Person.Id <= 0) return false;
+    const bool added = AppendPerson(s);
+    // The persons index holds the persons there were before this one.
+    prog.shell.IndexedPersonCount = added ? s.Counts.PersonCount - 1 : s.Counts.PersonCount;
+    if (!added) {
+      ShowMaximumRecords(ui, PressEscToContinue);
+      return false;
+    }
     id = s.Person.Id;
   } else {
     std::optional<int> asked = RecordToEdit(ui, start.number, s.Counts.PersonCount);
@@ -180,19 +174,11 @@ bool LoadPerson(Program& prog, RecordStart start) {
 
   ReadPerson(s, id, s.Person);
   s.Person.Id = id;
-  if (s.Person.DeathRecordNumber == 0) {
-    ReadCounts(s);
-    if (s.Counts.DeathCount >= HighestRecordNumber) {
-      ShowNotice(ui, kDeathsFull, PressEscToContinue);
-      DrawOptionHeader(ui);
-    } else {
-      BlankDeathRecord(s);
-      s.Person.DeathRecordNumber = RaiseCount(s.Counts.DeathCount);
-      s.Death.PersonId = id;
-      WriteCounts(s);
-      WritePerson(s, s.Person);
-      WriteDeath(s, s.Person.DeathRecordNumber, s.Death);
-    }
+  // With the deaths file full a new person starts without a death record
+  // too; the screen says so here.
+  if (s.Person.DeathRecordNumber == 0 && !AddDeathRecord(s)) {
+    ShowNotice(ui, kDeathsFull, PressEscToContinue);
+    DrawOptionHeader(ui);
   }
   if (s.Person.DeathRecordNumber > 0) {
     ReadDeath(s, s.Person.DeathRecordNumber, s.Death);
@@ -215,20 +201,7 @@ void FinishPerson(Program& prog) {
     ClearCells(ui, 23, 2, 77);
     confirmed = AskYes(ui, 23, 25, SaveThisRecordText);
   }
-  if (confirmed) MarkDeletionStarted(s);
-  if (s.Counts.PersonCount > prog.shell.IndexedPersonCount) {
-    prog.shell.IndexedPersonCount = s.Counts.PersonCount;
-    MakeNewPersonKey(s);
-    MakeOldPersonKey(s);
-    AppendPersonIndexEntry(s);
-  }
-  WritePerson(s, s.Person);
-  if (confirmed) DeletePerson(prog);
-  MakeNewPersonKey(s);
-  if (s.NewKey != s.OldKey) RepositionPersonIndexEntry(s);
-  if (s.Person.DeathRecordNumber > 0) WriteDeath(s, s.Person.DeathRecordNumber, s.Death);
-  CloseFamilyFiles(s);
-  OpenFamilyFiles(s);
+  SavePerson(s, confirmed, prog.shell.IndexedPersonCount);
 }
 
 // The command prompt's keys: those of a screen that shows a person, and A.
@@ -269,84 +242,6 @@ void PersonEntryScreen(Program& prog, RecordStart start) {
     // a new person keep it.
     setHome = c.command == Command::Number || c.command == Command::Home;
   }
-}
-
-void AppendPerson(Program& prog) {
-  Store& s = prog.store;
-  ReadCounts(s);
-  prog.shell.IndexedPersonCount = s.Counts.PersonCount;
-  if (s.Counts.PersonCount >= MaxRecordsPerFile) {
-    ShowMaximumRecords(prog.ui, PressEscToContinue);
-    s.Person = PersonRecord{};
-    return;
-  }
-  BlankPersonRecord(s);
-  s.Person.Id = RaiseCount(s.Counts.PersonCount);
-  // With the deaths file full the person starts without a death record; the
-  // screen says so when it opens the person.
-  bool deathRoom = s.Counts.DeathCount < HighestRecordNumber;
-  BlankDeathRecord(s);
-  if (deathRoom) {
-    s.Person.DeathRecordNumber = RaiseCount(s.Counts.DeathCount);
-    s.Death.PersonId = s.Person.Id;
-  }
-  WriteCounts(s);
-  WritePerson(s, s.Person);
-  if (deathRoom) WriteDeath(s, s.Person.DeathRecordNumber, s.Death);
-}
-
-// The writes come in an order that a crash at any point leaves mendable:
-// the indexes are marked out of date first; the person is marked "D" before
-// any link to it is cleared, so that deleting it again finishes the work
-// (links already cleared are simply met again); the person is blanked last.
-void DeletePerson(Program& prog) {
-  Store& s = prog.store;
-  int16_t id = s.Person.Id;
-  if (id < 1) return;
-  MarkDeletionStarted(s);
-
-  ReadPerson(s, id, s.Person);
-  s.Person.Id = id;
-  if (!MarkedForDeletion(s.Person)) {
-    s.Person.Status = "D";
-    WritePerson(s, s.Person);
-  }
-
-  // The note chain is followed only through existing records and never
-  // twice through the same one, so a damaged chain cannot loop.
-  int noteCount = s.Counts.NoteCount;
-  std::vector<bool> seen(static_cast<size_t>(noteCount > 0 ? noteCount + 1 : 1), false);
-  for (int n = s.Person.FirstNote; n >= 1 && n <= noteCount && !seen[n]; n = s.Note.NextNote) {
-    seen[n] = true;
-    ReadNote(s, n, s.Note);
-    s.Note.OwnerId = 0;
-    WriteNote(s, n, s.Note);
-  }
-
-  int deathNumber = s.Person.DeathRecordNumber;
-  if (deathNumber >= 1 && deathNumber <= s.Counts.DeathCount) {
-    ReadDeath(s, deathNumber, s.Death);
-    s.Death.PersonId = 0;
-    WriteDeath(s, deathNumber, s.Death);
-  }
-
-  for (int i = 1; i <= s.Counts.MarriageCount; ++i) {
-    ReadMarriage(s, i, s.Marriage);
-    bool named = s.Marriage.HusbandId == id || s.Marriage.WifeId == id;
-    if (s.Marriage.HusbandId == id) s.Marriage.HusbandId = 0;
-    if (s.Marriage.WifeId == id) s.Marriage.WifeId = 0;
-    if (named) WriteMarriage(s, i, s.Marriage);
-  }
-  for (int i = 1; i <= s.Counts.DivorceCount; ++i) {
-    ReadDivorce(s, i, s.Divorce);
-    bool named = s.Divorce.HusbandId == id || s.Divorce.WifeId == id;
-    if (s.Divorce.HusbandId == id) s.Divorce.HusbandId = 0;
-    if (s.Divorce.WifeId == id) s.Divorce.WifeId = 0;
-    if (named) WriteDivorce(s, i, s.Divorce);
-  }
-
-  BlankPersonRecord(s);
-  WritePerson(s, s.Person);
 }
 
 }  // namespace kithly

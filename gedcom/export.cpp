@@ -7,6 +7,7 @@
 
 #include "gedcom/dates.h"
 #include "gedcom/text.h"
+#include "store/note_chain.h"
 
 namespace kithly::gedcom {
 namespace {
@@ -304,19 +305,8 @@ class Exporter {
   }
 
   void WriteNotes(const PersonRecord& p) {
-    std::vector<bool> seen;
     bool first = true;
-    for (int n = p.FirstNote; n != 0;) {
-      if (n < 0 || n > static_cast<int>(f_.notes.size())) {
-        ++sum_.outsideLinks;
-        break;
-      }
-      if (seen.empty()) seen.assign(f_.notes.size() + 1, false);
-      if (seen[static_cast<size_t>(n)]) {
-        ++sum_.outsideLinks;
-        break;
-      }
-      seen[static_cast<size_t>(n)] = true;
+    const NoteChainEnd end = WalkNoteChain(p.FirstNote, static_cast<int>(f_.notes.size()), [&](int n) {
       const NoteRecord& r = f_.notes[static_cast<size_t>(n - 1)];
       std::string text;
       AppendCp437AsUtf8(text, TrimRight(r.NoteText));
@@ -327,8 +317,9 @@ class Exporter {
       }
       first = false;
       ++sum_.noteLines;
-      n = r.NextNote;
-    }
+      return r.NextNote;
+    });
+    if (end != NoteChainEnd::End) ++sum_.outsideLinks;
   }
 
   void WriteFamily(size_t k) {

@@ -4,6 +4,7 @@
 #include "print/report_run.h"
 #include "store/descendant_walk.h"
 #include "store/family_view.h"
+#include "store/note_chain.h"
 #include "ui/dates.h"
 #include "ui/numbers.h"
 #include "ui/person_text.h"
@@ -132,16 +133,13 @@ class Body {
   // The note lines of a chain, followed only through existing records and
   // never twice through one, so a damaged chain cannot loop.
   void NoteLines(int first) {
-    const int count = store.Counts.NoteCount;
-    std::vector<bool> seen(static_cast<size_t>(count > 0 ? count + 1 : 1), false);
-    for (int n = first; n >= 1 && n <= count && !seen[static_cast<size_t>(n)];) {
-      seen[static_cast<size_t>(n)] = true;
+    WalkNoteChain(first, store.Counts.NoteCount, [&](int n) {
       NoteRecord note;
       ReadNote(store, n, note);
       job.Line(Picture(kNoteNumberPicture, note.LineNumber) + ") " + Fit(note.NoteText, kNoteTextWidth));
       run.CountLine();
-      n = note.NextNote;
-    }
+      return note.NextNote;
+    });
   }
 
   ReportRun& run;

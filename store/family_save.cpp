@@ -9,6 +9,7 @@
 #include "platform/file_system_wrapper.h"
 #include "store/child_index.h"
 #include "store/family_list.h"
+#include "store/family_ops.h"
 #include "store/family_lock.h"
 #include "store/file_names.h"
 #include "store/person_index.h"
@@ -214,8 +215,7 @@ void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& familyName
   BuildChildIndex(s);
   childIndexCut = s.ChildIndexCut;
   s.Sort = SortRecord{};
-  s.Sort.ChildIndexCurrent = 1;
-  s.Sort.PersonIndexCurrent = 1;
+  SetIndexFlags(s.Sort, 1, true);
   WriteSort(s);
   CloseFamilyFiles(s);
 

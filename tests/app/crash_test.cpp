@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,8 +17,10 @@
 #include "entry/person_entry.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "store/family_ops.h"
 #include "store/store.h"
 #include "tests/support/family_fixture.h"
+#include "tests/support/folder_files.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {
@@ -29,15 +30,8 @@ using test::FamilyFixture;
 using test::Int16At;
 using test::TestProgram;
 
-// Every file of a folder by name.
-using Files = std::map<std::string, std::string>;
-
-Files FilesOf(const TestProgram& t) {
-  Files files;
-  for (const auto& e : std::filesystem::directory_iterator(t.dir.Path()))
-    files[e.path().filename().string()] = t.dir.Read(e.path().filename().string());
-  return files;
-}
+using test::Files;
+using test::FilesOf;
 
 // A fresh program on a copy of the files, the family open.
 struct Copy {
@@ -324,8 +318,7 @@ TEST(CrashDuringSave, TheChildrenIndexIsCurrentOrMarkedOutOfDateAfterEveryWrite)
 
 // Person 1 deleted without the screen, as a second deletion is.
 void DeleteMaxDirectly(TestProgram& t) {
-  t.prog.store.Person.Id = 1;
-  DeletePerson(t.prog);
+  DeletePerson(t.prog.store, 1);
 }
 
 TEST(CrashDuringDeletion, ThePersonIsLeftWholeMarkedOrBlankAndDeletingAgainFinishesIt) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "store/family_ops.h"
 #include "store/person_index.h"
 #include "store/store.h"
 #include "tests/support/test_program.h"
@@ -324,8 +325,7 @@ TEST_F(PersonDeletion, NoteWalkStopsOnALoopAndAtTheEndOfTheFile) {
   // Line 2 points back at line 1; person 3's chain leaves the file.
   NoteRecord second{1, 2, Fit("line", 73), 1, 1};
   WriteNote(s, 2, second);
-  s.Person.Id = 1;
-  DeletePerson(t.prog);
+  DeletePerson(s, 1);
   NoteRecord note;
   ReadNote(s, 2, note);
   EXPECT_EQ(note.OwnerId, 0);
@@ -336,8 +336,7 @@ TEST_F(PersonDeletion, NoteWalkStopsOnALoopAndAtTheEndOfTheFile) {
   WritePerson(s, p);
   s.Counts.NoteCount = 3;
   WriteCounts(s);
-  s.Person.Id = 3;
-  DeletePerson(t.prog);
+  DeletePerson(s, 3);
   ReadNote(s, 3, note);
   EXPECT_EQ(note.OwnerId, 0);
   EXPECT_EQ(t.dir.Read("TEST.NOT").size(), 3u * 81);

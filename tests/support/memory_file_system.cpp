@@ -219,4 +219,11 @@ void MemoryFileSystem::MakeLink(const std::string& name, const std::string& targ
 
 void MemoryFileSystem::MakeNode(const std::string& name, FileKind kind) { names_[name] = NewNode(kind); }
 
+std::vector<std::string> MemoryFileSystem::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, node] : names_)
+    if (name.find('/') == std::string::npos) names.push_back(name);
+  return names;
+}
+
 }  // namespace kithly

@@ -48,6 +48,8 @@ class MemoryFileSystem : public FileSystem {
   void MakeNode(const std::string& name, FileKind kind);
   // Everything written to standard output.
   const std::string& StandardOutput() const { return stdout_; }
+  // The names in the folder itself, not in its folders, in order.
+  std::vector<std::string> Names() const;
   // Handles open now.
   size_t OpenHandles() const { return handles_.size(); }
 

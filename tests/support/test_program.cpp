@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,14 @@ void TestFolder::Write(const std::string& name, const std::string& bytes) const 
 }
 
 bool TestFolder::Exists(const std::string& name) const { return OnDisk() ? temp_->Exists(name) : fs_->Exists(name); }
+
+std::vector<std::string> TestFolder::Names() const {
+  if (!OnDisk()) return Memory().Names();
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(temp_->Path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TestProgram::TestProgram(Disk disk)
     : dir(disk), files(dir.Files()), prog(Platform{screen, keys, clock, files, printer, terminator}) {}

@@ -56,6 +56,8 @@ class TestFolder {
   std::string Read(const std::string& name) const;
   void Write(const std::string& name, const std::string& bytes) const;
   bool Exists(const std::string& name) const;
+  // The names in the folder, in order.
+  std::vector<std::string> Names() const;
 
  private:
   std::unique_ptr<TempDir> temp_;
