@@ -21,6 +21,7 @@
 #include "store/store.h"
 #include "tests/support/family_fixture.h"
 #include "tests/support/folder_files.h"
+#include "tests/support/note_lines.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {
@@ -216,15 +217,7 @@ Files MillerFamily() {
   f.Divorce(1, 1935);
   f.Save();
   Store& s = t.prog.store;
-  for (int n = 1; n <= 2; ++n)
-    WriteNote(s, n, NoteRecord{1, static_cast<int16_t>(n), Fit("line", 73), static_cast<int16_t>(n - 1),
-                               static_cast<int16_t>(n == 1 ? 2 : 0)});
-  PersonRecord p;
-  ReadPerson(s, 1, p);
-  p.FirstNote = 1;
-  WritePerson(s, p);
-  s.Counts.NoteCount = 2;
-  WriteCounts(s);
+  test::GiveNoteLines(s, 1, 2);
   s.Sort = SortRecord{1, 0, 1, 0};
   WriteSort(s);
   CloseFamilyFiles(s);

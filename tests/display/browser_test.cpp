@@ -251,6 +251,38 @@ TEST(PersonBrowser, PanelScrolling) {
   }
 }
 
+// JOHN (1) has one child, ANN (3); MARY (2), not his wife, has one child,
+// BOB (4). Their groups follow each other directly in the children index:
+// entry 1 is JOHN's ANN, entry 2 MARY's BOB. Scrolling JOHN's panel stays
+// within his own group and never reaches BOB.
+TEST(PersonBrowser, ScrollingStopsAtTheEndOfThePersonsGroup) {
+  const std::vector<KeyCode> keyCases[] = {
+      {},
+      {key::Down},
+      {key::Down, key::Down, key::Down},
+      {key::PgDn},
+      {key::PgDn, key::PgDn},
+      {key::Down, key::Up},
+      {key::PgDn, key::PgUp},
+  };
+  for (const auto& keys : keyCases) {
+    SCOPED_TRACE(::testing::Message() << keys.size() << " keys, first " << (keys.empty() ? 0 : keys[0]));
+    TestProgram t;
+    FamilyFixture f(t);
+    f.Person("ADAMS", "JOHN", 1850);
+    f.Person("BAKER", "MARY", 1852);
+    f.Person("ADAMS", "ANN", 1880, 1, 0);
+    f.Person("BAKER", "BOB", 1881, 0, 2);
+    f.Save();
+    ASSERT_EQ(t.prog.store.Counts.ChildEntries(), 2);
+    for (KeyCode k : keys) t.keys.Press(k);
+    ASSERT_TRUE(BrowseUntilKeysRunOut(t, 1));
+    EXPECT_EQ(Cells(t, 10, 37, 42), Layout(37, 42, {{39, "(3) ADAMS, ANN"}, {69, "01/02/1880"}}));
+    for (int row = 11; row <= 20; ++row) EXPECT_TRUE(BlankCells(t, row, 37, 42)) << row;
+    EXPECT_EQ(t.screen.Beeps(), 0);
+  }
+}
+
 TEST(PersonBrowser, MarriageOnRow19PutsItsSpouseOnRow20AndNothingBelow) {
   TestProgram t;
   FamilyFixture f(t);

@@ -223,6 +223,52 @@ TEST(GedcomExport, ASplitAvoidsBlanksAtEitherSideWhereTheValueAllows) {
   EXPECT_NE(out[nl + 8], ' ');  // the first character after "2 CONC "
 }
 
+// The FAM records of an export: from the first "0 @" FAM line to the trailer.
+std::string FamRecords(const std::string& text) {
+  size_t from = text.find(" FAM\n");
+  from = text.rfind("\n0 @", from) + 1;
+  return text.substr(from, text.find("0 TRLR\n") - from);
+}
+
+// A couple's roles follow their sexes: the one stored as husband is written
+// as WIFE when he is female, or when his wife is male and he is not. Each
+// case is a couple (1 and 2) married in 1825 with a child (3), and the same
+// couple as parents only, without a marriage record.
+TEST(GedcomExport, CouplesAreWrittenInTheRolesTheirSexesGive) {
+  struct Case {
+    const char* husbandSex;
+    const char* wifeSex;
+    bool swapped;
+  };
+  const Case cases[] = {
+      {"M", "F", false}, {"F", "M", true},  {" ", "M", true},  {"F", " ", true},  {"X", "M", true},
+      {"F", "X", true},  {" ", "F", false}, {"M", " ", false}, {"M", "M", false}, {"F", "F", false},
+      {" ", " ", false}, {"X", "F", false}, {"M", "X", false},
+  };
+  for (const Case& c : cases) {
+    for (bool married : {true, false}) {
+      SCOPED_TRACE(std::string("husband '") + c.husbandSex + "', wife '" + c.wifeSex + "'" +
+                   (married ? ", married" : ", parents only"));
+      FamilyRecords f;
+      PersonRecord child = test::MakePerson(3, "Ann", "SMITH", "F");
+      child.FatherId = 1, child.MotherId = 2;
+      f.persons = {test::MakePerson(1, "John", "SMITH", c.husbandSex), test::MakePerson(2, "Mary", "JONES", c.wifeSex),
+                   child};
+      if (married) f.marriages = {test::MakeMarriage(1, 1, 2, 6, 7, 1825)};
+      ExportSummary sum;
+      const std::string text = ExportGedcom(f, kHeader, sum);
+      const std::string husband = c.swapped ? "@I2@" : "@I1@", wife = c.swapped ? "@I1@" : "@I2@";
+      const std::string expected = married ? "0 @F1@ FAM\n1 HUSB " + husband + "\n1 WIFE " + wife +
+                                                 "\n1 MARR\n2 DATE 7 JUN 1825\n1 CHIL @I3@\n"
+                                           : "0 @P1@ FAM\n1 HUSB " + husband + "\n1 WIFE " + wife +
+                                                 "\n1 CHIL @I3@\n";
+      EXPECT_EQ(FamRecords(text), expected);
+      EXPECT_EQ(sum.swappedCouples, c.swapped ? 1 : 0);
+      EXPECT_EQ(sum.parentFamilies, married ? 0 : 1);
+    }
+  }
+}
+
 // A family read from its files, with its children index marked out of
 // date, is exported without a byte of its files changing.
 TEST(GedcomExport, TheFilesAreReadWithoutChangingThem) {

@@ -90,6 +90,19 @@ TEST_F(ReportsTest, AnIdRangePrintsOnlyThePersonsInIt) {
   EXPECT_EQ(Run(), want);
 }
 
+// The walk by id stops at the upper limit: a damaged record past it whose
+// Id field falls within the limits is not read into the report.
+TEST_F(ReportsTest, TheWalkByIdEndsAtTheUpperLimit) {
+  f.Save();
+  PersonRecord stray = f.Rec(13);
+  stray.Id = 11;
+  WriteRecord(t.prog.store.files->PER, 13, stray);
+  Report("I", {"10", "12"});
+  Lines want = ByIdHeading(1, "10   ", "12   ");
+  Append(want, {Line(10, 10), Line(11, 11), Line(12, 12), kFormFeed});
+  EXPECT_EQ(Run(), want);
+}
+
 TEST_F(ReportsTest, BlankIdLimitsPrintEveryPersonAndTheHeadingShowsTheBounds) {
   f.Save();
   Report("I");

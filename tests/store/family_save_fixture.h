@@ -9,17 +9,11 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "store/family_save.h"
+#include "tests/support/folder_files.h"
 #include "tests/support/test_program.h"
 
 namespace kithly::test {
 
-// Every file of the folder by name, with its bytes.
-inline std::map<std::string, std::string> FilesIn(const kithly::test::TempDir& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-    files[e.path().filename()] = dir.Read(e.path().filename());
-  return files;
-}
 
 // A save made to end where a kill, or a file error it cannot get past,
 // would end it.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,45 @@ TEST(PersonIndex, RepositionMovesTheEditedEntry) {
   EXPECT_EQ(b.size(), 5u * 38);
 }
 
+// Edits of random persons of random small families, each compared with the
+// index a sort of every person's key gives: an entry moved from any place
+// to any other, the last one too, ends where the sort puts it, and an index
+// in step with the persons is never built again for an edit.
+TEST(PersonIndex, RepositionGivesTheSortedKeysOverRandomEditsWithoutARebuild) {
+  std::mt19937 rng(18);
+  const char* surnames[] = {"ADAMS", "BROWN", "CLARK", "YOUNG", "ZANE"};
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    Family f;
+    const int count = 2 + pick(9);
+    std::vector<PersonRecord> persons;
+    for (int id = 1; id <= count; ++id)
+      persons.push_back(MakePerson(id, surnames[pick(5)], std::string(1, static_cast<char>('A' + pick(3))), 1800 + pick(3)));
+    f.Persons(persons);
+    f.Counts(count);
+    BuildPersonIndex(f.s);
+    for (int edit = 0; edit < 8; ++edit) {
+      const int id = 1 + pick(count);
+      const std::string surname = surnames[pick(5)];
+      const int16_t year = static_cast<int16_t>(1800 + pick(3));
+      const int renames = f.t.files.Renames();
+      f.EditPerson(id, [&](PersonRecord& p) {
+        p.Surname = Fit(surname, 15);
+        p.BirthYear = year;
+      });
+      persons[static_cast<size_t>(id - 1)] = f.PersonOnDisk(id);
+      std::vector<PersonKey> keys;
+      for (const PersonRecord& p : persons) keys.push_back(PersonKeyOf(p));
+      std::sort(keys.begin(), keys.end());
+      std::string expected;
+      for (const PersonKey& k : keys) expected.append(k.begin(), k.end());
+      ASSERT_EQ(f.File(".IXP"), expected) << "after person " << id << " became " << surname << " " << year;
+      ASSERT_EQ(f.t.files.Renames(), renames) << "the index was built again for person " << id;
+    }
+  }
+}
+
 TEST(PersonIndex, MissingOldKeyRebuildsTheIndex) {
   struct Case {
     const char* what;
@@ -382,6 +423,25 @@ TEST(ChildIndex, GroupsFollowTheLowByteOfTheId) {
   EXPECT_EQ(e[1].PId1, 2);
   EXPECT_EQ(f.PersonOnDisk(257).FirstChildEntry, 1);
   EXPECT_EQ(f.PersonOnDisk(2).FirstChildEntry, 2);
+}
+
+// The caller marks the index current once the build returns, so what the
+// build wrote (the persons' FirstChildEntry, the count, a repaired marriage)
+// is on disk by then: closing the files afterwards syncs nothing.
+TEST(ChildIndex, WhatTheBuildChangedIsSyncedWhenItReturns) {
+  Family f;
+  f.Persons({MakePerson(1, "A", "A"), MakePerson(2, "B", "B"), MakePerson(3, "C", "C", 1900, 1, 1, 1, 2)});
+  WriteMarriage(f.s, 1, MakeMarriage(1, 1, 9));  // a wife beyond the last person
+  f.Counts(3, 1);
+  CloseFamilyFiles(f.s);
+  OpenFamilyFiles(f.s);
+  ReadCounts(f.s);
+  BuildChildIndex(f.s);
+  ASSERT_EQ(f.PersonOnDisk(1).FirstChildEntry, 1);
+  ASSERT_EQ(Int16At(f.File(".MAR"), 4), 0);
+  const int syncs = f.t.files.DataSyncs();
+  CloseFamilyFiles(f.s);
+  EXPECT_EQ(f.t.files.DataSyncs(), syncs);
 }
 
 TEST(ChildIndex, StaleFirstChildEntriesAreCleared) {
