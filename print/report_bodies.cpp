@@ -81,7 +81,7 @@ Place DivorceOf(const DivorceRecord& d) {
 // The printing blocks of the detail reports.
 class Body {
  public:
-  explicit Body(ReportRun& run) : run(run), job(run.job), family(run.prog.store), store(run.prog.store) {}
+  explicit Body(ReportRun& run) : run(run), job(run.job), family(run.prog.store) {}
 
   // Labels start at the second print zone (column 15), values after them.
   void Labelled(const char* label, const std::string& value) {
@@ -133,9 +133,9 @@ class Body {
   // The note lines of a chain, followed only through existing records and
   // never twice through one, so a damaged chain cannot loop.
   void NoteLines(int first) {
-    WalkNoteChain(first, store.Counts.NoteCount, [&](int n) {
+    WalkNoteChain(first, family.Counts().NoteCount, [&](int n) {
       NoteRecord note;
-      ReadNote(store, n, note);
+      family.ReadNote(n, note);
       job.Line(Picture(kNoteNumberPicture, note.LineNumber) + ") " + Fit(note.NoteText, kNoteTextWidth));
       run.CountLine();
       return note.NextNote;
@@ -145,7 +145,6 @@ class Body {
   ReportRun& run;
   PrintJob& job;
   FamilyView family;
-  Store& store;  // for the note lines only
 };
 
 // A marriage or divorce record as numbered by an entry: read only when the

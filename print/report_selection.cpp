@@ -5,6 +5,7 @@
 
 #include "print/file_output.h"
 #include "store/driver_file.h"
+#include "store/family_view.h"
 #include "store/record_codec.h"
 #include "ui/colours.h"
 #include "ui/dates.h"
@@ -201,8 +202,9 @@ class Selection {
   int IdLimitField(int field, int row, int col, IdLimit& value) {
     // Report Y by id walks the marriages, whose numbers may pass the
     // person count.
-    long upper = prog_.store.Counts.PersonCount;
-    if (sel_.ReportLetter == 'Y' && sel_.SortKey == SortOrder::Id) upper = std::max<long>(upper, prog_.store.Counts.MarriageCount);
+    const CountsRecord& counts = FamilyView(prog_.store).Counts();
+    long upper = counts.PersonCount;
+    if (sel_.ReportLetter == 'Y' && sel_.SortKey == SortOrder::Id) upper = std::max<long>(upper, counts.MarriageCount);
     for (;;) {
       const std::string v = EditFieldAt(ui_, row, col, FieldText(IdLimitText(value), kIdWidth), FieldKindAsTyped);
       if (ui_.NavCode == NavCode::Esc) return kQuit;
