@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "store/file_names.h"
 #include "store/store.h"
 #include "ui/colours.h"
 #include "ui/cp437_case.h"
@@ -45,13 +46,13 @@ struct FileName {
   const char* extension;
   const char* text;
 };
-constexpr FileName kDeaths{".DET", "    Deaths"};
-constexpr FileName kDivorces{".DIV", "    Divorces"};
-constexpr FileName kChildrenIndex{".IXC", "    Children Index"};
-constexpr FileName kPersonsIndex{".IXP", "    Persons Index"};
-constexpr FileName kMarriages{".MAR", "    Marriages"};
-constexpr FileName kNotes{".NOT", "    Notes"};
-constexpr FileName kPersons{".PER", "    Persons"};
+constexpr FileName kDeaths{extension::Deaths, "    Deaths"};
+constexpr FileName kDivorces{extension::Divorces, "    Divorces"};
+constexpr FileName kChildrenIndex{extension::ChildIndex, "    Children Index"};
+constexpr FileName kPersonsIndex{extension::PersonIndex, "    Persons Index"};
+constexpr FileName kMarriages{extension::Marriages, "    Marriages"};
+constexpr FileName kNotes{extension::Notes, "    Notes"};
+constexpr FileName kPersons{extension::Persons, "    Persons"};
 
 // The decimal text of a number as the numeric fields start from: a leading
 // blank (or the minus sign) and the digits.

@@ -7,6 +7,7 @@
 
 #include "platform/record_file.h"
 #include "store/driver_file.h"
+#include "store/file_names.h"
 #include "store/record_codec.h"
 #include "store/records.h"
 #include "store/store.h"
@@ -276,7 +277,7 @@ bool PickDriver(Program& prog) {
   ui.ExitColours = {colour::Value, colour::Black};
   ui.EditColours = {15, 12};
 
-  RecordFile list(s.fs, s.errors, FamilyFileName(s.FamilyName, ".DRI"), DriverNameRecord::Length);
+  RecordFile list(s.fs, s.errors, FamilyFileName(s.FamilyName, extension::DriverList), DriverNameRecord::Length);
   list.Open();
   NameListPicker picker(ui, list, kPickerBox, LastNameListTop);
   picker.ShowFromStart();

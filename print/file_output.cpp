@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/family_lock.h"
+#include "store/file_names.h"
 #include "store/record_codec.h"
 #include "ui/colours.h"
 #include "ui/cp437_case.h"
@@ -39,7 +40,7 @@ bool EndsWithDriverExtension(const std::string& path) {
   const std::string upper = UpperCp437(path);
   const size_t slash = upper.find_last_of('/');
   const std::string last = slash == std::string::npos ? upper : upper.substr(slash + 1);
-  return last.size() > 4 && last.ends_with(".DRI");
+  return last.size() > 4 && last.ends_with(extension::DriverList);
 }
 
 // Disk full and not ready are for the user to fix, and the step is tried

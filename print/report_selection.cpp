@@ -6,6 +6,7 @@
 #include "print/file_output.h"
 #include "store/driver_file.h"
 #include "store/family_view.h"
+#include "store/file_names.h"
 #include "store/record_codec.h"
 #include "ui/colours.h"
 #include "ui/dates.h"
@@ -292,7 +293,7 @@ void PickReportDriver(Program& prog) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
   ReportSelection& sel = prog.selection;
-  RecordFile list(s.fs, s.errors, FamilyFileName(s.FamilyName, ".DRI"), DriverNameRecord::Length);
+  RecordFile list(s.fs, s.errors, FamilyFileName(s.FamilyName, extension::DriverList), DriverNameRecord::Length);
   list.Open();
 
   DrawNameListBox(ui, kDriverBox);

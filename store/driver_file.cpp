@@ -1,6 +1,7 @@
 #include "store/driver_file.h"
 
 #include "store/family_lock.h"
+#include "store/file_names.h"
 #include "store/leading_number.h"
 #include "store/record_codec.h"
 #include "store/records.h"
@@ -8,7 +9,7 @@
 
 namespace kithly {
 
-std::string DriverFileName(const std::string& driverName) { return TrimRight(driverName) + ".DRI"; }
+std::string DriverFileName(const std::string& driverName) { return TrimRight(driverName) + extension::DriverList; }
 
 DriverNameFault CheckDriverName(FileSystem& fs, ErrorSink& errors, const std::string& familyName,
                                 const std::string& driverName) {

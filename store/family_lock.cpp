@@ -62,7 +62,7 @@ bool IsSafeFamilyName(const std::string& familyName) {
 
 bool NamesAFamily(FileSystem& fs, ErrorSink& errors, const std::string& name) {
   if (name.empty()) return false;
-  if (fs.Exists(FamilyFileName(name, ".CNT"))) return true;
+  if (fs.Exists(FamilyFileName(name, extension::Counts))) return true;
   for (const std::string& listed : ReadFamilyList(fs, errors))
     if (FamilyNameOf(listed) == name) return true;
   return false;

@@ -152,9 +152,9 @@ bool LoadFamily(const std::string& dir, const std::string& familyName, FamilyRec
 
 bool LoadFamily(FileSystem& fs, const std::string& familyName, FamilyRecords& family) {
   std::string bytes;
-  if (!ReadWholeFile(fs, FamilyFileName(familyName, ".PER"), bytes)) return false;
+  if (!ReadWholeFile(fs, FamilyFileName(familyName, extension::Persons), bytes)) return false;
   std::string countBytes;
-  ReadWholeFile(fs, FamilyFileName(familyName, ".CNT"), countBytes);
+  ReadWholeFile(fs, FamilyFileName(familyName, extension::Counts), countBytes);
   CountsRecord counts;
   if (countBytes.size() >= CountsRecord::Length) {
     counts = Decode<CountsRecord>(reinterpret_cast<const uint8_t*>(countBytes.data()));
