@@ -121,7 +121,9 @@ TEST(FamilySave, AFamilyIsLoadedUpToItsCountsOrItsFilesEnds) {
     EXPECT_EQ(f.notes.size(), c.notes);
     EXPECT_EQ(f.marriages.size(), c.marriages);
     EXPECT_EQ(f.divorces.size(), c.divorces);
-    if (!f.persons.empty()) EXPECT_EQ(f.persons.back().GivenNames, muller.persons[f.persons.size() - 1].GivenNames);
+    if (!f.persons.empty()) {
+      EXPECT_EQ(f.persons.back().GivenNames, muller.persons[f.persons.size() - 1].GivenNames);
+    }
   }
   dir.Write("MULLER.CNT", counts);
   std::filesystem::remove(dir.File("MULLER.PER"));
