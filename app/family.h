@@ -6,9 +6,6 @@ namespace kithly {
 // Opens the family named by store.FamilyName and reads its sort, counts and
 // settings records; the settings header is rewritten with blanks.
 void OpenFamily(Program& prog);
-// Builds the children index and, when it had to stop at 65535 entries,
-// says so and waits for a key.
-void RebuildChildIndex(Program& prog);
 // Leaving a family: rebuilds the children index when it is out of date,
 // then closes the files and lets the family's lock go.
 void CloseFamily(Program& prog);

@@ -5,6 +5,7 @@
 #include "app/counts_screens.h"
 #include "app/family.h"
 #include "app/shell.h"
+#include "core/child_index_upkeep.h"
 #include "display/display.h"
 #include "entry/drivers.h"
 #include "entry/marriage_entry.h"

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/child_index_upkeep.h"
 #include "print/family_group_sheets.h"
 #include "print/file_output.h"
 #include "store/descendant_walk.h"
@@ -180,6 +181,7 @@ void ShowLegend(Ui& ui) {
 }
 
 ScreenExit RunFamilyGroup(Program& prog, const GroupForm& form, long person) {
+  UseCurrentChildIndex(prog);
   Ui& ui = prog.ui;
   FamilyGroupView view(prog, form);
   ui.MenuMode = MenuModeOf(form.option);

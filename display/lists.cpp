@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/child_index_upkeep.h"
 #include "display/display.h"
 #include "store/family_view.h"
 #include "ui/colours.h"
@@ -280,6 +281,7 @@ std::optional<long> PersonList(Program& prog) {
 }
 
 std::optional<long> MarriageList(Program& prog) {
+  UseCurrentChildIndex(prog);
   Ui& ui = prog.ui;
   const FamilyView family(prog.store);
   family.ReadCounts();

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/child_index_upkeep.h"
 #include "display/display.h"
 #include "store/family_view.h"
 #include "ui/dates.h"
@@ -238,6 +239,7 @@ constexpr auto kBrowserKeys = JoinKeys(DisplayScreenKeys, std::array<CommandKeys
 }  // namespace
 
 ScreenExit PersonBrowserScreen(Program& prog, ScreenEntry how, long asked) {
+  UseCurrentChildIndex(prog);
   Ui& ui = prog.ui;
   const FamilyView family(prog.store);
   // The person loaded last, whose parents F and M go to.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/child_index_upkeep.h"
 #include "print/print_job.h"
 #include "store/family_view.h"
 #include "ui/colours.h"
@@ -56,6 +57,7 @@ std::string EntryLine(int n, const ChildIndexEntry& e) {
 }  // namespace
 
 void PrintChildIndexListing(Program& prog) {
+  UseCurrentChildIndex(prog);
   const FamilyView family(prog.store);
   ShowPrinting(prog.ui);
   family.ReadCounts();

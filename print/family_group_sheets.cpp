@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/child_index_upkeep.h"
 #include "print/print_job.h"
 #include "store/descendant_walk.h"
 #include "store/family_view.h"
@@ -223,6 +224,7 @@ void ChildSection(Sheet& sh, const NamedPerson& n) {
 // A whole sheet: the root read, the first heading, the body, the job's end.
 template <class Body>
 void PrintSheet(Program& prog, int rootId, const char* title, Body body) {
+  UseCurrentChildIndex(prog);
   const FamilyView family(prog.store);
   family.ReadCounts();
   PersonRecord root;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/child_index_upkeep.h"
 #include "print/print_job.h"
 #include "store/ancestor_slots.h"
 #include "store/family_view.h"
@@ -134,6 +135,7 @@ void PrintBox(const FamilyView& family, PrintJob& job, const AncestorSlot& a, in
 }  // namespace
 
 void PrintFamilyTree(Program& prog, int rootId) {
+  UseCurrentChildIndex(prog);
   const FamilyView family(prog.store);
   const AncestorTable tree = PlaceAncestors(family, std::max(rootId, 1));
   PrintJob job(prog);

@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 
+#include "core/child_index_upkeep.h"
 #include "print/report_run.h"
 #include "print/report_selection.h"
 #include "store/driver_file.h"
@@ -114,6 +115,14 @@ bool OpenDriver(Program& prog, RecordFile& driver) {
   return false;
 }
 
+// Reports S and V, and Y but by id, read each person's children index
+// entries, which must be current before the first is read.
+void UseChildIndexFor(Program& prog) {
+  const ReportSelection& sel = prog.selection;
+  const char letter = sel.ReportLetter;
+  if (letter == 'S' || letter == 'V' || (letter == 'Y' && sel.SortKey != SortOrder::Id)) UseCurrentChildIndex(prog);
+}
+
 }  // namespace
 
 bool PassesLimits(const ReportSelection& sel, const PersonRecord& p, const DeathRecord& d) {
@@ -140,6 +149,7 @@ void PrintReport(Program& prog) {
       return;
     }
     sel.Purpose = ReadDriverPurpose(driver);
+    UseChildIndexFor(prog);
     ReportWalks walks(prog);
     walks.Run().WalkPosition = FirstDriverEntry;
     walks.Run().PrintPageHeading();
@@ -152,6 +162,7 @@ void PrintReport(Program& prog) {
   if (sel.FromId.value == 0) sel.FromId = IdLimit::FirstId();
   // Report Y by id lists every marriage when no upper limit is given.
   if (sel.ToId.value == 0) sel.ToId = IdLimit::Count(marriages ? s.Counts.MarriageCount : s.Counts.PersonCount);
+  UseChildIndexFor(prog);
   ReportWalks walks(prog);
   walks.Run().WalkPosition = static_cast<int>(sel.FromId.value);
   walks.Run().PrintPageHeading();

@@ -28,7 +28,8 @@ const std::vector<std::string> kHeading = {
     "",
 };
 
-// A family of `n` children-index entries written straight into the index.
+// A family of `n` children-index entries written straight into the index,
+// marked current so that the listing takes them as they are.
 void WriteEntries(TestProgram& t, int n) {
   t.OpenFamily();
   Store& s = t.prog.store;
@@ -45,6 +46,8 @@ void WriteEntries(TestProgram& t, int n) {
   }
   s.Counts.SetChildEntries(n);
   WriteCounts(s);
+  s.Sort.ChildIndexCurrent = 1;
+  WriteSort(s);
 }
 
 std::string EntryLine(int n) {
