@@ -17,6 +17,7 @@
 #include "entry/person_entry.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "print/family_group_sheets.h"
 #include "store/family_ops.h"
 #include "store/store.h"
 #include "tests/support/family_fixture.h"
@@ -129,6 +130,13 @@ void CloseOutOfDate(TestProgram& t) {
   CloseFamily(t.prog);
 }
 
+// A reader of the children index meeting it out of date in the same way:
+// the four-generation sheet rebuilds it before reading it.
+void ReadOutOfDate(TestProgram& t) {
+  t.prog.store.Sort.ChildIndexCurrent = 0;
+  PrintFamilyGroup4(t.prog, 1);
+}
+
 struct RebuildCase {
   const char* name;
   void (*op)(TestProgram&);
@@ -138,6 +146,7 @@ struct RebuildCase {
 const RebuildCase kRebuilds[] = {
     {"option S", CreateBothIndexes, true},
     {"closing the family", CloseOutOfDate, false},
+    {"a reader of the children index", ReadOutOfDate, false},
 };
 
 TEST(CrashDuringRebuild, EachIndexFileIsWholeAndTheFlagNeverClaimsANewIndexTooEarly) {
