@@ -263,3 +263,41 @@ journey_open_family() {
   expect_text "Press option wanted - ESC = Quit"
   settle "in the main menu"
 }
+
+# From the main menu, option E: DOE, JOHN (1, M) and ROE, MARY (2, F), then
+# their son DOE, PAUL (3, M, born 05/06/1930) with his parents typed as
+# Ids; back in the main menu.
+journey_enter_doe_family() {
+  press E
+  expect_text "E - ADD Persons"
+  type_text "DOE"; press Tab; type_text "JOHN"; press Tab; type_text "M"
+  press Escape
+  expect_text "ADD a NEW record"
+  press A
+  expect_text "Id:    2"
+  type_text "ROE"; press Tab; type_text "MARY"; press Tab; type_text "F"
+  press Escape
+  settle
+  press A
+  expect_text "Id:    3"
+  type_text "DOE"; press Tab; type_text "PAUL"; press Tab; type_text "M"
+  press Tab; press Tab               # Code, Status
+  type_text "1"; press Enter         # father
+  type_text "2"; press Enter         # mother
+  type_text "05/06/1930"; press Escape
+  expect_text "ROE, MARY"
+  settle
+  press Escape
+  expect_text "Press option wanted"
+}
+
+# From the main menu: Esc, the exit screen, and the program's end with
+# status 0; the journey has passed.
+journey_quit() {
+  press Escape
+  expect_text "has ended"
+  press Enter
+  wait_for_exit
+  assert_eq "$JOURNEY_STATUS" 0 "exit status"
+  journey_pass
+}

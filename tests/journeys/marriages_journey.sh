@@ -9,27 +9,7 @@ journey_start "$1"
 journey_open_family "JOURNEY"
 
 note "persons: father, mother and their son"
-press E
-expect_text "E - ADD Persons"
-type_text "DOE"; press Tab; type_text "JOHN"; press Tab; type_text "M"
-press Escape
-expect_text "ADD a NEW record"
-press A
-expect_text "Id:    2"
-type_text "ROE"; press Tab; type_text "MARY"; press Tab; type_text "F"
-press Escape
-settle
-press A
-expect_text "Id:    3"
-type_text "DOE"; press Tab; type_text "PAUL"; press Tab; type_text "M"
-press Tab; press Tab               # Code, Status
-type_text "1"; press Enter         # father
-type_text "2"; press Enter         # mother
-type_text "05/06/1930"; press Escape
-expect_text "ROE, MARY"
-settle
-press Escape
-expect_text "Press option wanted"
+journey_enter_doe_family
 
 note "marriage of persons 1 and 2, and its divorce"
 press G

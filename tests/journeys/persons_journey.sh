@@ -101,9 +101,4 @@ assert_at 6 2 "     3 HILL"
 press Escape
 expect_text "Press option wanted"
 
-press Escape
-expect_text "has ended"
-press Enter
-wait_for_exit
-assert_eq "$JOURNEY_STATUS" 0 "exit status"
-journey_pass
+journey_quit
