@@ -102,6 +102,12 @@ const std::vector<Reader>& Readers() {
       {"four-generation sheet", [](TestProgram& t) { PrintFamilyGroup4(t.prog, 1); }, true, "(3) ADAMS, ANN"},
       {"one-generation sheet", [](TestProgram& t) { PrintFamilyGroup1(t.prog, 1); }, true, "(3) ADAMS, ANN"},
       {"printed tree", [](TestProgram& t) { PrintFamilyTree(t.prog, 3); }, true, "Mar: 06/07/1879"},
+      {"tree printed from its screen",
+       [](TestProgram& t) {
+         t.keys.Type("P");
+         test::RunsOutOfKeys([&] { RunDisplayScreens(t.prog, 'L', 3); });
+       },
+       true, "Mar: 06/07/1879"},
       {"report S", [](TestProgram& t) { Report(t, 'S', SortOrder::Id); }, true, "Name: ADAMS, ANN"},
       {"report V", [](TestProgram& t) { Report(t, 'V', SortOrder::Id); }, true, "Child: (3) ADAMS, ANN"},
       {"report Y by surname", [](TestProgram& t) { Report(t, 'Y', SortOrder::Surname); }, true, "BAKER"},
@@ -120,6 +126,8 @@ TEST(ChildIndexReaders, EachShowsANewChildAndMarriageWithoutARebuildByHand) {
     r.run(c.t);
     const std::string seen = r.printed ? c.t.printer.Bytes() : ScreenText(c.t);
     EXPECT_NE(seen.find(r.shows), std::string::npos) << seen;
+    // The reader's own screen is back once the index is rebuilt.
+    EXPECT_EQ(ScreenText(c.t).find("Making Children Index"), std::string::npos);
     EXPECT_EQ(c.t.dir.Read("TEST.IXC"), c.RebuiltIndex());
     EXPECT_EQ(Int16At(c.t.dir.Read("TEST.CNT"), 2), 4);  // ChildIndexCount
     EXPECT_EQ(c.FlagOnDisk(), 1);
