@@ -16,6 +16,7 @@
 #include "gedcom/command.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "print/family_group_sheets.h"
 #include "store/family_lock.h"
 #include "store/family_ops.h"
 #include "store/family_save.h"
@@ -115,6 +116,14 @@ void RebuildIndexes(SweepProgram& p) {
   CreateTwoFiles(p.prog);
 }
 
+// The four-generation sheet with the children index marked out of date in
+// memory: the sheet rebuilds it before reading it.
+void SheetOutOfDate(SweepProgram& p) {
+  OpenAt(p, 13);
+  p.prog.store.Sort.ChildIndexCurrent = 0;
+  PrintFamilyGroup4(p.prog, 1);
+}
+
 void DeleteMax(SweepProgram& p) {
   OpenAt(p, 5);
   DeletePerson(p.prog.store, 1);
@@ -153,6 +162,8 @@ const HandledCase kHandled[] = {
     {"the whole family saved", SaveWithAPersonMore, ENOSPC, err::DiskFull, kDiskFull},
     {"option S", RebuildIndexes, EIO, err::DeviceIO, kDeviceIo},
     {"option S", RebuildIndexes, ENOSPC, err::DiskFull, kDiskFull},
+    {"a reader's rebuild of the children index", SheetOutOfDate, EIO, err::DeviceIO, kDeviceIo},
+    {"a reader's rebuild of the children index", SheetOutOfDate, ENOSPC, err::DiskFull, kDiskFull},
     {"a deletion", DeleteMax, EIO, err::DeviceIO, kDeviceIo},
     {"a deletion", DeleteMax, ENOSPC, err::DiskFull, kDiskFull},
 };
