@@ -46,6 +46,7 @@ void UseCurrentChildIndex(Program& prog) {
     for (int c = 1; c <= Screen::Cols; ++c) screen.SetCell(r, c, cells[i++]);
   ui.ScreenWindow = window;
   screen.SetColours(fg, bg);
+  screen.Present();
 }
 
 }  // namespace kithly

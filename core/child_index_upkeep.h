@@ -20,7 +20,8 @@ void RebuildOutOfDateChildIndex(Program& prog);
 // What every reader of the children index (the entries or any person's
 // FirstChildEntry) calls before its first read: the rebuild above when the
 // index is out of date, with the screen, its window and its colours as they
-// were before afterwards, so the reader goes on from its own screen.
+// were before afterwards (and the screen shown so), so the reader goes on
+// from its own screen.
 void UseCurrentChildIndex(Program& prog);
 
 }  // namespace kithly
