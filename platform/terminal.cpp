@@ -28,6 +28,10 @@ namespace {
 
 constexpr const char* kTooSmall = "KITHLY needs a terminal of at least 80 columns and 25 rows.";
 constexpr const char* kTooSmallNow = "Please make this one larger (now %d columns, %d rows).";
+constexpr const char* kTooSmallWayOut = "Esc or Ctrl-C ends KITHLY.";
+constexpr const char* kEndedTooSmall = "kithly: ended while the terminal was smaller than 80 columns and 25 rows";
+
+constexpr int kCtrlC = 3;
 
 constexpr int kCtrlZ = 26;
 constexpr int kEsc = 27;
@@ -387,6 +391,7 @@ void Terminal::ShowTooSmall() {
   std::snprintf(now, sizeof now, kTooSmallNow, COLS, LINES);
   mvwaddnstr(stdscr, 0, 0, kTooSmall, COLS);
   if (LINES > 1) mvwaddnstr(stdscr, 1, 0, now, COLS);
+  if (LINES > 2) mvwaddnstr(stdscr, 2, 0, kTooSmallWayOut, COLS);
   wattr_set(stdscr, A_NORMAL, 0, nullptr);
   leaveok(stdscr, TRUE);
   if (shownCursor_ != 0) curs_set(0);
@@ -487,7 +492,12 @@ std::optional<KeyCode> Terminal::Interpret(int status, unsigned ch) {
     Suspend();
     return std::nullopt;
   }
-  if (tooSmall_) return std::nullopt;
+  if (tooSmall_) {
+    // The one way on besides a larger terminal: Esc alone or Ctrl-C ends
+    // the program; every other key is passed over.
+    if (ch == kCtrlC || (ch == kEsc && ReadEscape() == key::Esc)) Terminate(1, kEndedTooSmall);
+    return std::nullopt;
+  }
   if (ch == kEsc) return ReadEscape();
   auto k = KeyFromChar(static_cast<char32_t>(ch));
   if (!k) Beep();

@@ -50,7 +50,9 @@ class Terminal : public Screen, public Keyboard, public Terminator {
 
   // Makes the next Present repaint the whole terminal, not just the changes.
   void Redraw();
-  // Whether the terminal is large enough for the 80x25 screen.
+  // Whether the terminal is large enough for the 80x25 screen. While it is
+  // not, a message says so and keys are passed over, but for Esc and Ctrl-C,
+  // which end the program (Terminate, status 1).
   bool Fits() const { return !tooSmall_; }
 
   // How long an Esc waits for the rest of an escape sequence: long enough

@@ -230,8 +230,8 @@ TEST_F(TerminalOnPty, ATooSmallTerminalShowsAMessageUntilItIsLargeEnough) {
   EXPECT_FALSE(term->PollKey().has_value());
   EXPECT_FALSE(term->Fits());
   EXPECT_NE(pty.Drain().find("at least 80 columns and 25 rows"), std::string::npos);
-  // Keys meanwhile are not taken as the program's.
-  pty.Type("k");
+  // Keys meanwhile are not taken as the program's, nor do they end it.
+  pty.Type("k\x1b[A\x1b[99~");
   pty.Drain(20);
   EXPECT_FALSE(term->PollKey().has_value());
 
@@ -277,11 +277,12 @@ struct ChildOutcome {
 };
 
 // The child starts a terminal, paints, tells the parent and then does what
-// `act` does (or waits to be signalled).
+// `act` does (or waits to be signalled); the parent then sends the signal, if
+// any, and types `typed`. A child that does not end is killed.
 template <class Act>
-ChildOutcome RunChild(int signal, Act act) {
+ChildOutcome RunChild(int signal, Act act, const std::string& typed = "", int rows = 25, int cols = 80) {
   ChildOutcome outcome;
-  Pty pty;
+  Pty pty(rows, cols);
   int ready[2], errors[2];
   if (::pipe(ready) != 0 || ::pipe(errors) != 0) return outcome;
   std::fflush(nullptr);
@@ -313,13 +314,19 @@ ChildOutcome RunChild(int signal, Act act) {
       if (::read(ready[0], &c, 1) != 1) break;
       outcome.rawWhileRunning = !Cooked(pty.Mode());
       if (signal) ::kill(pid, signal);
+      if (!typed.empty()) pty.Type(typed);
       break;
     }
   }
-  for (int waited = 0; waited < 500; ++waited) {
+  bool ended = false;
+  for (int waited = 0; waited < 500 && !ended; ++waited) {
     outcome.sent += pty.Drain(0);
-    if (::waitpid(pid, &outcome.status, WNOHANG) == pid) break;
-    ::usleep(10000);
+    ended = ::waitpid(pid, &outcome.status, WNOHANG) == pid;
+    if (!ended) ::usleep(10000);
+  }
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &outcome.status, 0);
   }
   outcome.sent += pty.Drain(20);
   outcome.cookedAfter = Cooked(pty.Mode());
@@ -349,6 +356,22 @@ TEST(TerminalWaysOut, TerminateRestoresReportsAndExits) {
   EXPECT_TRUE(o.cookedAfter);
   EXPECT_NE(o.sent.find("\x1b[?1049l"), std::string::npos);
   EXPECT_EQ(o.errors, "fatal: something broke\n");
+}
+
+// A terminal too small to show the screen: its message names the way out,
+// and Esc or Ctrl-C ends the program with the terminal put back.
+TEST(TerminalWaysOut, EscOrCtrlCOnATooSmallTerminalEndTheProgram) {
+  for (const char* typed : {"\x1b", "\x03"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(typed)));
+    ChildOutcome o = RunChild(0, [](Terminal& t) { t.WaitKey(); }, typed, 24, 80);
+    EXPECT_NE(o.sent.find("KITHLY needs a terminal of at least 80 columns and 25 rows."), std::string::npos);
+    EXPECT_NE(o.sent.find("Esc or Ctrl-C ends KITHLY."), std::string::npos);
+    ASSERT_TRUE(WIFEXITED(o.status));
+    EXPECT_EQ(WEXITSTATUS(o.status), 1);
+    EXPECT_TRUE(o.cookedAfter);
+    EXPECT_NE(o.sent.find("\x1b[?1049l"), std::string::npos);
+    EXPECT_EQ(o.errors, "kithly: ended while the terminal was smaller than 80 columns and 25 rows\n");
+  }
 }
 
 TEST(TerminalWaysOut, ACrashStillLeavesAUsableTerminal) {
