@@ -131,6 +131,59 @@ TEST_F(TerminalOnPty, KeysArriveAsTheProgramsCodes) {
   for (const Case& c : cases) EXPECT_EQ(KeyAfter(c.bytes), c.key) << testing::PrintToString(c.bytes);
 }
 
+// A key that is no character of the locale is dropped with one beep, and
+// every key after it works, Esc and Ctrl-C among them.
+TEST_F(TerminalOnPty, AKeyTheLocaleCannotReadIsDroppedWithABeepAndTheNextKeysWork) {
+  struct Case {
+    const char* locale;
+    const char* typed;
+    KeyCode key;  // the first key that comes through
+    int beeps;
+  };
+  const Case cases[] = {
+      {"C", "\xc3\xa9x", 'x', 1},
+      {"C", "\xc3\xa9\x1b", key::Esc, 1},
+      {"C", "\xc3\xa9\x03", 3, 1},
+      {"C", "\xc3\xa9\xc3\xa9\x1b[A", key::Up, 2},
+      {"C", "\xe2\x82\xac\r", key::Enter, 1},
+      {"C", "\xe9y", 'y', 1},
+      {"C", "\xc3\x1b", key::Esc, 1},
+      {"C.UTF-8", "\xc3\xa9", 130, 0},
+      {"C.UTF-8", "\xe9y", 'y', 1},
+      {"C.UTF-8", "\xe2\x82\xacz", 'z', 1},  // a character code page 437 lacks
+      {"C.UTF-8", "\xff\x03", 3, 1},
+  };
+  std::string locale;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.locale << " " << testing::PrintToString(std::string(c.typed)));
+    if (locale != c.locale) {
+      locale = c.locale;
+      StartAs("xterm-256color", c.locale);
+    }
+    const int beeps = term->Beeps();
+    EXPECT_EQ(KeyAfter(c.typed), c.key);
+    EXPECT_EQ(term->Beeps(), beeps + c.beeps);
+    EXPECT_FALSE(term->PollKey().has_value());
+  }
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+}
+
+// The first byte of a character with the rest cut short: dropped once the
+// rest does not come, and the next key is itself.
+TEST_F(TerminalOnPty, ACharacterCutShortIsDropped) {
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    StartAs("xterm-256color", locale);
+    const int beeps = term->Beeps();
+    pty.Type("\xe2\x82");
+    pty.Drain(20);
+    EXPECT_FALSE(term->PollKey().has_value());
+    EXPECT_EQ(term->Beeps(), beeps + 1);
+    EXPECT_EQ(KeyAfter("k"), 'k');
+  }
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+}
+
 TEST_F(TerminalOnPty, EscAloneIsEscAndEscBeforeALetterKeepsTheLetter) {
   EXPECT_EQ(KeyAfter("\x1b"), key::Esc);
   EXPECT_EQ(KeyAfter("\x1bq"), key::Esc);
