@@ -32,7 +32,6 @@ constexpr const char* kTooSmallWayOut = "Esc or Ctrl-C ends KITHLY.";
 constexpr const char* kEndedTooSmall = "kithly: ended while the terminal was smaller than 80 columns and 25 rows";
 
 constexpr int kCtrlC = 3;
-
 constexpr int kCtrlZ = 26;
 constexpr int kEsc = 27;
 
