@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,32 @@ std::optional<KeyCode> KeypadKey(char final) {
   }
 }
 
+// How many bytes a key whose first byte is b has in UTF-8: 1 for a byte that
+// cannot begin a character there.
+size_t Utf8KeyLength(unsigned char b) {
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  return 1;
+}
+
+bool IsContinuationByte(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
+
 }  // namespace
+
+TypedChar DecodeTypedChar(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  std::mbstate_t state{};
+  wchar_t w = 0;
+  const size_t r = std::mbrtowc(&w, bytes.data(), bytes.size(), &state);
+  if (r == static_cast<size_t>(-2)) return {};
+  if (r != static_cast<size_t>(-1)) return {TypedChar::Kind::Char, static_cast<char32_t>(w), r == 0 ? 1 : r};
+  const size_t keyLength = Utf8KeyLength(static_cast<unsigned char>(bytes[0]));
+  size_t n = 1;
+  while (n < keyLength && n < bytes.size() && IsContinuationByte(static_cast<unsigned char>(bytes[n]))) ++n;
+  if (n < keyLength && n == bytes.size()) return {};
+  return {TypedChar::Kind::Invalid, 0, n};
+}
 
 std::optional<KeyCode> KeyFromChar(char32_t ch) {
   if (ch == 127) return key::Backspace;

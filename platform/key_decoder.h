@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -27,6 +28,25 @@ constexpr int CtrlDown = 145;
 // other characters as their code-page-437 byte; none when code page 437 has
 // no such character.
 std::optional<KeyCode> KeyFromChar(char32_t ch);
+
+// What typed bytes begin with, read in the locale's character encoding
+// (LC_CTYPE of the calling thread).
+struct TypedChar {
+  enum class Kind {
+    Char,     // the first `length` bytes are the character `ch`
+    Partial,  // the bytes may still become a character or one key: more may follow
+    Invalid,  // the first `length` bytes are one key that is no character of the locale
+  };
+  Kind kind = Kind::Partial;
+  char32_t ch = 0;
+  size_t length = 0;
+};
+
+// The first character of bytes. Bytes that are no character of the locale
+// are one key's worth as a terminal sends one in UTF-8 (a lead byte and the
+// continuation bytes it calls for), so that a key the locale cannot read is
+// dropped whole and the next key starts afresh.
+TypedChar DecodeTypedChar(std::string_view bytes);
 
 // A key by the name the curses library gives it ("KEY_UP", "KEY_F(2)",
 // "kEND5" for Ctrl-End ...); none for keys the program has no code for.

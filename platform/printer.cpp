@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -37,6 +39,26 @@ bool NoPrinterThere(int e) {
   }
 }
 
+// Waits at most ms milliseconds (without end when ms < 0) for the child to
+// end, and reaps it. False while it is still running; a child that is no
+// longer there counts as ended, with status -1.
+bool WaitForChild(pid_t pid, int ms, int& status) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const pid_t r = ::waitpid(pid, &status, ms < 0 ? 0 : WNOHANG);
+    if (r == pid) return true;
+    if (r < 0 && errno != EINTR) {
+      status = -1;
+      return true;
+    }
+    if (r < 0) continue;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    ::poll(nullptr, 0, static_cast<int>(std::min<long long>(left, 5)));
+  }
+}
+
 }  // namespace
 
 EnvPrinter::EnvPrinter() {
@@ -44,8 +66,11 @@ EnvPrinter::EnvPrinter() {
   target_ = env && *env ? env : "KITHLY.PRN";
 }
 
-// Nothing is left to report a failure to once the printer goes.
-EnvPrinter::~EnvPrinter() { static_cast<void>(CloseTarget()); }
+// Nothing is left to report a failure to once the printer goes; a command
+// that does not end is stopped.
+EnvPrinter::~EnvPrinter() {
+  if (CloseTarget() != 0) StopCommand();
+}
 
 int EnvPrinter::OpenTarget() {
   if (fd_ >= 0) return 0;
@@ -54,6 +79,8 @@ int EnvPrinter::OpenTarget() {
     std::vector<std::string> args;
     for (std::string w; words >> w;) args.push_back(w);
     if (args.empty()) return EINVAL;
+    // A command of an earlier job that has not ended is not left behind.
+    if (child_ > 0) StopCommand();
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -110,14 +137,28 @@ int EnvPrinter::CloseTarget() {
   }
   if (child_ > 0) {
     int status = 0;
-    pid_t r;
-    while ((r = ::waitpid(child_, &status, 0)) < 0 && errno == EINTR) {
-    }
+    if (!WaitForChild(child_, stallMs_, status)) return e != 0 ? e : ENXIO;
     child_ = -1;
-    const bool printed = r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool printed = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (e == 0 && !printed) e = EIO;
   }
   return e;
+}
+
+// The command is not waited for before it is told to stop.
+void EnvPrinter::StopCommand() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (child_ <= 0) return;
+  int status = 0;
+  ::kill(child_, SIGTERM);
+  if (!WaitForChild(child_, graceMs_, status)) {
+    ::kill(child_, SIGKILL);
+    WaitForChild(child_, -1, status);
+  }
+  child_ = -1;
 }
 
 int EnvPrinter::Send(std::string_view bytes, size_t& sent) {
@@ -137,7 +178,7 @@ int EnvPrinter::Send(std::string_view bytes, size_t& sent) {
       int e = errno;
       // Start afresh on the retry (a pipe is restarted, a file reopened);
       // the failed write is what is reported.
-      static_cast<void>(CloseTarget());
+      if (CloseTarget() != 0) StopCommand();
       return e;
     }
     sent += static_cast<size_t>(r);
@@ -147,9 +188,6 @@ int EnvPrinter::Send(std::string_view bytes, size_t& sent) {
 
 int EnvPrinter::EndJob() { return CloseTarget(); }
 
-void EnvPrinter::AbandonJob() {
-  if (child_ > 0) ::kill(child_, SIGTERM);
-  static_cast<void>(CloseTarget());
-}
+void EnvPrinter::AbandonJob() { StopCommand(); }
 
 }  // namespace kithly

@@ -21,8 +21,9 @@ class Printer {
   // that did not.
   [[nodiscard]] virtual int Send(std::string_view bytes, size_t& sent) = 0;
   // The end of a print job: a piped printer command is closed so it can
-  // print. Returns 0 or an errno value: a failed close, or EIO for a printer
-  // command that did not end with status 0.
+  // print. Returns 0 or an errno value: a failed close, EIO for a printer
+  // command that did not end with status 0, or ENXIO for one that does not
+  // end (the printer is not ready; the end is tried again or given up).
   [[nodiscard]] virtual int EndJob() { return 0; }
   // The end of a job the user gave up: whatever is open is let go, and a
   // piped printer command is stopped rather than waited for.
@@ -36,24 +37,31 @@ class Printer {
 //
 // A path that leads to no printer (a folder, a missing folder, a FIFO that no
 // one reads) is a printer that is not ready (ENXIO), and so is one that takes
-// nothing for `stallMs` milliseconds: the program never waits on it without
-// a message.
+// nothing for `stallMs` milliseconds, and a printer command that has not
+// ended `stallMs` after the end of its job: the program never waits on it
+// without a message. A command given up is sent SIGTERM, and SIGKILL when it
+// has not ended `graceMs` later.
 class EnvPrinter : public Printer {
  public:
   static constexpr int DefaultStallMs = 10000;
+  static constexpr int DefaultGraceMs = 2000;
   EnvPrinter();
-  explicit EnvPrinter(std::string target, int stallMs = DefaultStallMs)
-      : target_(std::move(target)), stallMs_(stallMs) {}
+  explicit EnvPrinter(std::string target, int stallMs = DefaultStallMs, int graceMs = DefaultGraceMs)
+      : target_(std::move(target)), stallMs_(stallMs), graceMs_(graceMs) {}
   ~EnvPrinter() override;
   [[nodiscard]] int Send(std::string_view bytes, size_t& sent) override;
+  // A command still running after stallMs is a printer that is not ready
+  // (ENXIO); it is left running, and the next EndJob waits for it again.
   [[nodiscard]] int EndJob() override;
   void AbandonJob() override;
 
  private:
   int OpenTarget();
   int CloseTarget();
+  void StopCommand();
   std::string target_;
   int stallMs_ = DefaultStallMs;
+  int graceMs_ = DefaultGraceMs;
   int fd_ = -1;
   int child_ = -1;
 };

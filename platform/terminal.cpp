@@ -28,7 +28,10 @@ namespace {
 
 constexpr const char* kTooSmall = "KITHLY needs a terminal of at least 80 columns and 25 rows.";
 constexpr const char* kTooSmallNow = "Please make this one larger (now %d columns, %d rows).";
+constexpr const char* kTooSmallWayOut = "Esc or Ctrl-C ends KITHLY.";
+constexpr const char* kEndedTooSmall = "kithly: ended while the terminal was smaller than 80 columns and 25 rows";
 
+constexpr int kCtrlC = 3;
 constexpr int kCtrlZ = 26;
 constexpr int kEsc = 27;
 
@@ -387,6 +390,7 @@ void Terminal::ShowTooSmall() {
   std::snprintf(now, sizeof now, kTooSmallNow, COLS, LINES);
   mvwaddnstr(stdscr, 0, 0, kTooSmall, COLS);
   if (LINES > 1) mvwaddnstr(stdscr, 1, 0, now, COLS);
+  if (LINES > 2) mvwaddnstr(stdscr, 2, 0, kTooSmallWayOut, COLS);
   wattr_set(stdscr, A_NORMAL, 0, nullptr);
   leaveok(stdscr, TRUE);
   if (shownCursor_ != 0) curs_set(0);
@@ -429,12 +433,15 @@ void Terminal::BuildRestoreBytes() {
 
 // ---- keyboard ----
 
+// One byte, or a key the library knows by its sequence (KEY_CODE_YES). The
+// bytes of a character are put together here, not by the library, whose wait
+// for the rest of a character the locale cannot read would never end.
 int Terminal::Read(int timeoutMs, unsigned& ch) {
   wtimeout(stdscr, timeoutMs);
-  wint_t w = 0;
-  int status = wget_wch(stdscr, &w);
-  ch = static_cast<unsigned>(w);
-  return status;
+  const int c = wgetch(stdscr);
+  if (c == ERR) return ERR;
+  ch = static_cast<unsigned>(c);
+  return c >= KEY_MIN ? KEY_CODE_YES : OK;
 }
 
 KeyCode Terminal::WaitKey() {
@@ -487,11 +494,39 @@ std::optional<KeyCode> Terminal::Interpret(int status, unsigned ch) {
     Suspend();
     return std::nullopt;
   }
-  if (tooSmall_) return std::nullopt;
+  if (tooSmall_) {
+    // The one way on besides a larger terminal: Esc alone or Ctrl-C ends
+    // the program; every other key is passed over.
+    if (ch == kCtrlC || (ch == kEsc && ReadEscape() == key::Esc)) Terminate(1, kEndedTooSmall);
+    return std::nullopt;
+  }
   if (ch == kEsc) return ReadEscape();
-  auto k = KeyFromChar(static_cast<char32_t>(ch));
-  if (!k) Beep();
-  return k;
+  return ReadChar(ch);
+}
+
+// A typed character from its first byte and those that come with it. Bytes
+// that are no character of the locale are dropped with one beep per key;
+// what follows them is the next key.
+std::optional<KeyCode> Terminal::ReadChar(unsigned first) {
+  std::string bytes(1, static_cast<char>(first));
+  for (;;) {
+    const TypedChar typed = DecodeTypedChar(bytes);
+    if (typed.kind != TypedChar::Kind::Partial) {
+      for (size_t i = bytes.size(); i > typed.length; --i) ungetch(static_cast<unsigned char>(bytes[i - 1]));
+      auto k = typed.kind == TypedChar::Kind::Char ? KeyFromChar(typed.ch) : std::nullopt;
+      if (!k) Beep();
+      return k;
+    }
+    unsigned ch = 0;
+    const int status = Read(EscapeDelayMs, ch);
+    if (status == KEY_CODE_YES) ungetch(static_cast<int>(ch));
+    if (status != OK) {
+      // The rest of the character never came.
+      Beep();
+      return std::nullopt;
+    }
+    bytes.push_back(static_cast<char>(ch));
+  }
 }
 
 // An Esc from the library is either the Esc key or the start of a sequence
@@ -501,10 +536,7 @@ std::optional<KeyCode> Terminal::ReadEscape() {
   int status = Read(0, ch);
   if (status == ERR) return key::Esc;
   if (status == KEY_CODE_YES || (ch != '[' && ch != 'O')) {
-    if (status == KEY_CODE_YES)
-      ungetch(static_cast<int>(ch));
-    else
-      unget_wch(static_cast<wchar_t>(ch));
+    ungetch(static_cast<int>(ch));
     return key::Esc;
   }
   std::string seq(1, static_cast<char>(ch));
@@ -512,17 +544,14 @@ std::optional<KeyCode> Terminal::ReadEscape() {
     status = Read(EscapeDelayMs, ch);
     if (status == ERR) break;
     if (status == KEY_CODE_YES || ch < 0x20 || ch > 0x7E) {
-      if (status == KEY_CODE_YES)
-        ungetch(static_cast<int>(ch));
-      else
-        unget_wch(static_cast<wchar_t>(ch));
+      ungetch(static_cast<int>(ch));
       break;
     }
     seq.push_back(static_cast<char>(ch));
   }
   if (!EscapeSequenceComplete(seq)) {
     // Esc and then typed characters after all: give those back.
-    for (auto it = seq.rbegin(); it != seq.rend(); ++it) unget_wch(static_cast<wchar_t>(*it));
+    for (auto it = seq.rbegin(); it != seq.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
     return key::Esc;
   }
   auto k = DecodeEscapeSequence(seq);

@@ -50,11 +50,14 @@ class Terminal : public Screen, public Keyboard, public Terminator {
 
   // Makes the next Present repaint the whole terminal, not just the changes.
   void Redraw();
-  // Whether the terminal is large enough for the 80x25 screen.
+  // Whether the terminal is large enough for the 80x25 screen. While it is
+  // not, a message says so and keys are passed over, but for Esc and Ctrl-C,
+  // which end the program (Terminate, status 1).
   bool Fits() const { return !tooSmall_; }
 
-  // How long an Esc waits for the rest of an escape sequence: long enough
-  // for a slow link, short enough that Esc alone acts at once.
+  // How long an Esc waits for the rest of an escape sequence, and the first
+  // byte of a character for the rest of it: long enough for a slow link,
+  // short enough that Esc alone acts at once.
   static constexpr int EscapeDelayMs = 25;
 
  protected:
@@ -63,6 +66,7 @@ class Terminal : public Screen, public Keyboard, public Terminator {
  private:
   std::optional<KeyCode> Interpret(int status, unsigned ch);
   std::optional<KeyCode> ReadEscape();
+  std::optional<KeyCode> ReadChar(unsigned first);
   int Read(int timeoutMs, unsigned& ch);
   void Suspend();
   void OnResize();

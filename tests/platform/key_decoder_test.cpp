@@ -1,6 +1,7 @@
 #include "platform/key_decoder.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
 namespace kithly {
 namespace {
@@ -86,6 +87,75 @@ TEST(KeyDecoder, TypedCharacters) {
   EXPECT_EQ(KeyFromChar(U'Ö'), 153);
   EXPECT_FALSE(KeyFromChar(U'€'));
   EXPECT_FALSE(KeyFromChar(U'☺'));  // a picture character, not something one types
+}
+
+// The calling thread reads characters as a locale does while it lives.
+class CharactersOf {
+ public:
+  explicit CharactersOf(const char* name) : locale_(::newlocale(LC_CTYPE_MASK, name, nullptr)) {
+    if (locale_) previous_ = ::uselocale(locale_);
+  }
+  ~CharactersOf() {
+    if (!locale_) return;
+    ::uselocale(previous_);
+    ::freelocale(locale_);
+  }
+  bool Made() const { return locale_ != nullptr; }
+
+ private:
+  locale_t locale_;
+  locale_t previous_ = LC_GLOBAL_LOCALE;
+};
+
+// One key's bytes: a character, the start of one, or a key the locale cannot
+// read, dropped whole (as a UTF-8 terminal sends it) and no more than that.
+TEST(KeyDecoder, TypedBytesInTheLocalesEncoding) {
+  using Kind = TypedChar::Kind;
+  struct Case {
+    const char* locale;
+    const char* bytes;
+    Kind kind;
+    char32_t ch;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"C", "a", Kind::Char, U'a', 1},
+      {"C", "ab", Kind::Char, U'a', 1},
+      {"C", "\x1b", Kind::Char, 27, 1},
+      {"C", "\xc3", Kind::Partial, 0, 0},
+      {"C", "\xc3\xa9", Kind::Invalid, 0, 2},
+      {"C", "\xc3\xa9x", Kind::Invalid, 0, 2},
+      {"C", "\xc3\xa9\xc3\xa9", Kind::Invalid, 0, 2},  // two keys, dropped one at a time
+      {"C", "\xe2\x82", Kind::Partial, 0, 0},
+      {"C", "\xe2\x82\xac\x03", Kind::Invalid, 0, 3},
+      {"C", "\xf0\x9f\x98\x80", Kind::Invalid, 0, 4},
+      {"C", "\xe9x", Kind::Invalid, 0, 1},  // a Latin-1 terminal's letter
+      {"C", "\xc3\x1b", Kind::Invalid, 0, 1},
+      {"C", "\x80\xa9", Kind::Invalid, 0, 1},
+      {"C", "\xff", Kind::Invalid, 0, 1},
+      {"C.UTF-8", "a", Kind::Char, U'a', 1},
+      {"C.UTF-8", "\xc3", Kind::Partial, 0, 0},
+      {"C.UTF-8", "\xc3\xa9", Kind::Char, U'é', 2},
+      {"C.UTF-8", "\xc3\xa9x", Kind::Char, U'é', 2},
+      {"C.UTF-8", "\xe2\x82\xac", Kind::Char, U'€', 3},
+      {"C.UTF-8", "\xe2\x82", Kind::Partial, 0, 0},
+      {"C.UTF-8", "\xe9x", Kind::Invalid, 0, 1},
+      {"C.UTF-8", "\xc3x", Kind::Invalid, 0, 1},
+      {"C.UTF-8", "\xc3\x1b", Kind::Invalid, 0, 1},
+      {"C.UTF-8", "\x80", Kind::Invalid, 0, 1},
+      {"C.UTF-8", "\xff", Kind::Invalid, 0, 1},
+      {"C.UTF-8", "\xc0\x80", Kind::Invalid, 0, 1},  // no UTF-8 character starts with c0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.locale << " " << testing::PrintToString(std::string(c.bytes)));
+    CharactersOf locale(c.locale);
+    ASSERT_TRUE(locale.Made());
+    const TypedChar got = DecodeTypedChar(c.bytes);
+    EXPECT_EQ(got.kind, c.kind);
+    if (c.kind == Kind::Partial) continue;
+    EXPECT_EQ(got.length, c.length);
+    if (c.kind == Kind::Char) EXPECT_EQ(got.ch, c.ch);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "app/shell.h"
 #include "core/program.h"
@@ -23,16 +25,22 @@ namespace {
 
 using test::TempDir;
 
-// SIGPIPE ignored while it lives, as the terminal owner has it in the
-// program, so a printer command that has gone away shows as EPIPE.
-struct SigpipeIgnored {
-  SigpipeIgnored() {
+// A signal ignored while it lives (a command started meanwhile inherits that).
+struct SignalIgnored {
+  explicit SignalIgnored(int signal) : sig(signal) {
     ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &previous);
+    ::sigaction(sig, &ignore, &previous);
   }
-  ~SigpipeIgnored() { ::sigaction(SIGPIPE, &previous, nullptr); }
+  ~SignalIgnored() { ::sigaction(sig, &previous, nullptr); }
+  int sig;
   struct sigaction ignore {};
   struct sigaction previous {};
+};
+
+// SIGPIPE ignored, as the terminal owner has it in the program, so a printer
+// command that has gone away shows as EPIPE.
+struct SigpipeIgnored : SignalIgnored {
+  SigpipeIgnored() : SignalIgnored(SIGPIPE) {}
 };
 
 void (*SigpipeDisposition())(int) {
@@ -209,6 +217,43 @@ TEST(EnvPrinter, AReaderThatStopsReadingIsAPrinterNotReady) {
   ::close(reader);
 }
 
+// Whether every child this process started has ended and been reaped.
+bool NoChildLeft() {
+  errno = 0;
+  return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+// A command that never ends: the end of the job says the printer is not
+// ready after the stall time, as often as it is tried, and giving the job up
+// stops the command (with SIGKILL when it ignores SIGTERM) and reaps it.
+TEST(EnvPrinter, ACommandThatNeverEndsIsAPrinterNotReadyUntilTheJobIsGivenUp) {
+  SigpipeIgnored sigpipe;
+  for (const bool ignoresSigterm : {false, true}) {
+    SCOPED_TRACE(ignoresSigterm ? "ignores SIGTERM" : "ends on SIGTERM");
+    std::optional<SignalIgnored> sigterm;
+    if (ignoresSigterm) sigterm.emplace(SIGTERM);
+    EnvPrinter p("|sleep 100000", 50, 50);
+    EXPECT_EQ(Send(p, "line\r\n"), 0);
+    sigterm.reset();
+    EXPECT_EQ(p.EndJob(), ENXIO);
+    EXPECT_EQ(p.EndJob(), ENXIO);
+    EXPECT_EQ(ErrorCodeFor(ENXIO), err::DeviceFault);
+    EXPECT_FALSE(NoChildLeft());
+    p.AbandonJob();
+    EXPECT_TRUE(NoChildLeft());
+  }
+}
+
+// A printer that goes with its command still running does not leave it.
+TEST(EnvPrinter, APrinterThatGoesStopsItsCommand) {
+  SigpipeIgnored sigpipe;
+  {
+    EnvPrinter p("|sleep 100000", 50, 50);
+    EXPECT_EQ(Send(p, "line\r\n"), 0);
+  }
+  EXPECT_TRUE(NoChildLeft());
+}
+
 // A program whose printer is given by the test.
 struct ProgramWithPrinter {
   explicit ProgramWithPrinter(Printer& printer)
@@ -354,6 +399,31 @@ TEST(PrintingThroughTheProgram, EscAtTheEndOfAJobAbandonsIt) {
   EXPECT_EQ(t.prog.errors.LastCode(), err::DeviceIO);
   EXPECT_FALSE(t.prog.printing.Cancelled());
   EXPECT_EQ(t.keys.Pending(), 0u);
+}
+
+// The end of a job on a command that never ends: the printer message, a key
+// waits once more, Esc gives the job up and the command is gone.
+TEST(PrintingThroughTheProgram, EscAtTheEndOfAJobStopsACommandThatNeverEnds) {
+  SigpipeIgnored sigpipe;
+  {
+    EnvPrinter hung("|sleep 100000", 50, 50);
+    ProgramWithPrinter t(hung);
+    t.prog.printing.PrintBytes("line\r\n");
+    EXPECT_THROW(t.prog.printing.EndPrintJob(), KeysExhausted);
+    EXPECT_EQ(t.screen.RowText(22).substr(2, kNotReadyLine.size()), kNotReadyLine);
+    EXPECT_EQ(t.screen.RowText(23).substr(2, kCancelLine.size()), kCancelLine);
+  }
+  EnvPrinter hung("|sleep 100000", 50, 50);
+  ProgramWithPrinter t(hung);
+  t.keys.Press('x');
+  t.keys.Press(key::Esc);
+  t.prog.printing.PrintBytes("line\r\n");
+  t.prog.printing.EndPrintJob();
+  EXPECT_EQ(t.keys.Pending(), 0u);
+  EXPECT_EQ(t.prog.errors.LastCode(), err::DeviceFault);
+  EXPECT_FALSE(t.prog.printing.Cancelled());
+  EXPECT_TRUE(NoChildLeft());
+  EXPECT_EQ(t.screen.RowText(22).substr(1, 77), std::string(77, ' '));
 }
 
 // The hidden memory report on a printer that never comes back: one Esc and

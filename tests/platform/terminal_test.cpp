@@ -131,6 +131,59 @@ TEST_F(TerminalOnPty, KeysArriveAsTheProgramsCodes) {
   for (const Case& c : cases) EXPECT_EQ(KeyAfter(c.bytes), c.key) << testing::PrintToString(c.bytes);
 }
 
+// A key that is no character of the locale is dropped with one beep, and
+// every key after it works, Esc and Ctrl-C among them.
+TEST_F(TerminalOnPty, AKeyTheLocaleCannotReadIsDroppedWithABeepAndTheNextKeysWork) {
+  struct Case {
+    const char* locale;
+    const char* typed;
+    KeyCode key;  // the first key that comes through
+    int beeps;
+  };
+  const Case cases[] = {
+      {"C", "\xc3\xa9x", 'x', 1},
+      {"C", "\xc3\xa9\x1b", key::Esc, 1},
+      {"C", "\xc3\xa9\x03", 3, 1},
+      {"C", "\xc3\xa9\xc3\xa9\x1b[A", key::Up, 2},
+      {"C", "\xe2\x82\xac\r", key::Enter, 1},
+      {"C", "\xe9y", 'y', 1},
+      {"C", "\xc3\x1b", key::Esc, 1},
+      {"C.UTF-8", "\xc3\xa9", 130, 0},
+      {"C.UTF-8", "\xe9y", 'y', 1},
+      {"C.UTF-8", "\xe2\x82\xacz", 'z', 1},  // a character code page 437 lacks
+      {"C.UTF-8", "\xff\x03", 3, 1},
+  };
+  std::string locale;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.locale << " " << testing::PrintToString(std::string(c.typed)));
+    if (locale != c.locale) {
+      locale = c.locale;
+      StartAs("xterm-256color", c.locale);
+    }
+    const int beeps = term->Beeps();
+    EXPECT_EQ(KeyAfter(c.typed), c.key);
+    EXPECT_EQ(term->Beeps(), beeps + c.beeps);
+    EXPECT_FALSE(term->PollKey().has_value());
+  }
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+}
+
+// The first byte of a character with the rest cut short: dropped once the
+// rest does not come, and the next key is itself.
+TEST_F(TerminalOnPty, ACharacterCutShortIsDropped) {
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    StartAs("xterm-256color", locale);
+    const int beeps = term->Beeps();
+    pty.Type("\xe2\x82");
+    pty.Drain(20);
+    EXPECT_FALSE(term->PollKey().has_value());
+    EXPECT_EQ(term->Beeps(), beeps + 1);
+    EXPECT_EQ(KeyAfter("k"), 'k');
+  }
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+}
+
 TEST_F(TerminalOnPty, EscAloneIsEscAndEscBeforeALetterKeepsTheLetter) {
   EXPECT_EQ(KeyAfter("\x1b"), key::Esc);
   EXPECT_EQ(KeyAfter("\x1bq"), key::Esc);
@@ -230,8 +283,8 @@ TEST_F(TerminalOnPty, ATooSmallTerminalShowsAMessageUntilItIsLargeEnough) {
   EXPECT_FALSE(term->PollKey().has_value());
   EXPECT_FALSE(term->Fits());
   EXPECT_NE(pty.Drain().find("at least 80 columns and 25 rows"), std::string::npos);
-  // Keys meanwhile are not taken as the program's.
-  pty.Type("k");
+  // Keys meanwhile are not taken as the program's, nor do they end it.
+  pty.Type("k\x1b[A\x1b[99~");
   pty.Drain(20);
   EXPECT_FALSE(term->PollKey().has_value());
 
@@ -277,11 +330,12 @@ struct ChildOutcome {
 };
 
 // The child starts a terminal, paints, tells the parent and then does what
-// `act` does (or waits to be signalled).
+// `act` does (or waits to be signalled); the parent then sends the signal, if
+// any, and types `typed`. A child that does not end is killed.
 template <class Act>
-ChildOutcome RunChild(int signal, Act act) {
+ChildOutcome RunChild(int signal, Act act, const std::string& typed = "", int rows = 25, int cols = 80) {
   ChildOutcome outcome;
-  Pty pty;
+  Pty pty(rows, cols);
   int ready[2], errors[2];
   if (::pipe(ready) != 0 || ::pipe(errors) != 0) return outcome;
   std::fflush(nullptr);
@@ -313,13 +367,19 @@ ChildOutcome RunChild(int signal, Act act) {
       if (::read(ready[0], &c, 1) != 1) break;
       outcome.rawWhileRunning = !Cooked(pty.Mode());
       if (signal) ::kill(pid, signal);
+      if (!typed.empty()) pty.Type(typed);
       break;
     }
   }
-  for (int waited = 0; waited < 500; ++waited) {
+  bool ended = false;
+  for (int waited = 0; waited < 500 && !ended; ++waited) {
     outcome.sent += pty.Drain(0);
-    if (::waitpid(pid, &outcome.status, WNOHANG) == pid) break;
-    ::usleep(10000);
+    ended = ::waitpid(pid, &outcome.status, WNOHANG) == pid;
+    if (!ended) ::usleep(10000);
+  }
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &outcome.status, 0);
   }
   outcome.sent += pty.Drain(20);
   outcome.cookedAfter = Cooked(pty.Mode());
@@ -349,6 +409,22 @@ TEST(TerminalWaysOut, TerminateRestoresReportsAndExits) {
   EXPECT_TRUE(o.cookedAfter);
   EXPECT_NE(o.sent.find("\x1b[?1049l"), std::string::npos);
   EXPECT_EQ(o.errors, "fatal: something broke\n");
+}
+
+// A terminal too small to show the screen: its message names the way out,
+// and Esc or Ctrl-C ends the program with the terminal put back.
+TEST(TerminalWaysOut, EscOrCtrlCOnATooSmallTerminalEndTheProgram) {
+  for (const char* typed : {"\x1b", "\x03"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(typed)));
+    ChildOutcome o = RunChild(0, [](Terminal& t) { t.WaitKey(); }, typed, 24, 80);
+    EXPECT_NE(o.sent.find("KITHLY needs a terminal of at least 80 columns and 25 rows."), std::string::npos);
+    EXPECT_NE(o.sent.find("Esc or Ctrl-C ends KITHLY."), std::string::npos);
+    ASSERT_TRUE(WIFEXITED(o.status));
+    EXPECT_EQ(WEXITSTATUS(o.status), 1);
+    EXPECT_TRUE(o.cookedAfter);
+    EXPECT_NE(o.sent.find("\x1b[?1049l"), std::string::npos);
+    EXPECT_EQ(o.errors, "kithly: ended while the terminal was smaller than 80 columns and 25 rows\n");
+  }
 }
 
 TEST(TerminalWaysOut, ACrashStillLeavesAUsableTerminal) {
