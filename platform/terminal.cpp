@@ -490,7 +490,10 @@ std::optional<KeyCode> Terminal::Interpret(int status, unsigned ch) {
   if (tooSmall_) return std::nullopt;
   if (ch == kEsc) return ReadEscape();
   auto k = KeyFromChar(static_cast<char32_t>(ch));
-  if (!k) Beep();
+  if (!k) {
+    ++charactersWithoutKey_;
+    Beep();
+  }
   return k;
 }
 

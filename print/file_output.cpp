@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/cp437.h"
 #include "store/record_codec.h"
 #include "ui/colours.h"
 #include "ui/field_editor.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr char kPathPrompt[] = "DOS Path/File Name.Ext";
 constexpr char kExistingQuestion[] = "(A)dd, (D)el, (O)ther ";
 constexpr char kWritingToFile[] = "** Writing to file **   ";
+constexpr char kCharacterPassedOver[] = "a typed character could not go into the name";
+constexpr char kNotInLocale[] = "its name cannot be written in this locale";
 constexpr int kPathWidth = 30;
 constexpr int kPromptClearWidth = 35;
 constexpr int kLastInnerColumn = 78;  // the frame stands in column 79
@@ -105,6 +108,7 @@ FileOutput ChooseFileOutput(Program& prog, int promptRow, int promptColumn) {
   std::string path = InitialPath(settings.PrintFileName);
   for (;;) {
     Put(ui, promptRow, promptColumn, colour::Label, kPathPrompt);
+    const int notTaken = CharactersNotTaken(ui);
     path = Fit(EditFieldAt(ui, promptRow + 1, promptColumn, path, FieldKindAsTyped), kPathWidth);
     Put(ui, promptRow + 1, promptColumn, ui.ExitColours.fg, path);
     if (ui.NavCode == NavCode::Esc) {
@@ -113,12 +117,22 @@ FileOutput ChooseFileOutput(Program& prog, int promptRow, int promptColumn) {
     }
     settings.PrintFileName = path;
     WriteSettings(prog.store);
-    const std::string name = TrimRight(path);
-    if (auto reason = PrintFileRefusal(prog, name)) {
+    // A character the field could not take is not left out of the name:
+    // the name would be another file's.
+    if (CharactersNotTaken(ui) != notTaken) {
+      ShowRefusal(ui, kCharacterPassedOver);
+      continue;
+    }
+    const std::optional<std::string> name = Cp437ToLocaleText(TrimRight(path));
+    if (!name) {
+      ShowRefusal(ui, kNotInLocale);
+      continue;
+    }
+    if (auto reason = PrintFileRefusal(prog, *name)) {
       ShowRefusal(ui, *reason);
       continue;
     }
-    if (OpenOutput(prog, name, promptRow, promptColumn) == Outcome::Opened) break;
+    if (OpenOutput(prog, *name, promptRow, promptColumn) == Outcome::Opened) break;
   }
   Put(ui, promptRow, promptColumn, colour::Warning, kWritingToFile);
   ui.screen.SetForeground(colour::Label);

@@ -10,12 +10,14 @@
 #include "print/print_job.h"
 #include "store/record_codec.h"
 #include "store/store.h"
+#include "tests/support/character_locale.h"
 #include "tests/support/folder_files.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {
 namespace {
 
+using test::CharacterLocale;
 using test::RunsOutOfKeys;
 using test::TestProgram;
 
@@ -241,6 +243,74 @@ TEST_F(FileOutputOnDisk, NoFamilyOfTheFolderCanBePrintedInto) {
     EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Started);
     t.prog.printing.EndFileOutput();
   }
+}
+
+// Letters of code page 437 in the field name the file by the same letters in
+// the locale's encoding; the settings keep the field's text.
+TEST_F(FileOutputTest, LettersOutsideAsciiNameTheFileInTheLocalesEncoding) {
+  CharacterLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.Taken());
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x90" "COLE.TXT", "\xC3\x89" "COLE.TXT"},   // É
+      {"stra\xE1" "e.txt", "stra\xC3\x9F" "e.txt"},  // ß
+      {"\x84" "pfel \x81" "ber.txt", "\xC3\xA4" "pfel \xC3\xBC" "ber.txt"},  // ä, ü
+  };
+  for (const auto& [typed, name] : cases) {
+    SCOPED_TRACE(name);
+    TypePath(typed);
+    EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Started);
+    EXPECT_EQ(StoredPath(t), Fit(typed, 30));
+    PrintLine("into the file");
+    EXPECT_EQ(t.dir.Read(name), "into the file\r\n\x0c\r\n");
+    EXPECT_FALSE(t.dir.Exists(typed));
+  }
+}
+
+// Where the locale cannot write a letter of the name, no file of another
+// name is made: the path is refused and asked again.
+TEST_F(FileOutputTest, ANameTheLocaleCannotWriteIsRefused) {
+  CharacterLocale ascii("C");
+  ASSERT_TRUE(ascii.Taken());
+  const std::vector<std::string> before = t.dir.Names();
+  TypePath("\x90" "COLE.TXT");
+  EXPECT_TRUE(RunsOutOfKeys([&] { ChooseFileOutput(t.prog, kRow, kCol); }));
+  const std::string reason = "its name cannot be written in this locale";
+  EXPECT_EQ(At(22, 3, 27 + reason.size()), "Cannot print to that file: " + reason);
+  EXPECT_EQ(t.dir.Names(), before);
+  TypePath("ECOLE.TXT");
+  EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Started);
+  EXPECT_TRUE(t.dir.Exists("ECOLE.TXT"));
+}
+
+// Characters typed that the field cannot take leave no shorter name
+// behind: three that code page 437 lacks before ".TXT" do not print into
+// ".TXT", nor does "~/out.txt" into "/out.txt" (the field takes no ~).
+TEST_F(FileOutputTest, ANameMissingATypedCharacterIsRefused) {
+  const std::string reason = "a typed character could not go into the name";
+  const std::vector<std::string> before = t.dir.Names();
+  for (int i = 0; i < 3; ++i) t.keys.TypeCharacterWithoutKey();
+  TypePath(".TXT");
+  t.keys.Press('x');  // the message's key
+  t.keys.Press(key::Esc);
+  EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Cancelled);
+  TypePath("~/out.txt");
+  EXPECT_TRUE(RunsOutOfKeys([&] { ChooseFileOutput(t.prog, kRow, kCol); }));
+  EXPECT_EQ(At(22, 3, 27 + reason.size()), "Cannot print to that file: " + reason);
+  EXPECT_EQ(StoredPath(t), Fit("/out.txt", 30));  // what the field took
+  EXPECT_EQ(t.dir.Names(), before);
+  EXPECT_FALSE(t.prog.printing.ToFile());
+
+  TypePath(".TXT");  // asked again, a name typed whole is taken
+  EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Started);
+  EXPECT_TRUE(t.dir.Exists(".TXT"));
+}
+
+TEST_F(FileOutputTest, ANameMissingATypedCharacterShowsWhy) {
+  t.keys.TypeCharacterWithoutKey();
+  TypePath(".TXT");
+  EXPECT_TRUE(RunsOutOfKeys([&] { ChooseFileOutput(t.prog, kRow, kCol); }));
+  const std::string reason = "a typed character could not go into the name";
+  EXPECT_EQ(At(22, 3, 27 + reason.size()), "Cannot print to that file: " + reason);
 }
 
 TEST_F(FileOutputTest, AfterARefusalTheRowsComeBackAndThePathIsAskedAgain) {
