@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error_recovery.h"
 #include "platform/record_file.h"
 #include "store/driver_file.h"
 #include "store/file_names.h"
@@ -277,7 +278,12 @@ bool PickDriver(Program& prog) {
   ui.ExitColours = {colour::Value, colour::Black};
   ui.EditColours = {15, 12};
 
-  RecordFile list(s.fs, s.errors, FamilyFileName(s.FamilyName, extension::DriverList), DriverNameRecord::Length);
+  const std::string listName = FamilyFileName(s.FamilyName, extension::DriverList);
+  if (const auto odd = OddDriverFileText(s.fs, listName)) {
+    ShowMessageUntilKey(ui, *odd);
+    return false;
+  }
+  RecordFile list(s.fs, s.errors, listName, DriverNameRecord::Length);
   list.Open();
   NameListPicker picker(ui, list, kPickerBox, LastNameListTop);
   picker.ShowFromStart();
@@ -294,7 +300,7 @@ bool PickDriver(Program& prog) {
       picker.SetName(std::string(DriverNameWidth, ' '));
       continue;
     }
-    if (!TrimRight(name).empty()) MoveNameToFront(list, static_cast<int>(list.Records()), name);
+    MoveNameToFront(list, static_cast<int>(list.Records()), name);
     list.Close();
     sel.DriverName = name;
     sel.Purpose = std::string(DriverPurposeWidth, ' ');
@@ -314,8 +320,13 @@ void MakeDriverScreen(Program& prog) {
 
   if (!PickDriver(prog) || TrimRight(sel.DriverName).empty()) return;
 
+  const std::string fileName = DriverFileName(sel.DriverName);
+  if (const auto odd = OddDriverFileText(s.fs, fileName)) {
+    ShowMessageUntilKey(ui, *odd);
+    return;
+  }
   UseEntryColours(ui);
-  RecordFile file(s.fs, s.errors, DriverFileName(sel.DriverName), DriverEntryRecord::Length);
+  RecordFile file(s.fs, s.errors, fileName, DriverEntryRecord::Length);
   file.Open();
   DriverEditor(prog, file).Run();
   file.Close();

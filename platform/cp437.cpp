@@ -1,6 +1,8 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <climits>
+#include <cwchar>
 #include <unordered_map>
 
 namespace kithly {
@@ -85,6 +87,23 @@ std::optional<uint8_t> UnicodeToCp437(char32_t ch) {
   auto it = t.find(ch);
   if (it == t.end()) return std::nullopt;
   return it->second;
+}
+
+std::optional<std::string> Cp437ToLocaleText(std::string_view text) {
+  std::string out;
+  std::mbstate_t state{};
+  char bytes[MB_LEN_MAX];
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+      continue;
+    }
+    const size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(Cp437ToUnicode(byte)), &state);
+    if (n == static_cast<size_t>(-1)) return std::nullopt;
+    out.append(bytes, n);
+  }
+  return out;
 }
 
 char Cp437ToAscii(uint8_t byte) {

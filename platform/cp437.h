@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace kithly {
 
@@ -14,6 +16,12 @@ char32_t Cp437ToUnicode(uint8_t byte);
 // maps to itself; a few look-alikes (Greek beta and mu, the ohm sign) map to
 // the byte that shows them.
 std::optional<uint8_t> UnicodeToCp437(char32_t ch);
+
+// Code page 437 text as the same characters in the encoding of the
+// program's locale (its LC_CTYPE), as file names are written there: in
+// UTF-8 the byte 0x90 becomes "É". None when the locale has no way to
+// write one of them (any letter outside ASCII in the C locale).
+std::optional<std::string> Cp437ToLocaleText(std::string_view text);
 
 // A printable ASCII stand-in for a byte, for terminals without UTF-8: lines
 // of boxes become + - |, accented letters their plain letter.

@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -137,6 +138,21 @@ int PosixFileSystem::SyncFolder() {
 
 int PosixFileSystem::StartWriteback(int handle) {
   return ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::ListNames(std::vector<std::string>& names) {
+  names.clear();
+  DIR* folder = ::opendir(dir_.empty() ? "." : dir_.c_str());
+  if (folder == nullptr) return errno;
+  errno = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+    errno = 0;
+  }
+  const int e = errno;
+  ::closedir(folder);
+  return e;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kithly {
 
@@ -63,6 +64,9 @@ class FileSystem {
   // waiting, so that the DataSyncs of several files that follow overlap.
   // Only a head start: the DataSync still does and reports the work.
   [[nodiscard]] virtual int StartWriteback(int handle) = 0;
+  // The names in the folder itself (not in its folders, and without "."
+  // and ".."), in no particular order.
+  [[nodiscard]] virtual int ListNames(std::vector<std::string>& names) = 0;
 
   // A file the user names on the command line (a GEDCOM file, an export's
   // target) is taken as a shell redirection takes it, unlike the opens
@@ -99,6 +103,7 @@ class PosixFileSystem : public FileSystem {
   [[nodiscard]] int Rename(const std::string& from, const std::string& to) override;
   [[nodiscard]] int SyncFolder() override;
   [[nodiscard]] int StartWriteback(int handle) override;
+  [[nodiscard]] int ListNames(std::vector<std::string>& names) override;
   [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes) override;
   [[nodiscard]] int WriteNamedFile(const std::string& name, const std::string& bytes) override;
   [[nodiscard]] int WriteStandardOutput(const std::string& bytes) override;

@@ -39,6 +39,7 @@ class FileSystemWrapper : public FileSystem {
   }
   [[nodiscard]] int SyncFolder() override { return inner_.SyncFolder(); }
   [[nodiscard]] int StartWriteback(int handle) override { return inner_.StartWriteback(handle); }
+  [[nodiscard]] int ListNames(std::vector<std::string>& names) override { return inner_.ListNames(names); }
   [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes) override {
     return inner_.ReadNamedFile(name, bytes);
   }

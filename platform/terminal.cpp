@@ -513,8 +513,17 @@ std::optional<KeyCode> Terminal::ReadChar(unsigned first) {
     const TypedChar typed = DecodeTypedChar(bytes);
     if (typed.kind != TypedChar::Kind::Partial) {
       for (size_t i = bytes.size(); i > typed.length; --i) ungetch(static_cast<unsigned char>(bytes[i - 1]));
-      auto k = typed.kind == TypedChar::Kind::Char ? KeyFromChar(typed.ch) : std::nullopt;
-      if (!k) Beep();
+      if (typed.kind != TypedChar::Kind::Char) {
+        Beep();
+        return std::nullopt;
+      }
+      // A character of the locale that has no code here is counted, so a
+      // field that needed it can tell it was not taken.
+      auto k = KeyFromChar(typed.ch);
+      if (!k) {
+        ++charactersWithoutKey_;
+        Beep();
+      }
       return k;
     }
     unsigned ch = 0;

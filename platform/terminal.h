@@ -45,6 +45,7 @@ class Terminal : public Screen, public Keyboard, public Terminator {
 
   KeyCode WaitKey() override;
   std::optional<KeyCode> PollKey() override;
+  int CharactersWithoutKey() const override { return charactersWithoutKey_; }
   void Present() override;
   [[noreturn]] void Terminate(int status, const std::string& report) override;
 
@@ -101,6 +102,7 @@ class Terminal : public Screen, public Keyboard, public Terminator {
   bool shapeSent_ = false;  // the cursor style has been changed at all
   std::string shapeCap_;  // the terminal's cursor-style capability, if any
   std::string shapeReset_;
+  int charactersWithoutKey_ = 0;
 };
 
 }  // namespace kithly

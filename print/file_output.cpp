@@ -1,19 +1,15 @@
 #include "print/file_output.h"
 
+#include "print/print_file_guard.h"
 #include "print/print_job.h"
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "store/family_lock.h"
-#include "store/file_names.h"
+#include "platform/cp437.h"
 #include "store/record_codec.h"
 #include "ui/colours.h"
-#include "ui/cp437_case.h"
 #include "ui/field_editor.h"
 #include "ui/screen_primitives.h"
 
@@ -23,6 +19,8 @@ namespace {
 constexpr char kPathPrompt[] = "DOS Path/File Name.Ext";
 constexpr char kExistingQuestion[] = "(A)dd, (D)el, (O)ther ";
 constexpr char kWritingToFile[] = "** Writing to file **   ";
+constexpr char kCharacterPassedOver[] = "a typed character could not go into the name";
+constexpr char kNotInLocale[] = "its name cannot be written in this locale";
 constexpr int kPathWidth = 30;
 constexpr int kPromptClearWidth = 35;
 constexpr int kLastInnerColumn = 78;  // the frame stands in column 79
@@ -36,50 +34,11 @@ std::string InitialPath(const std::string& stored) {
   return Fit(path, kPathWidth);
 }
 
-bool EndsWithDriverExtension(const std::string& path) {
-  const std::string upper = UpperCp437(path);
-  const size_t slash = upper.find_last_of('/');
-  const std::string last = slash == std::string::npos ? upper : upper.substr(slash + 1);
-  return last.size() > 4 && last.ends_with(extension::DriverList);
-}
-
 // Disk full and not ready are for the user to fix, and the step is tried
 // again; every other failure means the path cannot be used.
 bool Retryable(int e) {
   const int code = ErrorCodeFor(e);
   return code == err::DiskFull || code == err::DiskNotReady;
-}
-
-std::string FailureText(int e) {
-  if (e == ENOENT) return "its folder does not exist";
-  if (e == EACCES || e == EPERM) return "permission denied";
-  if (e == EISDIR) return "it is a folder";
-  if (e == ENODEV) return "it is not a plain file";
-  if (e == ELOOP) return "it is a symbolic link";
-  return std::strerror(e);
-}
-
-// Why the path may not take printer output, or nothing when it may: only a
-// plain file or a missing one, and never a file of the open family, the
-// family list or a driver file, however the path is written.
-std::optional<std::string> Refusal(Program& prog, const std::string& path) {
-  FileSystem& fs = prog.platform.files;
-  if (path.empty()) return "no file name was given";
-  if (EndsWithDriverExtension(path)) return "it is a driver file";
-  FileKind kind = FileKind::Missing;
-  if (int e = fs.KindOf(path, kind)) return FailureText(e);
-  if (kind == FileKind::Missing) return std::nullopt;
-  if (kind != FileKind::Plain) return std::string("it is ") + OddFileKindText(kind);
-  FileIdentity target;
-  if (int e = fs.IdentityOf(path, target)) return FailureText(e);
-  std::vector<std::string> guarded = {FamilyListFileName};
-  if (!prog.store.FamilyName.empty())
-    for (const std::string& name : FamilyFileNames(prog.store.FamilyName)) guarded.push_back(name);
-  for (const std::string& name : guarded) {
-    FileIdentity id;
-    if (fs.IdentityOf(name, id) == 0 && id == target) return "it is one of the family's own files";
-  }
-  return std::nullopt;
 }
 
 void ShowRefusal(Ui& ui, const std::string& reason) {
@@ -107,13 +66,13 @@ Outcome OpenOutput(Program& prog, const std::string& path, int row, int col) {
   FileSystem& fs = prog.platform.files;
   FileHandle file;
   if (int e = Try(prog, [&] { return file.Open(fs, path); })) {
-    ShowRefusal(ui, FailureText(e));
+    ShowRefusal(ui, FileFailureText(e));
     return Outcome::AskAgain;
   }
   int64_t length = 0;
   if (int e = Try(prog, [&] { return fs.Length(file.Get(), length); })) {
     static_cast<void>(file.Close());
-    ShowRefusal(ui, FailureText(e));
+    ShowRefusal(ui, FileFailureText(e));
     return Outcome::AskAgain;
   }
   if (length > 0) {
@@ -125,7 +84,7 @@ Outcome OpenOutput(Program& prog, const std::string& path, int row, int col) {
       int e = Try(prog, [&] { return fs.Remove(path); });
       if (e == 0) e = Try(prog, [&] { return file.Open(fs, path); });
       if (e != 0) {
-        ShowRefusal(ui, FailureText(e));
+        ShowRefusal(ui, FileFailureText(e));
         ClearPrompt(ui, row, col);
         return Outcome::AskAgain;
       }
@@ -149,6 +108,7 @@ FileOutput ChooseFileOutput(Program& prog, int promptRow, int promptColumn) {
   std::string path = InitialPath(settings.PrintFileName);
   for (;;) {
     Put(ui, promptRow, promptColumn, colour::Label, kPathPrompt);
+    const int notTaken = CharactersNotTaken(ui);
     path = Fit(EditFieldAt(ui, promptRow + 1, promptColumn, path, FieldKindAsTyped), kPathWidth);
     Put(ui, promptRow + 1, promptColumn, ui.ExitColours.fg, path);
     if (ui.NavCode == NavCode::Esc) {
@@ -157,12 +117,22 @@ FileOutput ChooseFileOutput(Program& prog, int promptRow, int promptColumn) {
     }
     settings.PrintFileName = path;
     WriteSettings(prog.store);
-    const std::string name = TrimRight(path);
-    if (auto reason = Refusal(prog, name)) {
+    // A character the field could not take is not left out of the name:
+    // the name would be another file's.
+    if (CharactersNotTaken(ui) != notTaken) {
+      ShowRefusal(ui, kCharacterPassedOver);
+      continue;
+    }
+    const std::optional<std::string> name = Cp437ToLocaleText(TrimRight(path));
+    if (!name) {
+      ShowRefusal(ui, kNotInLocale);
+      continue;
+    }
+    if (auto reason = PrintFileRefusal(prog, *name)) {
       ShowRefusal(ui, *reason);
       continue;
     }
-    if (OpenOutput(prog, name, promptRow, promptColumn) == Outcome::Opened) break;
+    if (OpenOutput(prog, *name, promptRow, promptColumn) == Outcome::Opened) break;
   }
   Put(ui, promptRow, promptColumn, colour::Warning, kWritingToFile);
   ui.screen.SetForeground(colour::Label);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error_recovery.h"
 #include "print/file_output.h"
 #include "store/driver_file.h"
 #include "store/family_view.h"
@@ -293,12 +294,18 @@ void PickReportDriver(Program& prog) {
   Ui& ui = prog.ui;
   Store& s = prog.store;
   ReportSelection& sel = prog.selection;
-  RecordFile list(s.fs, s.errors, FamilyFileName(s.FamilyName, extension::DriverList), DriverNameRecord::Length);
+  const std::string listName = FamilyFileName(s.FamilyName, extension::DriverList);
+  sel.DriverName = std::string(DriverNameWidth, ' ');
+  sel.Purpose = std::string(DriverPurposeWidth, ' ');
+  if (const auto odd = OddDriverFileText(s.fs, listName)) {
+    ShowMessageUntilKey(ui, *odd);
+    return;
+  }
+  RecordFile list(s.fs, s.errors, listName, DriverNameRecord::Length);
   list.Open();
 
   DrawNameListBox(ui, kDriverBox);
   DrawNameListField(ui, kDriverBox, "DRIVER:");
-  sel.DriverName = std::string(DriverNameWidth, ' ');
   ui.ExitColours = {colour::Value, colour::Black};
   ui.EditColours = {kWhite, 12};
 
@@ -325,7 +332,6 @@ void PickReportDriver(Program& prog) {
     sel.DriverName = name;
     break;
   }
-  sel.Purpose = std::string(DriverPurposeWidth, ' ');
   list.Close();
 }
 

@@ -97,11 +97,16 @@ class ReportWalks {
   NamedPerson person_;
 };
 
-// The driver file of a report by driver: it must hold at least its
-// purpose. Otherwise the user is told, and nothing is created or printed.
+// The driver file of a report by driver: a plain file that holds at least
+// its purpose. Otherwise the user is told, and nothing is created or
+// printed.
 bool OpenDriver(Program& prog, RecordFile& driver) {
   FileSystem& fs = prog.store.fs;
   const std::string name = driver.Name();
+  if (const auto odd = OddDriverFileText(fs, name)) {
+    ShowMessageUntilKey(prog.ui, *odd);
+    return false;
+  }
   FileKind kind = FileKind::Missing;
   const bool plain = fs.KindOf(name, kind) == 0 && kind == FileKind::Plain;
   if (plain) {

@@ -20,6 +20,12 @@ DriverNameFault CheckDriverName(FileSystem& fs, ErrorSink& errors, const std::st
   return DriverNameFault::None;
 }
 
+std::optional<std::string> OddDriverFileText(FileSystem& fs, const std::string& fileName) {
+  FileKind kind = FileKind::Missing;
+  if (fs.KindOf(fileName, kind) != 0 || kind == FileKind::Missing || kind == FileKind::Plain) return std::nullopt;
+  return fileName + " is " + OddFileKindText(kind) + " - KITHLY opens only plain files";
+}
+
 std::string ReadDriverRecord(RecordFile& f, int n) {
   if (n < 1 || n > f.Records()) return std::string(DriverEntryRecord::Length, ' ');
   DriverEntryRecord r;

@@ -4,6 +4,7 @@
 // characters 5k - 4 to 5k); records 9 onward hold the entries: a person Id
 // as text, "P" (new page), "E" (end of the list) or anything else, which
 // names no person.
+#include <optional>
 #include <string>
 
 #include "platform/errors.h"
@@ -28,6 +29,13 @@ enum class DriverNameFault { None, NotAFileName, FamilysName };
 // A blank name has no fault; the callers decide what a blank name does.
 DriverNameFault CheckDriverName(FileSystem& fs, ErrorSink& errors, const std::string& familyName,
                                 const std::string& driverName);
+
+// What the user is told of a driver file or driver list that is there but
+// is not a plain file, in the words the family picker uses for a family's
+// files: "KIN.DRI is a symbolic link - KITHLY opens only plain files". None
+// for a plain file or a missing one, and none when the name cannot be
+// looked at: its open then goes to the error handler.
+std::optional<std::string> OddDriverFileText(FileSystem& fs, const std::string& fileName);
 
 // The purpose held in records 1 to 8; what lies past the file's end reads
 // as blanks.

@@ -21,12 +21,12 @@ namespace {
 const std::string& kListFileName = FamilyListFileName;
 // Temporary files are named with a dot, which no family name may hold, so
 // they can never be taken for another family's files.
-const std::string kTemporary = ".import";
+const std::string kTemporary = extension::SaveTemporary;
 constexpr const auto& kExtensions = FamilyFileExtensions;
 constexpr const char* kDriverListExtension = extension::DriverList;
 // There while a save's files are all written and synced but not yet all in
 // place; it holds the family's name as the family list is to hold it.
-constexpr const char* kMarkerExtension = ".DONE";
+constexpr const char* kMarkerExtension = extension::SaveMarker;
 
 std::string TemporaryName(const std::string& familyName, const char* extension) {
   return FamilyFileName(familyName + kTemporary, extension);

@@ -19,6 +19,13 @@ inline constexpr char Settings[] = ".FIG";
 // Beside the ten files: the family's driver list and its lock file.
 inline constexpr char DriverList[] = ".DRI";
 inline constexpr char Lock[] = ".LCK";
+// The working names of the family's files while they are being made: a
+// whole-family save (the import) writes NAME.import.PER and the others
+// with its marker NAME.import.DONE, and an index rebuild writes the new
+// index as the index's name and ".NEW" (NAME.IXP.NEW, NAME.IXC.NEW).
+inline constexpr char SaveTemporary[] = ".import";
+inline constexpr char SaveMarker[] = ".DONE";
+inline constexpr char Rebuilt[] = ".NEW";
 
 }  // namespace extension
 

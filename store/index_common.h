@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/record_file.h"
+#include "store/file_names.h"
 #include "store/records.h"
 
 namespace kithly::index_detail {
@@ -146,7 +147,7 @@ inline void WriteAll(RecordFile& f, int first, int count, const uint8_t* p) {
 class IndexReplacement {
  public:
   IndexReplacement(FileSystem& fs, ErrorSink& errors, RecordFile& target)
-      : fs_(fs), errors_(errors), target_(target), file_(fs, errors, target.Name() + ".NEW", target.RecordLength()) {
+      : fs_(fs), errors_(errors), target_(target), file_(fs, errors, target.Name() + extension::Rebuilt, target.RecordLength()) {
     file_.Remove();  // what a build cut short left
     file_.Open();
   }

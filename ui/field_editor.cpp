@@ -128,6 +128,7 @@ void EditTextField(Ui& ui) {
       ShowInsertMode(ui);
       continue;
     } else {
+      if (k >= 32 && k <= 255) ++ui.CharactersPassedOver;
       continue;
     }
     if (p > L - 1) p = L - 1;
@@ -204,6 +205,8 @@ std::string ReadEchoedLine(Ui& ui, int row, int col) {
 }
 
 }  // namespace
+
+int CharactersNotTaken(const Ui& ui) { return ui.keyboard.CharactersWithoutKey() + ui.CharactersPassedOver; }
 
 void EditField(Ui& ui) {
   if (ui.FieldPicture.empty()) EditTextField(ui);

@@ -21,6 +21,13 @@ void EditField(Ui& ui);
 std::string EditFieldAt(Ui& ui, int row, int col, const std::string& value, const std::string& kind,
                  const std::string& picture = "");
 
+// How many typed characters so far went into no field: those the keyboard
+// has no code for and those a text field does not take ({ | } ~ and the
+// signs of code page 437). A screen that makes a name of a field's text
+// compares it before and after the edit, so that no name is taken with a
+// character left out.
+int CharactersNotTaken(const Ui& ui);
+
 // A line prompt: writes prompt, then "? ", echoes the typed line; Enter ends
 // it and the cursor moves to the start of the next row. Returns the line.
 std::string LinePrompt(Ui& ui, int row, int col, const std::string& prompt);

@@ -46,6 +46,9 @@ struct Ui {
   ColourPair ExitColours{2, 0};
   int InsertMode = 0;  // 0 insert, 1 overtype; kept between edits
   kithly::NavCode NavCode = kithly::NavCode::None;
+  // Typed characters a text field has passed over so far, since it takes
+  // only those of its character set (CharactersNotTaken).
+  int CharactersPassedOver = 0;
 
   // Date check and date formatting.
   int16_t DateMonth = 0, DateDay = 0, DateYear = 0;

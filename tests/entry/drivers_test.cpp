@@ -118,8 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"ctrlEndTakesTheLastName", {"A", "B", "C"}, {key::CtrlEnd, key::Enter}, {"C", "B", "A"}, "C", true},
         PickCase{"upStopsAtTheFirstName", {"A", "B"}, {key::Down, key::Up, key::Up, key::Enter}, {"A", "B"}, "A", true},
         PickCase{"emptyListTakesANewName", {}, Typed("KIN", key::Enter), {"KIN"}, "KIN", true},
-        PickCase{"blankNameIsNotRecorded", {"A"}, Typed(" ", key::Esc), {"A"}, "", false},
-        PickCase{"emptyListAndBlankName", {}, {key::Enter}, {}, "", true}),
+        PickCase{"escRecordsABlankName", {"A"}, Typed(" ", key::Esc), {"", "A"}, "", false},
+        PickCase{"enterRecordsABlankName", {"A", "B"}, Typed(" ", key::Enter), {"", "B", "A"}, "", true},
+        PickCase{"aListedBlankNameComesToTheFront", {"A", ""}, Typed(" ", key::Esc), {"", "A"}, "", false},
+        PickCase{"emptyListAndBlankName", {}, {key::Enter}, {""}, "", true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(PickDriver, CtrlEndShowsTheLastNameOnTopAndNothingBelow) {
@@ -192,6 +194,77 @@ TEST(PickDriver, RefusedNameThenAGoodOneTakesTheGoodOne) {
   EXPECT_EQ(f.List(), std::vector<std::string>{Name8("KIN")});
   EXPECT_EQ(f.t.prog.selection.DriverName, Name8("KIN"));
 }
+
+// ---- files that are not plain files ------------------------------------------
+
+// What the folder holds under a driver file's name instead of a plain file.
+struct OddCase {
+  const char* what;
+  FileKind kind;
+  std::string text;  // how the message names it
+};
+
+void MakeOdd(TestProgram& t, const std::string& name, FileKind kind) {
+  MemoryFileSystem& fs = t.dir.Memory();
+  if (kind == FileKind::Link) {
+    t.dir.Write("ELSE.TXT", "kept");
+    fs.MakeLink(name, "ELSE.TXT");
+  } else if (kind == FileKind::Folder) {
+    fs.MakeFolder(name);
+  } else {
+    fs.MakeNode(name, kind);
+  }
+}
+
+class OddDriverFile : public ::testing::TestWithParam<OddCase> {};
+
+// The driver screen tells of it as the family picker does and goes back to
+// the menu; it neither opens it nor ends the program.
+TEST_P(OddDriverFile, IsToldOfOnTheDriverScreenAndLeftAlone) {
+  const OddCase& c = GetParam();
+  DriverFixture shown;
+  shown.WriteList({"KIN"});
+  MakeOdd(shown.t, "KIN.DRI", c.kind);
+  shown.t.keys.Press(key::Enter);  // KIN
+  EXPECT_TRUE(shown.RunsOutOfKeys());  // at the message
+  const std::string message = "KIN.DRI is " + c.text + " - KITHLY opens only plain files";
+  EXPECT_EQ(shown.t.Row(22).substr(2, message.size() + 1), message + " ");
+
+  DriverFixture f;
+  f.WriteList({"KIN"});
+  MakeOdd(f.t, "KIN.DRI", c.kind);
+  f.t.keys.Press(key::Enter);
+  f.t.keys.Press('x');  // the message's key
+  MakeDriverScreen(f.t.prog);
+  EXPECT_EQ(f.t.keys.Pending(), 0u);
+  EXPECT_EQ(f.t.terminator.terminations, 0);
+  FileKind kind = FileKind::Missing;
+  ASSERT_EQ(f.t.dir.Files().KindOf("KIN.DRI", kind), 0);
+  EXPECT_EQ(kind, c.kind);
+  EXPECT_EQ(f.t.dir.Read("ELSE.TXT"), c.kind == FileKind::Link ? "kept" : "");
+}
+
+// The family's driver list is not read either.
+TEST_P(OddDriverFile, AsTheDriverListIsToldOfAndNoNameIsTaken) {
+  const OddCase& c = GetParam();
+  DriverFixture f;
+  MakeOdd(f.t, "TEST.DRI", c.kind);
+  f.t.keys.Press('x');  // the message's key
+  EXPECT_FALSE(PickDriver(f.t.prog));
+  EXPECT_EQ(f.t.keys.Pending(), 0u);
+  EXPECT_EQ(f.t.prog.selection.DriverName, std::string(8, ' '));
+  EXPECT_EQ(f.t.terminator.terminations, 0);
+  FileKind kind = FileKind::Missing;
+  ASSERT_EQ(f.t.dir.Files().KindOf("TEST.DRI", kind), 0);
+  EXPECT_EQ(kind, c.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddDriverFile,
+                         ::testing::Values(OddCase{"link", FileKind::Link, "a symbolic link"},
+                                           OddCase{"folder", FileKind::Folder, "a folder"},
+                                           OddCase{"fifo", FileKind::Fifo, "a FIFO"},
+                                           OddCase{"device", FileKind::Device, "a device"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // ---- the driver screen ---------------------------------------------------------
 

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <set>
+#include <string>
+
+#include "tests/support/character_locale.h"
 
 namespace kithly {
 namespace {
+
+using test::CharacterLocale;
 
 TEST(Cp437, BoxAndLetterBytesShowAsTheirUnicodeCharacters) {
   struct Case {
@@ -39,6 +45,29 @@ TEST(Cp437, CharactersOutsideTheCodePageHaveNoByte) {
   EXPECT_FALSE(UnicodeToCp437(U'ő'));
   EXPECT_EQ(UnicodeToCp437(U'β'), 225);  // drawn like sharp s
   EXPECT_EQ(UnicodeToCp437(U'μ'), 230);  // drawn like the micro sign
+}
+
+TEST(Cp437, TextInTheLocalesEncodingIsTheSameCharacters) {
+  {
+    CharacterLocale utf8("C.UTF-8");
+    ASSERT_TRUE(utf8.Taken());
+    EXPECT_EQ(Cp437ToLocaleText("\x90" "COLE.TXT"), "\xC3\x89" "COLE.TXT");
+    EXPECT_EQ(Cp437ToLocaleText("\xC4\xE1"), "\xE2\x94\x80\xC3\x9F");  // ─ ß
+    // Each byte comes back, read in the locale, as the character it shows.
+    for (int b = 1; b < 256; ++b) {
+      const std::string byte(1, static_cast<char>(b));
+      const auto text = Cp437ToLocaleText(byte);
+      ASSERT_TRUE(text) << b;
+      std::mbstate_t state{};
+      wchar_t ch = 0;
+      EXPECT_EQ(std::mbrtowc(&ch, text->data(), text->size(), &state), text->size()) << b;
+      EXPECT_EQ(static_cast<char32_t>(ch), Cp437ToUnicode(static_cast<uint8_t>(b))) << b;
+    }
+  }
+  CharacterLocale ascii("C");
+  ASSERT_TRUE(ascii.Taken());
+  EXPECT_EQ(Cp437ToLocaleText("report 1.txt"), "report 1.txt");
+  EXPECT_EQ(Cp437ToLocaleText("\x90" "COLE.TXT"), std::nullopt);
 }
 
 TEST(Cp437, AsciiStandInsArePrintableAndKeepBoxesAndLettersReadable) {

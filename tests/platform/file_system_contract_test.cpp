@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,22 @@ TYPED_TEST(FileSystemContract, KindsExistenceAndIdentity) {
   EXPECT_FALSE(plain == other);
   EXPECT_EQ(fs.IdentityOf("MISSING.CNT", missing), ENOENT);
   EXPECT_EQ(fs.IdentityOf("DANGLING.CNT", missing), ENOENT);
+}
+
+// The folder's own names, whatever each is, and none of its folders'.
+TYPED_TEST(FileSystemContract, ListNamesGivesTheFoldersOwnNames) {
+  FileSystem& fs = this->fs;
+  std::vector<std::string> names = {"stale"};
+  ASSERT_EQ(fs.ListNames(names), 0);
+  EXPECT_TRUE(names.empty());
+  this->Put("PLAIN.CNT", "x");
+  this->side.Link("LINK.CNT", "MISSING.CNT");
+  this->side.Folder("sub");
+  this->Put("sub/INNER.CNT", "y");
+  this->side.Fifo("FIFO.CNT");
+  ASSERT_EQ(fs.ListNames(names), 0);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"FIFO.CNT", "LINK.CNT", "PLAIN.CNT", "sub"}));
 }
 
 // A rename replaces the file of the new name in one step; the identity

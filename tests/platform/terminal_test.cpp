@@ -197,6 +197,18 @@ TEST_F(TerminalOnPty, AnUnknownSequenceBeepsAndTypesNothing) {
   EXPECT_NE(pty.Drain().find('\a'), std::string::npos);
 }
 
+// A character code page 437 lacks beeps and gives no key, and is counted,
+// so that a name typed with it is not taken without it.
+TEST_F(TerminalOnPty, ACharacterWithoutACodeIsCountedAndBeeps) {
+  const int beeps = term->Beeps();
+  EXPECT_EQ(term->CharactersWithoutKey(), 0);
+  EXPECT_EQ(KeyAfter("\xe6\x97\xa5\xe2\x82\xac" "z"), 'z');  // a CJK letter and the euro sign
+  EXPECT_EQ(term->CharactersWithoutKey(), 2);
+  EXPECT_EQ(term->Beeps(), beeps + 2);
+  EXPECT_EQ(KeyAfter("\xc3\xa9"), 130);  // é has its code
+  EXPECT_EQ(term->CharactersWithoutKey(), 2);
+}
+
 TEST_F(TerminalOnPty, PollDoesNotWait) {
   EXPECT_FALSE(term->PollKey().has_value());
   pty.Type("x");

@@ -10,11 +10,14 @@
 #include "print/print_job.h"
 #include "store/record_codec.h"
 #include "store/store.h"
+#include "tests/support/character_locale.h"
+#include "tests/support/folder_files.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {
 namespace {
 
+using test::CharacterLocale;
 using test::RunsOutOfKeys;
 using test::TestProgram;
 
@@ -156,6 +159,158 @@ TEST_F(FileOutputOnDisk, UnusablePathsAreRefusedAndAskedAgain) {
     EXPECT_FALSE(t.prog.printing.ToFile());
   }
   EXPECT_EQ(t.dir.Read("TEST.PER"), persons);
+}
+
+// The files of every family of the folder, the family list, the drivers and
+// the names an import or a rebuild works under are refused however the path
+// reaches them, and no file of the folder changes or appears.
+TEST_F(FileOutputOnDisk, NoFamilyOfTheFolderCanBePrintedInto) {
+  auto record = [](const std::string& name) { return Fit(name, 15); };
+  t.dir.Write("KITHLY.NAM", record("TEST") + record("OTHER") + record("P F"));
+  for (const char* ext : {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG", ".LCK"})
+    t.dir.Write(std::string("OTHER") + ext, std::string("other ") + ext);
+  t.dir.Write("PF.CNT", std::string(2, '\0'));
+  // Not in the list, but a family by its counts file.
+  t.dir.Write("GHOST.CNT", "ghost counts");
+  t.dir.Write("GHOST.PER", "ghost persons");
+  t.dir.Write("KIN.DRI", "driver");
+  std::filesystem::create_directory(t.dir.File("sub"));
+  std::filesystem::create_directory_symlink(".", t.dir.File("here"));
+  const std::pair<const char*, const char*> hardLinks[] = {
+      {"OTHER.IXP", "hard.txt"}, {"OTHER.LCK", "lock.txt"}, {"GHOST.PER", "ghost.txt"},
+      {"KITHLY.NAM", "list.txt"}, {"KIN.DRI", "kin.txt"}, {"TEST.PER", "own.txt"}};
+  for (const auto& [from, to] : hardLinks) std::filesystem::create_hard_link(t.dir.File(from), t.dir.File(to));
+  const std::string folder = std::filesystem::path(t.dir.Path()).filename().string();
+
+  auto of = [](const std::string& family) { return "it is one of the files of family " + family; };
+  const std::string other = of("OTHER"), ghost = of("GHOST"), pf = of("PF");
+  const std::string temporary = "it is a temporary name of a family's files";
+  const std::string own = "it is one of the family's own files";
+  const std::string driver = "it is a driver file";
+  struct Case {
+    std::string path, reason;
+  };
+  const Case cases[] = {
+      {"OTHER.PER", other},
+      {"other.per", other},
+      {"Other.Cnt", other},
+      {"./OTHER.NOT", other},
+      {"sub/../OTHER.MAR", other},
+      {"../" + folder + "/PF.DIV", pf},
+      {"here/OTHER.DET", other},
+      {"here/here/OTHER.SRT", other},
+      {"OTHER.LCK", other},
+      {"OTHER.IXC", other},
+      {"hard.txt", other},
+      {"lock.txt", other},
+      {"GHOST.PER", ghost},
+      {"GHOST.IXC", ghost},  // not there yet
+      {"ghost.txt", ghost},
+      {"PF.PER", pf},  // the list's "P F" is the family PF
+      {"PF.import.DONE", temporary},
+      {"PF.import.IXP.NEW", temporary},
+      {"here/PF.import.PER", temporary},
+      {"NEWFAM.import.PER", temporary},  // an import of a family not yet of the folder
+      {"OTHER.IXP.NEW", temporary},
+      {"TEST.IXC.NEW", temporary},
+      {"TEST.per", own},
+      {"own.txt", own},
+      {"kithly.nam", own},
+      {"list.txt", own},
+      {"here/KIN.DRI", driver},
+      {"kin.txt", driver},
+  };
+  auto files = [&] {
+    test::Files all = test::FilesOf(t);
+    all.erase("TEST.FIG");  // holds the path as typed
+    return all;
+  };
+  const test::Files before = files();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_LE(c.path.size(), 30u);
+    t.screen.Write(22, 3, std::string(70, ' '));
+    TypePath(c.path);
+    EXPECT_TRUE(RunsOutOfKeys([&] { ChooseFileOutput(t.prog, kRow, kCol); }));  // waits at the message
+    EXPECT_EQ(At(22, 3, 27 + c.reason.size()), "Cannot print to that file: " + c.reason);
+    EXPECT_FALSE(t.prog.printing.ToFile());
+    EXPECT_EQ(files(), before);
+  }
+  // A name of no family is taken, also beside them and through the link.
+  for (const std::string path : {"OTHER.TXT", "here/NOTES.PER", "sub/OTHER.PER", "OTHERS.PER"}) {
+    SCOPED_TRACE(path);
+    TypePath(path);
+    EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Started);
+    t.prog.printing.EndFileOutput();
+  }
+}
+
+// Letters of code page 437 in the field name the file by the same letters in
+// the locale's encoding; the settings keep the field's text.
+TEST_F(FileOutputTest, LettersOutsideAsciiNameTheFileInTheLocalesEncoding) {
+  CharacterLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.Taken());
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x90" "COLE.TXT", "\xC3\x89" "COLE.TXT"},   // É
+      {"stra\xE1" "e.txt", "stra\xC3\x9F" "e.txt"},  // ß
+      {"\x84" "pfel \x81" "ber.txt", "\xC3\xA4" "pfel \xC3\xBC" "ber.txt"},  // ä, ü
+  };
+  for (const auto& [typed, name] : cases) {
+    SCOPED_TRACE(name);
+    TypePath(typed);
+    EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Started);
+    EXPECT_EQ(StoredPath(t), Fit(typed, 30));
+    PrintLine("into the file");
+    EXPECT_EQ(t.dir.Read(name), "into the file\r\n\x0c\r\n");
+    EXPECT_FALSE(t.dir.Exists(typed));
+  }
+}
+
+// Where the locale cannot write a letter of the name, no file of another
+// name is made: the path is refused and asked again.
+TEST_F(FileOutputTest, ANameTheLocaleCannotWriteIsRefused) {
+  CharacterLocale ascii("C");
+  ASSERT_TRUE(ascii.Taken());
+  const std::vector<std::string> before = t.dir.Names();
+  TypePath("\x90" "COLE.TXT");
+  EXPECT_TRUE(RunsOutOfKeys([&] { ChooseFileOutput(t.prog, kRow, kCol); }));
+  const std::string reason = "its name cannot be written in this locale";
+  EXPECT_EQ(At(22, 3, 27 + reason.size()), "Cannot print to that file: " + reason);
+  EXPECT_EQ(t.dir.Names(), before);
+  TypePath("ECOLE.TXT");
+  EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Started);
+  EXPECT_TRUE(t.dir.Exists("ECOLE.TXT"));
+}
+
+// Characters typed that the field cannot take leave no shorter name
+// behind: three that code page 437 lacks before ".TXT" do not print into
+// ".TXT", nor does "~/out.txt" into "/out.txt" (the field takes no ~).
+TEST_F(FileOutputTest, ANameMissingATypedCharacterIsRefused) {
+  const std::string reason = "a typed character could not go into the name";
+  const std::vector<std::string> before = t.dir.Names();
+  for (int i = 0; i < 3; ++i) t.keys.TypeCharacterWithoutKey();
+  TypePath(".TXT");
+  t.keys.Press('x');  // the message's key
+  t.keys.Press(key::Esc);
+  EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Cancelled);
+  TypePath("~/out.txt");
+  EXPECT_TRUE(RunsOutOfKeys([&] { ChooseFileOutput(t.prog, kRow, kCol); }));
+  EXPECT_EQ(At(22, 3, 27 + reason.size()), "Cannot print to that file: " + reason);
+  EXPECT_EQ(StoredPath(t), Fit("/out.txt", 30));  // what the field took
+  EXPECT_EQ(t.dir.Names(), before);
+  EXPECT_FALSE(t.prog.printing.ToFile());
+
+  TypePath(".TXT");  // asked again, a name typed whole is taken
+  EXPECT_EQ(ChooseFileOutput(t.prog, kRow, kCol), FileOutput::Started);
+  EXPECT_TRUE(t.dir.Exists(".TXT"));
+}
+
+TEST_F(FileOutputTest, ANameMissingATypedCharacterShowsWhy) {
+  t.keys.TypeCharacterWithoutKey();
+  TypePath(".TXT");
+  EXPECT_TRUE(RunsOutOfKeys([&] { ChooseFileOutput(t.prog, kRow, kCol); }));
+  const std::string reason = "a typed character could not go into the name";
+  EXPECT_EQ(At(22, 3, 27 + reason.size()), "Cannot print to that file: " + reason);
 }
 
 TEST_F(FileOutputTest, AfterARefusalTheRowsComeBackAndThePathIsAskedAgain) {

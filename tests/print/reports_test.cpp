@@ -103,6 +103,19 @@ TEST_F(ReportsTest, TheWalkByIdEndsAtTheUpperLimit) {
   EXPECT_EQ(Run(), want);
 }
 
+// A negative lower id is refused where it is typed, so no walk starts from
+// it (one from -5 would read record -5); the limit typed after it is the
+// one the walk starts from.
+TEST_F(ReportsTest, AWalkFromANegativeIdIsRefusedAtTheSelection) {
+  f.Save();
+  const int beeps = t.screen.Beeps();
+  Report("I", {"-5", "\b\b12", "13"});
+  Lines want = ByIdHeading(1, "12   ", "13   ");
+  Append(want, {Line(12, 12), Line(13, 13), kFormFeed});
+  EXPECT_EQ(Run(), want);
+  EXPECT_EQ(t.screen.Beeps(), beeps + 1);
+}
+
 TEST_F(ReportsTest, BlankIdLimitsPrintEveryPersonAndTheHeadingShowsTheBounds) {
   f.Save();
   Report("I");
@@ -287,6 +300,43 @@ TEST_F(ReportsTest, ADriverWithoutItsFileIsToldAndNothingIsPrintedOrCreated) {
     EXPECT_EQ(t.dir.Read("out.txt"), "");
     // The redirection ended with the report: the next job goes to the printer.
     EXPECT_FALSE(t.prog.printing.ToFile());
+  }
+}
+
+// A driver file that is no plain file is told of as the family picker
+// tells of a family's, not as a missing one, and the program goes on.
+TEST_F(ReportsTest, ADriverFileThatIsNoPlainFileIsToldOfAndNothingIsPrinted) {
+  f.Save();
+  t.dir.Write("ELSE.DRI", Fit("KEPT", 40));
+  const struct {
+    const char* name;
+    FileKind kind;
+    const char* text;
+  } cases[] = {{"LINK", FileKind::Link, "a symbolic link"},
+               {"FOLDER", FileKind::Folder, "a folder"},
+               {"FIFO", FileKind::Fifo, "a FIFO"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string file = std::string(c.name) + ".DRI";
+    MemoryFileSystem& fs = t.dir.Memory();
+    if (c.kind == FileKind::Link) {
+      fs.MakeLink(file, "ELSE.DRI");
+    } else if (c.kind == FileKind::Folder) {
+      fs.MakeFolder(file);
+    } else {
+      fs.MakeNode(file, c.kind);
+    }
+    t.dir.Write("TEST.DRI", Fit(c.name, 8));
+    t.keys.Type("WD");
+    t.keys.Press(key::Enter);
+    t.keys.Type("P");
+    t.keys.Pause();
+    EXPECT_TRUE(test::RunsOutOfKeys([&] { RunReports(t.prog); }));  // at the message
+    const std::string message = file + " is " + c.text + " - KITHLY opens only plain files";
+    EXPECT_EQ(t.Row(22).substr(2, message.size() + 1), message + " ");
+    EXPECT_EQ(t.terminator.terminations, 0);
+    EXPECT_TRUE(t.printer.Bytes().empty());
+    EXPECT_EQ(t.dir.Read("ELSE.DRI"), Fit("KEPT", 40));
   }
 }
 

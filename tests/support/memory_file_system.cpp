@@ -226,4 +226,9 @@ std::vector<std::string> MemoryFileSystem::Names() const {
   return names;
 }
 
+int MemoryFileSystem::ListNames(std::vector<std::string>& names) {
+  names = Names();
+  return 0;
+}
+
 }  // namespace kithly

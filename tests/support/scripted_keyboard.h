@@ -25,14 +25,20 @@ class ScriptedKeyboard : public Keyboard {
   // The keys after this point come only to a wait, not to a poll: the
   // user types them after a print job, not during it.
   void Pause() { keys_.push_back(kPause); }
+  // A typed character that has no key code, as the terminal passes over
+  // one that code page 437 lacks.
+  void TypeCharacterWithoutKey() { keys_.push_back(kWithoutKey); }
+  int CharactersWithoutKey() const override { return withoutKey_; }
   KeyCode WaitKey() override {
-    while (!keys_.empty() && keys_.front() == kPause) keys_.pop_front();
+    for (; !keys_.empty() && (keys_.front() == kPause || keys_.front() == kWithoutKey); keys_.pop_front())
+      if (keys_.front() == kWithoutKey) ++withoutKey_;
     if (keys_.empty()) throw KeysExhausted();
     KeyCode k = keys_.front();
     keys_.pop_front();
     return k;
   }
   std::optional<KeyCode> PollKey() override {
+    for (; !keys_.empty() && keys_.front() == kWithoutKey; keys_.pop_front()) ++withoutKey_;
     if (keys_.empty() || keys_.front() == kPause) return std::nullopt;
     return WaitKey();
   }
@@ -40,7 +46,9 @@ class ScriptedKeyboard : public Keyboard {
 
  private:
   static constexpr KeyCode kPause = -1;
+  static constexpr KeyCode kWithoutKey = -2;
   std::deque<KeyCode> keys_;
+  int withoutKey_ = 0;
 };
 
 }  // namespace kithly
