@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace kithly {
 
@@ -18,5 +20,10 @@ std::optional<uint8_t> UnicodeToCp437(char32_t ch);
 // A printable ASCII stand-in for a byte, for terminals without UTF-8: lines
 // of boxes become + - |, accented letters their plain letter.
 char Cp437ToAscii(uint8_t byte);
+
+// Appends a Unicode character as UTF-8.
+void AppendUtf8(std::string& out, char32_t ch);
+// UTF-8 for code page 437 text, each byte as the character it shows as.
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
 
 }  // namespace kithly

@@ -1,0 +1,129 @@
+#include "render/command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "render/output_name.h"
+#include "render/page_pdf.h"
+#include "render/paper.h"
+#include "render/printer_stream.h"
+
+namespace kithly {
+namespace {
+
+constexpr std::string_view kRender = "render";
+
+int WrongCommandLine(const RenderCommandContext& ctx, const std::string& why) {
+  std::fprintf(ctx.err, "kithly: %s\n", why.c_str());
+  std::fputs(ctx.usage, ctx.err);
+  return 2;
+}
+
+bool EndsWithPdf(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return end == ".pdf";
+}
+
+int ReadAll(std::FILE* f, std::string& bytes) {
+  char buf[1 << 16];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  return std::ferror(f) ? (errno ? errno : EIO) : 0;
+}
+
+int ReadInput(const RenderCommandContext& ctx, const std::string& name, std::string& bytes) {
+  if (name.empty() || name == "-") return ReadAll(ctx.in, bytes);
+  const std::string path = name.starts_with('/') || ctx.dir == "." ? name : ctx.dir + "/" + name;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return errno;
+  const int e = ReadAll(f, bytes);
+  std::fclose(f);
+  return e;
+}
+
+// Writes the product to the named file (a new one, numbered when the name
+// is taken) or to standard output.
+int WriteOutput(const RenderCommandContext& ctx, const std::optional<std::string>& pattern,
+                const std::string& bytes) {
+  if (!pattern) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), ctx.out) != bytes.size() || std::fflush(ctx.out) != 0) {
+      std::fprintf(ctx.err, "kithly: cannot write to standard output: %s\n", std::strerror(errno));
+      return 1;
+    }
+    return 0;
+  }
+  const std::string name = ExpandTimeFields(*pattern, ClockTime(ctx.clock.Date(), ctx.clock.Time()));
+  if (name.empty()) {
+    std::fprintf(ctx.err, "kithly: the output name '%s' gives no file name\n", pattern->c_str());
+    return 1;
+  }
+  std::string written;
+  if (int e = WriteNewFile(ctx.dir, name, bytes, written)) {
+    std::fprintf(ctx.err, "kithly: cannot write %s: %s\n", written.c_str(), std::strerror(e));
+    return 1;
+  }
+  return 0;
+}
+
+int Render(const RenderCommandContext& ctx, const std::vector<std::string>& args) {
+  enum class Form { Unset, Pdf, Text } form = Form::Unset;
+  std::optional<Paper> paper;
+  std::optional<std::string> output;
+  std::optional<std::string> input;
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    const bool hasValue = k + 1 < args.size();
+    if (a == "--pdf" || a == "--text") {
+      const Form f = a == "--pdf" ? Form::Pdf : Form::Text;
+      if (form != Form::Unset && form != f) return WrongCommandLine(ctx, "render takes --pdf or --text, not both");
+      form = f;
+    } else if (a == "--paper") {
+      if (!hasValue) return WrongCommandLine(ctx, "--paper takes a4 or letter");
+      paper = PaperNamed(args[++k]);
+      if (!paper) return WrongCommandLine(ctx, "--paper takes a4 or letter, not '" + args[k] + "'");
+    } else if (a == "-o") {
+      if (!hasValue) return WrongCommandLine(ctx, "-o takes a file name");
+      output = args[++k];
+    } else if (a.size() > 1 && a[0] == '-') {
+      return WrongCommandLine(ctx, "render does not know '" + a + "'");
+    } else if (input) {
+      return WrongCommandLine(ctx, "render reads one printer stream");
+    } else {
+      input = a;
+    }
+  }
+  if (form == Form::Unset) form = output && EndsWithPdf(*output) ? Form::Pdf : Form::Text;
+  std::string bytes;
+  if (int e = ReadInput(ctx, input.value_or("-"), bytes)) {
+    std::fprintf(ctx.err, "kithly: cannot read %s: %s\n", input.value_or("standard input").c_str(), std::strerror(e));
+    return 1;
+  }
+  const std::vector<PrintedPage> pages = ReadPrinterStream(bytes);
+  std::string product;
+  if (form == Form::Pdf) {
+    product = RenderPdf(pages, paper.value_or(LocalePaper()));
+    if (product.empty()) {
+      std::fputs("kithly: the PDF could not be drawn\n", ctx.err);
+      return 1;
+    }
+  } else {
+    product = PagesAsText(pages);
+  }
+  return WriteOutput(ctx, output, product);
+}
+
+}  // namespace
+
+bool IsRenderCommand(const char* arg) { return arg && arg == kRender; }
+
+int RunRenderCommand(const RenderCommandContext& ctx, int argc, char** args) {
+  std::vector<std::string> rest(args + 1, args + argc);
+  return Render(ctx, rest);
+}
+
+}  // namespace kithly
