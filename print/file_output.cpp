@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "render/pdf_printer.h"
 #include "store/family_lock.h"
 #include "store/file_names.h"
 #include "store/record_codec.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr char kPathPrompt[] = "DOS Path/File Name.Ext";
 constexpr char kExistingQuestion[] = "(A)dd, (D)el, (O)ther ";
 constexpr char kWritingToFile[] = "** Writing to file **   ";
+constexpr char kNoAddingToPdf[] = "A PDF cannot be added to: answer D to replace it or O for another file";
 constexpr int kPathWidth = 30;
 constexpr int kPromptClearWidth = 35;
 constexpr int kLastInnerColumn = 78;  // the frame stands in column 79
@@ -116,10 +118,17 @@ Outcome OpenOutput(Program& prog, const std::string& path, int row, int col) {
     ShowRefusal(ui, FailureText(e));
     return Outcome::AskAgain;
   }
+  // A PDF is drawn whole at the job's end, so it cannot be added to.
+  const bool pdf = IsPdfName(path);
   if (length > 0) {
-    Put(ui, row, col, colour::Label, kExistingQuestion);
-    const std::string answer = EditFieldAt(ui, row, col + 22, " ", FieldKindUpper);
-    Put(ui, row, col + 22, ui.ExitColours.fg, answer);
+    std::string answer;
+    for (;;) {
+      Put(ui, row, col, colour::Label, kExistingQuestion);
+      answer = EditFieldAt(ui, row, col + 22, " ", FieldKindUpper);
+      Put(ui, row, col + 22, ui.ExitColours.fg, answer);
+      if (!pdf || answer != "A") break;
+      ShowMessageUntilKey(ui, kNoAddingToPdf);
+    }
     if (answer == "D") {
       static_cast<void>(file.Close());
       int e = Try(prog, [&] { return fs.Remove(path); });
@@ -136,7 +145,11 @@ Outcome OpenOutput(Program& prog, const std::string& path, int row, int col) {
       return Outcome::AskAgain;
     }
   }
-  prog.printing.StartFileOutput(std::make_unique<FilePrinter>(std::move(file), length));
+  if (pdf) {
+    prog.printing.StartFileOutput(std::make_unique<PdfFilePrinter>(std::move(file), LocalePaper()));
+  } else {
+    prog.printing.StartFileOutput(std::make_unique<FilePrinter>(std::move(file), length));
+  }
   return Outcome::Opened;
 }
 

@@ -9,6 +9,7 @@
 #include "render/output_name.h"
 #include "render/page_pdf.h"
 #include "render/paper.h"
+#include "render/pdf_printer.h"
 #include "render/printer_stream.h"
 
 namespace kithly {
@@ -20,14 +21,6 @@ int WrongCommandLine(const RenderCommandContext& ctx, const std::string& why) {
   std::fprintf(ctx.err, "kithly: %s\n", why.c_str());
   std::fputs(ctx.usage, ctx.err);
   return 2;
-}
-
-bool EndsWithPdf(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string end = name.substr(name.size() - 4);
-  for (char& c : end)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return end == ".pdf";
 }
 
 int ReadAll(std::FILE* f, std::string& bytes) {
@@ -97,7 +90,7 @@ int Render(const RenderCommandContext& ctx, const std::vector<std::string>& args
       input = a;
     }
   }
-  if (form == Form::Unset) form = output && EndsWithPdf(*output) ? Form::Pdf : Form::Text;
+  if (form == Form::Unset) form = output && IsPdfName(*output) ? Form::Pdf : Form::Text;
   std::string bytes;
   if (int e = ReadInput(ctx, input.value_or("-"), bytes)) {
     std::fprintf(ctx.err, "kithly: cannot read %s: %s\n", input.value_or("standard input").c_str(), std::strerror(e));
