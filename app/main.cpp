@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "       kithly export NAME [FILE]\n"
     "       kithly import FILE NAME [--replace]\n"
     "       kithly render [--pdf | --text] [--paper a4|letter] [-o FILE] [INPUT]\n"
+    "       kithly chart NAME ID [--ancestors N | --descendants N] [-o FILE]\n"
     "\n"
     "Keeps the families whose files lie in the current directory. Started\n"
     "without arguments it takes over the terminal (at least 80x25).\n"
@@ -29,6 +30,8 @@ constexpr const char* kUsage =
     "render turns a printer stream (INPUT, else standard input) into a PDF\n"
     "(--pdf, or -o FILE ending in .pdf) or UTF-8 text, to FILE or standard\n"
     "output; FILE may hold strftime fields, and a taken name gets -2, -3, ...\n"
+    "chart draws person ID of family NAME and the ancestors (5 generations)\n"
+    "or descendants (3) as a PDF or, for FILE ending in .svg, SVG (NAME-ID.pdf).\n"
     "Printed output goes where KITHLY_PRINTER names (a file, or |command);\n"
     "without it, to KITHLY.PRN in the current directory.\n";
 constexpr const char* kVersionNumber = "3.0";

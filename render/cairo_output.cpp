@@ -20,6 +20,8 @@ cairo_status_t PdfOutput::Write(void* closure, const unsigned char* data, unsign
   return CAIRO_STATUS_SUCCESS;
 }
 
+void PdfOutput::SetPageSize(double width, double height) { cairo_pdf_surface_set_size(surface_, width, height); }
+
 std::string PdfOutput::Finish() {
   cairo_surface_finish(surface_);
   if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return {};

@@ -19,6 +19,8 @@ class PdfOutput {
   PdfOutput& operator=(const PdfOutput&) = delete;
 
   cairo_t* Context() { return cr_; }
+  // The size of the sheets drawn from now on.
+  void SetPageSize(double width, double height);
   // Ends the document and returns its bytes; an empty string when Cairo
   // reported a failure.
   std::string Finish();
