@@ -14,6 +14,7 @@ namespace {
 constexpr double kMargin = 28;
 constexpr double kTitleHeight = 22;
 constexpr double kTitleSize = 11;
+constexpr int kMostPedigreePages = 200;
 
 // Measures text in the charts' font, so that a box's lines are cut to fit.
 class TextMeasure {
@@ -142,12 +143,19 @@ Chart AncestorChart(const ChartFamily& family, int person, int generations, cons
           if (father) page.lines.push_back({joint, yTop, parentX, yTop});
           if (mother) page.lines.push_back({joint, yBottom, parentX, yBottom});
         } else if (plan.firstGeneration + j + 1 < generations && (family.Person(p->father) || family.Person(p->mother))) {
+          const double size = std::min(boxHeight(j) * 0.3, 9.0);
+          const double noteX = x + boxWidth + size * 0.3, noteY = cy + size * 0.35;
+          // Records that make a person their own ancestor would otherwise
+          // make pages without end.
+          if (pagesPlanned >= kMostPedigreePages) {
+            page.texts.push_back({noteX, noteY, size, false, "more"});
+            continue;
+          }
           const int next = ++pagesPlanned;
           todo.push_back({p->id, plan.firstGeneration + j,
                           std::min(generations - (plan.firstGeneration + j), AncestorGenerationsPerPage),
                           static_cast<int>(chart.pages.size()) + 1});
-          const double size = std::min(boxHeight(j) * 0.3, 9.0);
-          page.texts.push_back({x + boxWidth + size * 0.3, cy + size * 0.35, size, false, "p. " + std::to_string(next)});
+          page.texts.push_back({noteX, noteY, size, false, "p. " + std::to_string(next)});
         }
       }
     }

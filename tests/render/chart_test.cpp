@@ -182,6 +182,23 @@ TEST_F(ChartCommand, BeyondSixGenerationsThePedigreeGoesOnOverFurtherPages) {
   EXPECT_EQ(note->page, 1);
 }
 
+TEST(AncestorChart, RecordsThatMakeAPersonTheirOwnAncestorEndAtAFewHundredPages) {
+  test::TestProgram t;
+  test::FamilyFixture f(t);
+  f.Person("LOOP", "ONE", 1900, 2, 3);
+  f.Person("LOOP", "TWO", 1900, 3, 1);
+  f.Person("LOOP", "THREE", 1900, 1, 2);
+  f.Save();
+  const Chart chart = AncestorChart(ChartFamily(FamilyView(t.prog.store)), 1, MostChartGenerations, PaperA4);
+  EXPECT_EQ(chart.pages.size(), 200u);
+  EXPECT_EQ(chart.pages[0].boxes.size(), 63u);  // every place filled
+  const auto more = [](const ChartPage& page) {
+    return std::count_if(page.texts.begin(), page.texts.end(), [](const ChartText& t) { return t.text == "more"; });
+  };
+  EXPECT_EQ(more(chart.pages[0]), 0);
+  EXPECT_GT(more(chart.pages.back()), 0);
+}
+
 // JOHN (1) married MARY (2) in 1925, divorced 1930, and JANE (3) in 1932;
 // CAROL (1926) and ANNE (1927) are JOHN's and MARY's, PETER (1934) JOHN's and
 // JANE's; TOM (1950) is ANNE's.
