@@ -248,9 +248,11 @@ void PlaceDescendant(const Descendant& d, double left, int depth, const Placemen
       const double w = measure.Width(text, size, false);
       page.texts.push_back({at.X(joint) - w / 2, at.Y(baseline), size, false, text});
     };
-    label(mar.married.Known() ? "m. " + std::to_string(mar.married.year) : "m.", mid - 4);
-    if (mar.hasDivorce)
-      label(mar.divorced.Known() ? "div. " + std::to_string(mar.divorced.year) : "div.", mid + 4 + kLabelSize);
+    // Both above the line, so that the line down to the children stays clear.
+    const double above = mid - 4;
+    label(mar.married.Known() ? "m. " + std::to_string(mar.married.year) : "m.",
+          mar.hasDivorce ? above - kLabelSize - 2 : above);
+    if (mar.hasDivorce) label(mar.divorced.Known() ? "div. " + std::to_string(mar.divorced.year) : "div.", above);
   }
   // The children, with a bus line for each parent couple.
   double childLeft = left + (d.width - d.childrenWidth) / 2;
