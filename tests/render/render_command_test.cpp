@@ -83,7 +83,9 @@ TEST_F(RenderCommand, TheFormIsTheOptionsElseTheOutputNamesEnding) {
     if (c.pdf) {
       EXPECT_EQ(test::PdfPageLines(bytes), (std::vector<std::vector<std::string>>{
                                                {"KITHLY from Brackenhill Software", "M\u00fcLLER, ANNE"}}));
-      if (c.args[1] == "--paper") EXPECT_EQ(test::PdfPageSize(bytes), "612 x 792");
+      if (c.args[1] == "--paper") {
+        EXPECT_EQ(test::PdfPageSize(bytes), "612 x 792");
+      }
     } else {
       EXPECT_EQ(bytes, "KITHLY from Brackenhill Software\n\nM\u00fcLLER, ANNE\n");
     }
