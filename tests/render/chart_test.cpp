@@ -260,8 +260,13 @@ TEST_F(ChartCommand, AChartOnlyReadsTheRecordsAndWorksWhileTheFamilyIsOpen) {
   const test::Files files = test::FilesOf(t.dir);
   ASSERT_EQ(Chart({"TEST", std::to_string(kAnne), "--ancestors", "3", "-o", "open.pdf"}), 0);
   EXPECT_EQ(IdWords(test::PdfWords(t.dir.Read("open.pdf")), 40).size(), 6u);
+  ASSERT_EQ(Chart({"TEST", std::to_string(kWilliam), "--descendants", "3", "-o", "down.pdf"}), 0);
+  std::vector<int> down;
+  for (const auto& [id, word] : IdWords(test::PdfWords(t.dir.Read("down.pdf")), 40)) down.push_back(id);
+  EXPECT_EQ(down, (std::vector<int>{kWilliam, kJohn, kAnne}));
   test::Files after = test::FilesOf(t.dir);
   after.erase("open.pdf");
+  after.erase("down.pdf");
   EXPECT_EQ(after, files);
 }
 
