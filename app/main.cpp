@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "app/shell.h"
 #include "gedcom/command.h"
+#include "render/command.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/printer.h"
@@ -18,12 +19,20 @@ constexpr const char* kUsage =
     "Usage: kithly [--help | --version]\n"
     "       kithly export NAME [FILE]\n"
     "       kithly import FILE NAME [--replace]\n"
+    "       kithly render [--pdf | --text] [--paper a4|letter] [-o FILE] [INPUT]\n"
+    "       kithly chart NAME ID [--ancestors N | --descendants N] [--paper a4|letter]\n"
+    "                    [-o FILE]\n"
     "\n"
     "Keeps the families whose files lie in the current directory. Started\n"
     "without arguments it takes over the terminal (at least 80x25).\n"
     "export writes family NAME as GEDCOM 5.5.1 to FILE (NAME.ged; - for\n"
     "standard output). import makes the new family NAME from a GEDCOM file;\n"
     "--replace lets it replace a family of that name.\n"
+    "render turns a printer stream (INPUT, else standard input) into a PDF\n"
+    "(--pdf, or -o FILE ending in .pdf) or UTF-8 text, to FILE or standard\n"
+    "output; FILE may hold strftime fields, and a taken name gets -2, -3, ...\n"
+    "chart draws person ID of family NAME and the ancestors (5 generations)\n"
+    "or descendants (3) as a PDF or, for FILE ending in .svg, SVG (NAME-ID.pdf).\n"
     "Printed output goes where KITHLY_PRINTER names (a file, or |command);\n"
     "without it, to KITHLY.PRN in the current directory.\n";
 constexpr const char* kVersionNumber = "3.0";
@@ -57,6 +66,10 @@ int main(int argc, char** argv) {
     return kithly::gedcom::RunGedcomCommand(
         {kUsage, kVersionNumber, {kithly::FamilyNameOf, kithly::IsSafeFamilyName}, clock, stdout, stderr}, argc - 1,
         argv + 1);
+  }
+  if (argc > 1 && kithly::IsRenderCommand(argv[1])) {
+    kithly::SystemClock clock;
+    return kithly::RunRenderCommand({kUsage, clock, stdin, stdout, stderr}, argc - 1, argv + 1);
   }
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {

@@ -102,24 +102,6 @@ bool AppendCp437(Cp437Result& r, char32_t ch) {
 
 }  // namespace
 
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
 bool NextUtf8(std::string_view s, size_t& i, char32_t& ch) {
   const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
   uint8_t b = byte(i);
@@ -184,22 +166,6 @@ size_t FindInvalidUtf8(std::string_view s) {
     }
   }
   return std::string_view::npos;
-}
-
-void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
-  static const std::array<std::string, 256> table = [] {
-    std::array<std::string, 256> t;
-    for (int b = 0; b < 256; ++b) AppendUtf8(t[static_cast<size_t>(b)], Cp437ToUnicode(static_cast<uint8_t>(b)));
-    return t;
-  }();
-  for (char c : cp437) {
-    uint8_t b = static_cast<uint8_t>(c);
-    if (b >= 32 && b < 127) {
-      out += c;
-    } else {
-      out += table[b];
-    }
-  }
 }
 
 bool AnselToUtf8(std::string_view ansel, std::string& out) {

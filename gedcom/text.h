@@ -3,12 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace kithly::gedcom {
 
 // Character conversions between the family files (code page 437) and GEDCOM
 // files (UTF-8, ASCII or ANSEL).
 
-void AppendUtf8(std::string& out, char32_t ch);
+using kithly::AppendUtf8;
 // Decodes the UTF-8 sequence at s[i] and moves i past it; false (i unmoved)
 // for a malformed, overlong or surrogate sequence.
 bool NextUtf8(std::string_view s, size_t& i, char32_t& ch);
@@ -17,8 +19,7 @@ size_t FindInvalidUtf8(std::string_view s);
 // The byte offset of the first byte of 0x80 or above, or npos.
 size_t FindNonAscii(std::string_view s);
 
-// UTF-8 for code page 437 text, each byte as the character it shows as.
-void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
+using kithly::AppendCp437AsUtf8;
 
 // UTF-8 for one line of ANSEL text; false when it holds a byte that ANSEL
 // does not define. Combining marks, which ANSEL puts before their letter,

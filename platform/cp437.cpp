@@ -113,4 +113,38 @@ char Cp437ToAscii(uint8_t byte) {
   return kHighAscii[byte - 128];
 }
 
+void AppendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> t;
+    for (int b = 0; b < 256; ++b) AppendUtf8(t[static_cast<size_t>(b)], Cp437ToUnicode(static_cast<uint8_t>(b)));
+    return t;
+  }();
+  for (char c : cp437) {
+    uint8_t b = static_cast<uint8_t>(c);
+    if (b >= 32 && b < 127) {
+      out += c;
+    } else {
+      out += table[b];
+    }
+  }
+}
+
 }  // namespace kithly

@@ -27,4 +27,9 @@ std::optional<std::string> Cp437ToLocaleText(std::string_view text);
 // of boxes become + - |, accented letters their plain letter.
 char Cp437ToAscii(uint8_t byte);
 
+// Appends a Unicode character as UTF-8.
+void AppendUtf8(std::string& out, char32_t ch);
+// UTF-8 for code page 437 text, each byte as the character it shows as.
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
+
 }  // namespace kithly

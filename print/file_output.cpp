@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "render/pdf_printer.h"
 #include "store/record_codec.h"
 #include "ui/colours.h"
 #include "ui/field_editor.h"
@@ -21,6 +22,7 @@ constexpr char kExistingQuestion[] = "(A)dd, (D)el, (O)ther ";
 constexpr char kWritingToFile[] = "** Writing to file **   ";
 constexpr char kCharacterPassedOver[] = "a typed character could not go into the name";
 constexpr char kNotInLocale[] = "its name cannot be written in this locale";
+constexpr char kNoAddingToPdf[] = "A PDF cannot be added to: answer D to replace it or O for another file";
 constexpr int kPathWidth = 30;
 constexpr int kPromptClearWidth = 35;
 constexpr int kLastInnerColumn = 78;  // the frame stands in column 79
@@ -75,10 +77,17 @@ Outcome OpenOutput(Program& prog, const std::string& path, int row, int col) {
     ShowRefusal(ui, FileFailureText(e));
     return Outcome::AskAgain;
   }
+  // A PDF is drawn whole at the job's end, so it cannot be added to.
+  const bool pdf = IsPdfName(path);
   if (length > 0) {
-    Put(ui, row, col, colour::Label, kExistingQuestion);
-    const std::string answer = EditFieldAt(ui, row, col + 22, " ", FieldKindUpper);
-    Put(ui, row, col + 22, ui.ExitColours.fg, answer);
+    std::string answer;
+    for (;;) {
+      Put(ui, row, col, colour::Label, kExistingQuestion);
+      answer = EditFieldAt(ui, row, col + 22, " ", FieldKindUpper);
+      Put(ui, row, col + 22, ui.ExitColours.fg, answer);
+      if (!pdf || answer != "A") break;
+      ShowMessageUntilKey(ui, kNoAddingToPdf);
+    }
     if (answer == "D") {
       static_cast<void>(file.Close());
       int e = Try(prog, [&] { return fs.Remove(path); });
@@ -95,7 +104,11 @@ Outcome OpenOutput(Program& prog, const std::string& path, int row, int col) {
       return Outcome::AskAgain;
     }
   }
-  prog.printing.StartFileOutput(std::make_unique<FilePrinter>(std::move(file), length));
+  if (pdf) {
+    prog.printing.StartFileOutput(std::make_unique<PdfFilePrinter>(std::move(file), LocalePaper()));
+  } else {
+    prog.printing.StartFileOutput(std::make_unique<FilePrinter>(std::move(file), length));
+  }
   return Outcome::Opened;
 }
 

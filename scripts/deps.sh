@@ -3,7 +3,9 @@
 # As root the missing ones are installed; otherwise they are named and the
 # script fails.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev googletest libbenchmark-dev tmux locales clang libclang-rt-dev)
+# Cairo and the DejaVu fonts draw the PDFs and charts; poppler-utils
+# (pdftotext, pdfinfo, pdffonts) lets the tests read the PDFs back.
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev googletest libbenchmark-dev tmux locales clang libclang-rt-dev libcairo2-dev fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

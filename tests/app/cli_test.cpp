@@ -90,6 +90,15 @@ TEST_F(CommandLine, UnknownArgumentsGiveTheUsageOnStandardErrorAndStatus2) {
   }
 }
 
+TEST_F(CommandLine, RenderAndChartAreCommandsOfTheBinary) {
+  RunResult render = RunKithly({"render", "--text"});  // standard input is empty
+  EXPECT_EQ(render.status, 0);
+  EXPECT_EQ(render.out, "");
+  RunResult chart = RunKithly({"chart"});
+  EXPECT_EQ(chart.status, 2);
+  EXPECT_EQ(chart.err.rfind("kithly: chart takes a family name and a person's Id\nUsage: kithly", 0), 0u);
+}
+
 TEST_F(CommandLine, NoTerminalIsAnError) {
   RunResult r = RunKithly({});
   EXPECT_EQ(r.status, 1);
