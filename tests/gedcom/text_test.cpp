@@ -135,7 +135,7 @@ TEST(GedcomText, ChecksOfLongMostlyAsciiTextAgreeWithPlainOnes) {
   }
 }
 
-TEST(GedcomText, AnselMarksComeBeforeTheirLettersAndUndefinedBytesAreRefused) {
+TEST(GedcomText, AnselMarksComeBeforeTheirLettersAndGedcomsAdditionsAreRead) {
   struct Case {
     const char* ansel;
     const char* cp437;
@@ -146,18 +146,75 @@ TEST(GedcomText, AnselMarksComeBeforeTheirLettersAndUndefinedBytesAreRefused) {
       {"M\xE8uller", "M\x81ller"},   // umlaut before u
       {"\xB1" "odz", "lodz"},        // ł
       {"\xA1", "L"},                 // Ł
-      {"\xC7", "\xE1"},              // ß, a GEDCOM addition
+      {"\xC7", "\xE1"},              // ß
+      {"Stra\xCF" "e", "Stra\xE1" "e"},  // ß, GEDCOM's own
+      {"\xCD\xCE", "eo"},            // midline e and o
       {"\xB9" "5", "\x9C" "5"},      // £
   };
   for (const Case& c : cases) {
-    std::string utf8;
-    ASSERT_TRUE(AnselToUtf8(c.ansel, utf8)) << c.ansel;
+    std::string utf8, undefined;
+    ByteCharsetToUtf8(ByteCharset::Ansel, c.ansel, utf8, undefined);
+    EXPECT_EQ(undefined, "") << c.ansel;
     EXPECT_EQ(Utf8ToCp437(utf8).text, c.cp437) << c.ansel;
   }
-  std::string ignored;
-  EXPECT_FALSE(AnselToUtf8("a\x80", ignored));
-  EXPECT_FALSE(AnselToUtf8("\xAF", ignored));
-  EXPECT_FALSE(AnselToUtf8("\xFD", ignored));
+}
+
+TEST(GedcomText, ByteCharsetsBecomeUtf8AndUndefinedBytesTheReplacementCharacter) {
+  struct Case {
+    ByteCharset set;
+    std::string in, utf8, undefined;
+  };
+  const std::string fffd = Utf8Of(kReplacementChar);
+  const Case cases[] = {
+      {ByteCharset::Ansel, "a\xBE\xBF", "a" + Utf8Of(0x25A1) + Utf8Of(0x25A0), ""},  // the boxes
+      {ByteCharset::Ansel, "\xE8", Utf8Of(0x0308), ""},  // a mark with no letter after it
+      {ByteCharset::Ansel, "\x88" "De\x89" "Vries", "DeVries", ""},  // non-sorting marks
+      {ByteCharset::Ansel, "a\x80" "b\xAF\xFD" "c", "a" + fffd + "b" + fffd + fffd + "c", "\x80\xAF\xFD"},
+      {ByteCharset::Ansel, "\xE2\xC9", fffd + Utf8Of(0x0301), "\xC9"},  // the mark stays with the byte it stood before
+      {ByteCharset::Windows1252, "Br\xF8" "derbund \x80 \x9C \x96", "Br\xC3\xB8" "derbund \xE2\x82\xAC \xC5\x93 \xE2\x80\x93", ""},
+      {ByteCharset::Windows1252, "\xE9\x81\x8D\x8F\x90\x9D\xFF", "\xC3\xA9" + fffd + fffd + fffd + fffd + fffd + "\xC3\xBF",
+       "\x81\x8D\x8F\x90\x9D"},
+      {ByteCharset::Cp437, "M\x81ller \xE1 \xB0", "M\xC3\xBCller \xC3\x9F " + Utf8Of(0x2591), ""},
+  };
+  for (const Case& c : cases) {
+    std::string utf8, undefined;
+    ByteCharsetToUtf8(c.set, c.in, utf8, undefined);
+    EXPECT_EQ(utf8, c.utf8) << c.in;
+    EXPECT_EQ(undefined, c.undefined) << c.in;
+  }
+  // Every code page 437 byte reads as the character it shows as.
+  for (int b = 0x80; b < 0x100; ++b) {
+    std::string utf8, undefined;
+    ByteCharsetToUtf8(ByteCharset::Cp437, std::string(1, static_cast<char>(b)), utf8, undefined);
+    EXPECT_EQ(utf8, Utf8Of(Cp437ToUnicode(static_cast<uint8_t>(b))));
+  }
+}
+
+TEST(GedcomText, Utf16InEitherByteOrderBecomesUtf8WithPairsJoined) {
+  // "0 é€😀" with an unpaired high surrogate and an odd last byte.
+  const char16_t units[] = {u'0', u' ', 0x00E9, 0x20AC, 0xD83D, 0xDE00, 0xD800, u'x'};
+  std::string le, be;
+  for (char16_t u : units) {
+    le += static_cast<char>(u & 0xFF), le += static_cast<char>(u >> 8);
+    be += static_cast<char>(u >> 8), be += static_cast<char>(u & 0xFF);
+  }
+  const std::string want = "0 \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" + Utf8Of(kReplacementChar) + "x" + Utf8Of(kReplacementChar);
+  int bad = 0;
+  EXPECT_EQ(Utf16ToUtf8(le + "z", false, bad), want);
+  EXPECT_EQ(bad, 2);
+  bad = 0;
+  EXPECT_EQ(Utf16ToUtf8(be + "z", true, bad), want);
+  EXPECT_EQ(bad, 2);
+}
+
+TEST(GedcomText, RepairedUtf8KeepsGoodSequencesAndReplacesEachBadByte) {
+  const std::string fffd = Utf8Of(kReplacementChar);
+  std::string out;
+  EXPECT_EQ(AppendRepairedUtf8("Jo\xC3hn \xC3\xA9 \xE2\x82", false, out), 3);
+  EXPECT_EQ(out, "Jo" + fffd + "hn \xC3\xA9 " + fffd + fffd);
+  out.clear();
+  EXPECT_EQ(AppendRepairedUtf8("Jos\xC3\xA9", true, out), 2);
+  EXPECT_EQ(out, "Jos" + fffd + fffd);
 }
 
 TEST(GedcomText, SurnamesTakeCapitalsAsTheEntryScreenGivesThem) {
