@@ -12,7 +12,8 @@ struct StoredDate {
   bool operator==(const StoredDate&) const = default;
 };
 
-// The GEDCOM date of a stored date: "12 MAR 1851", "MAR 1851" or "1851";
+// The GEDCOM date of a stored date: "12 MAR 1851", "MAR 1851" or "1851"
+// (a year below 100 with three digits: "020");
 // numbers that no GEDCOM date expresses (a day without a month, no year, a
 // day the month does not have) as the date phrase "(month M, day D, year
 // Y)". Empty for an unknown date.

@@ -16,7 +16,9 @@ namespace {
 constexpr size_t kMaxLine = 255;
 constexpr const char* kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr std::string_view kPlaceForm = "City, County, State/Country";
+// The third part is a state or a country; Gramps drops a part whose name in
+// the form it does not know (State/Country), so the form names it State.
+constexpr std::string_view kPlaceForm = "City, County, State";
 constexpr std::string_view kTagNote =
     "Custom tags: _CODE holds a person's one-character code, _STAT a person's one-character status.";
 
@@ -105,6 +107,9 @@ struct Writer {
 struct Family {
   int husband = 0, wife = 0;
   int marriage = 0;  // 1-based record number, 0 for parents only
+  // In its xref, after F for a marriage and P for parents only: marriages
+  // are numbered in record order, counting only those written.
+  int number = 0;
   std::vector<int> children;
 };
 
@@ -179,8 +184,16 @@ class Exporter {
       const MarriageRecord& m = f_.marriages[i];
       Family fam;
       fam.marriage = static_cast<int>(i + 1);
+      fam.number = static_cast<int>(families_.size() + 1);
       fam.husband = Link(m.HusbandId);
       fam.wife = Link(m.WifeId);
+      if (!fam.husband && !fam.wife) {
+        // A FAM of nobody holds nothing that another program can read.
+        ++sum_.emptyMarriages;
+        if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.divorces.size()))
+          divorceUsed[static_cast<size_t>(m.DivorceNumber)] = true;
+        continue;
+      }
       if (PutInRoles(f_, fam.husband, fam.wife)) ++sum_.swappedCouples;
       if (fam.husband && fam.wife) couples.emplace(std::pair<int, int>(std::minmax(fam.husband, fam.wife)), families_.size());
       int d = m.DivorceNumber;
@@ -215,11 +228,11 @@ class Exporter {
         Family fam;
         fam.husband = husband;
         fam.wife = wife;
+        fam.number = ++sum_.parentFamilies;
         if (swapped) ++sum_.swappedCouples;
         k = families_.size();
         parents.emplace(key, k);
         families_.push_back(fam);
-        ++sum_.parentFamilies;
       }
       families_[k].children.push_back(static_cast<int>(i + 1));
       famc_[i + 1] = static_cast<int>(k);
@@ -234,11 +247,7 @@ class Exporter {
 
   void FamilyPointer(int level, std::string_view tag, size_t k) {
     const Family& fam = families_[k];
-    if (fam.marriage) {
-      w_.Pointer(level, tag, 'F', fam.marriage);
-    } else {
-      w_.Pointer(level, tag, 'P', static_cast<int>(k + 1 - f_.marriages.size()));
-    }
+    w_.Pointer(level, tag, fam.marriage ? 'F' : 'P', fam.number);
   }
 
   void WriteHeader(const ExportHeader& h) {
@@ -324,11 +333,7 @@ class Exporter {
 
   void WriteFamily(size_t k) {
     const Family& fam = families_[k];
-    if (fam.marriage) {
-      w_.Record("F" + std::to_string(fam.marriage), "FAM");
-    } else {
-      w_.Record("P" + std::to_string(k + 1 - f_.marriages.size()), "FAM");
-    }
+    w_.Record((fam.marriage ? "F" : "P") + std::to_string(fam.number), "FAM");
     if (fam.husband) w_.Pointer(1, "HUSB", 'I', fam.husband);
     if (fam.wife) w_.Pointer(1, "WIFE", 'I', fam.wife);
     if (fam.marriage) {
