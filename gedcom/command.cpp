@@ -101,6 +101,7 @@ int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   PrintCount(out, sum.outsideLinks, "links that point outside the files left out");
   PrintCount(out, sum.divorcesLeftOut, "divorce records that no marriage points at left out");
   PrintCount(out, sum.emptyMarriages, "marriages with neither husband nor wife left out");
+  PrintCount(out, sum.datesAsWritten, "dates as written in the notes, written as their events' dates");
   return 0;
 }
 

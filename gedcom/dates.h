@@ -33,4 +33,13 @@ DateReading ReadGedcomDate(std::string_view text);
 // against each other.
 DateReading ReadGedcomDateInFull(std::string_view text);
 
+// The note line that keeps a date as a file wrote it where the family
+// files hold only the date it names: "Birth date as written: ABT 1897"
+// (event Birth, Death, Burial, Marriage or Divorce).
+std::string DateAsWrittenNote(std::string_view event, std::string_view written);
+// The written date of such a note line about `event` when that date reads
+// as `stored`, a known date; else empty. The export writes it as the
+// event's date in place of the note line.
+std::string_view WrittenDateOf(std::string_view line, std::string_view event, const StoredDate& stored);
+
 }  // namespace kithly::gedcom

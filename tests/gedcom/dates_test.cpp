@@ -116,5 +116,27 @@ TEST(GedcomDates, TheShortcutForPlainDatesReadsAsTheFullReading) {
   EXPECT_GT(plain, 300);  // the shortcut's dates came up often
 }
 
+TEST(GedcomDates, ADateAsWrittenIsTakenOnlyForItsEventAndTheDateItReadsAs) {
+  EXPECT_EQ(DateAsWrittenNote("Birth", "ABT 1897"), "Birth date as written: ABT 1897");
+  struct Case {
+    const char* line;
+    const char* event;
+    StoredDate stored;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"Birth date as written: ABT 1897", "Birth", D(0, 0, 1897), "ABT 1897"},
+      {"Marriage date as written:  BET 3 MAR 1850 AND 1852 ", "Marriage", D(3, 3, 1850), "BET 3 MAR 1850 AND 1852"},
+      {"Birth date as written: ABT 1897", "Death", D(0, 0, 1897), ""},    // another event's
+      {"Birth date as written: ABT 1897", "Birth", D(0, 0, 1898), ""},    // the date was changed since
+      {"Birth date as written: Easter", "Birth", D(0, 0, 0), ""},         // no date kept
+      {"Birth date as written: ", "Birth", D(0, 0, 1897), ""},
+      {"Birth date as written ABT 1897", "Birth", D(0, 0, 1897), ""},
+      {"Births date as written: ABT 1897", "Birth", D(0, 0, 1897), ""},
+      {"  Birth date as written: ABT 1897", "Birth", D(0, 0, 1897), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrittenDateOf(c.line, c.event, c.stored), c.written) << c.line;
+}
+
 }  // namespace
 }  // namespace kithly::gedcom

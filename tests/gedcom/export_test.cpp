@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 
+#include "gedcom/dates.h"
 #include "platform/file_system.h"
 #include "store/store.h"
 #include "tests/gedcom/gedcom_fixture.h"
@@ -315,6 +316,44 @@ TEST(GedcomExport, AMarriageOfNobodyIsLeftOutWithItsDivorceAndCounted) {
   EXPECT_NE(text.find("0 @F2@ FAM\n1 HUSB @I8@\n1 WIFE @I9@\n1 MARR Y\n"), std::string::npos);
   EXPECT_EQ(text.find("@F3@"), std::string::npos);
   ExpectFamiliesWhole(text);
+}
+
+// Note lines that keep a date as the file wrote it go back into the DATE
+// of their event when they still read as its stored date; a marriage's
+// stands in both spouses' notes. Any other stays a note.
+TEST(GedcomExport, DatesAsWrittenInTheNotesBecomeTheDatesOfTheirEvents) {
+  FamilyRecords f = test::MullerFamily();
+  const auto note = [&](int owner, const std::string& text) {
+    NoteRecord n;
+    n.OwnerId = static_cast<int16_t>(owner);
+    n.NoteText = Fit(text, 73);
+    f.notes.push_back(n);
+    return static_cast<int16_t>(f.notes.size());
+  };
+  // Johann: born 12 MAR 1820, died 1890; married Anna 10 JUN 1849.
+  const int16_t a = note(1, DateAsWrittenNote("Birth", "ABT 12 MAR 1820"));
+  const int16_t b = note(1, DateAsWrittenNote("Death", "BEF 1895"));  // reads as 1895, not 1890
+  const int16_t c = note(1, DateAsWrittenNote("Marriage", "AFT 10 JUN 1849"));
+  const int16_t d = note(1, DateAsWrittenNote("Burial", "@#DJULIAN@ MAY 1890"));
+  f.notes[1].NextNote = a, f.notes[static_cast<size_t>(a - 1)].NextNote = b;
+  f.notes[static_cast<size_t>(b - 1)].NextNote = c, f.notes[static_cast<size_t>(c - 1)].NextNote = d;
+  f.persons[1].FirstNote = note(2, DateAsWrittenNote("Marriage", "AFT 10 JUN 1849"));
+  // Carl and Rosa, married 1872, divorced 1880: only Rosa's note says so.
+  f.persons[3].FirstNote = note(4, DateAsWrittenNote("Divorce", "EST 1880"));
+  ExportSummary sum;
+  const std::string text = ExportGedcom(f, kHeader, sum);
+  EXPECT_NE(text.find("1 BIRT\n2 DATE ABT 12 MAR 1820\n2 PLAC BERN, , SWITZ\n"), std::string::npos);
+  EXPECT_NE(text.find("1 DEAT\n2 DATE 1890\n1 BURI\n2 DATE MAY 1890\n"), std::string::npos);
+  EXPECT_NE(text.find("1 MARR\n2 DATE AFT 10 JUN 1849\n"), std::string::npos);
+  EXPECT_NE(text.find("1 DIV\n2 DATE EST 1880\n"), std::string::npos);
+  EXPECT_NE(text.find("1 NOTE Came to Ohio @@ 1850.\n2 CONT   indented line\n2 CONT Death date as written: BEF 1895\n"
+                      "2 CONT Burial date as written: @@#DJULIAN@@ MAY 1890\n0 "),
+            std::string::npos);
+  EXPECT_EQ(text.find("Birth date as written"), std::string::npos);
+  EXPECT_EQ(text.find("Marriage date as written"), std::string::npos);  // neither spouse's
+  EXPECT_EQ(text.find("Divorce date as written"), std::string::npos);
+  EXPECT_EQ(sum.datesAsWritten, 3);
+  EXPECT_EQ(sum.noteLines, 4);
 }
 
 // GEDCOM years have three or four digits.
