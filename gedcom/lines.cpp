@@ -107,9 +107,9 @@ bool Is(std::string_view tag, std::string_view want) {
   return true;
 }
 
-// Where the line that holds text[at] begins: after the last CR or LF
-// before it, within `limit` bytes.
-size_t LineStart(const char* at, const char* limit) {
+// How many bytes of its line stand before *at: those after the last CR or
+// LF before it, looking back no further than `limit`.
+size_t ColumnOf(const char* at, const char* limit) {
   const char* p = at;
   while (p > limit && p[-1] != '\n' && p[-1] != '\r') --p;
   return static_cast<size_t>(at - p);
@@ -129,6 +129,9 @@ std::string Hex(std::string_view bytes) {
   return out;
 }
 
+// The names of HEAD.CHAR read here. ISO-8859-1 is read as code page 1252,
+// which is the same but for 0x80-0x9F, where files that name it hold code
+// page 1252's characters rather than control codes.
 struct CharsetName {
   std::string_view name;
   Charset charset;
@@ -309,7 +312,7 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
     for (GedcomLine& l : out.lines) {
       const size_t bad = utf8 ? FindInvalidUtf8(l.value) : FindNonAscii(l.value);
       if (bad == std::string_view::npos) continue;
-      const size_t at = LineStart(l.value.data() + bad, bytes.data());
+      const size_t at = ColumnOf(l.value.data() + bad, bytes.data());
       std::string repaired;
       int n = AppendRepairedUtf8(l.value, !utf8, repaired);
       note(l.number, std::string(utf8 ? "not valid UTF-8" : "a byte that ASCII does not have") + " (byte " +
