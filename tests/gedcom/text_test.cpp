@@ -108,6 +108,47 @@ TEST(GedcomText, Utf8CheckAgreesWithAPlainDecoderOnRandomBytes) {
   }
 }
 
+// Repairs with the plain decoder: each first malformed byte becomes the
+// replacement character, and the check goes on after it.
+std::string PlainRepair(const std::string& s, int& replaced) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    const size_t bad = PlainFindInvalid(s.substr(i));
+    if (bad == std::string::npos) return out + s.substr(i);
+    out += s.substr(i, bad) + "\xEF\xBF\xBD";
+    ++replaced;
+    i += bad + 1;
+  }
+  return out;
+}
+
+TEST(GedcomText, RepairedUtf8AgreesWithAPlainRepairOnRandomBytes) {
+  std::mt19937 rng(13);
+  const uint8_t pieces[] = {'a', ' ', 0x80, 0xBF, 0xC2, 0xC0, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xA0, 0x9F};
+  for (int round = 0; round < 20000; ++round) {
+    std::string s;
+    const int len = static_cast<int>(rng() % 40);
+    const bool mostlyAscii = round % 2;
+    for (int k = 0; k < len; ++k)
+      s += mostlyAscii && rng() % 8 ? static_cast<char>(' ' + rng() % 95) : static_cast<char>(pieces[rng() % sizeof pieces]);
+    int plain = 0;
+    const std::string repaired = PlainRepair(s, plain);
+    std::string out;
+    ASSERT_EQ(AppendRepairedUtf8(s, false, out), plain) << testing::PrintToString(s);
+    ASSERT_EQ(out, repaired) << testing::PrintToString(s);
+    // As ASCII, every byte of 0x80 or above is replaced.
+    std::string ascii, want;
+    int high = 0;
+    for (char c : s) {
+      const bool above = static_cast<uint8_t>(c) >= 0x80;
+      want += above ? std::string("\xEF\xBF\xBD") : std::string(1, c);
+      high += above;
+    }
+    ASSERT_EQ(AppendRepairedUtf8(s, true, ascii), high);
+    ASSERT_EQ(ascii, want);
+  }
+}
+
 // Long stretches of ASCII, which the checks go through eight bytes at a
 // time, with a few other bytes anywhere in them.
 TEST(GedcomText, ChecksOfLongMostlyAsciiTextAgreeWithPlainOnes) {
