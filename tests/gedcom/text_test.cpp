@@ -200,6 +200,21 @@ TEST(GedcomText, AnselMarksComeBeforeTheirLettersAndGedcomsAdditionsAreRead) {
   }
 }
 
+// The whole table: which bytes of 0x80 and above ANSEL, with GEDCOM's
+// additions, leaves undefined.
+TEST(GedcomText, AnselDefinesEveryByteOfGedcomsTableAndNoOther) {
+  const std::string fffd = Utf8Of(kReplacementChar);
+  for (int b = 0x80; b < 0x100; ++b) {
+    const bool undefined = b <= 0x87 || (b >= 0x8A && b <= 0x8C) || (b >= 0x8F && b <= 0xA0) || b == 0xAF ||
+                           b == 0xBB || (b >= 0xC9 && b <= 0xCC) || (b >= 0xD0 && b <= 0xDF) || b == 0xFD ||
+                           b == 0xFF;
+    std::string utf8, seen;
+    ByteCharsetToUtf8(ByteCharset::Ansel, std::string(1, static_cast<char>(b)) + "a", utf8, seen);
+    EXPECT_EQ(seen, undefined ? std::string(1, static_cast<char>(b)) : "") << b;
+    EXPECT_EQ(utf8.find(fffd) != std::string::npos, undefined) << b;
+  }
+}
+
 TEST(GedcomText, ByteCharsetsBecomeUtf8AndUndefinedBytesTheReplacementCharacter) {
   struct Case {
     ByteCharset set;
