@@ -4,17 +4,20 @@
 // 200 ms; the import of that export, both indexes built, under 300 ms; the
 // import of a file like those other programs write (about 2,000 persons,
 // 800 families, 875 KB, with sources, extra events and long notes) under
-// 50 ms.
+// 50 ms, in UTF-8 as in ANSEL and UTF-16.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "bench/family_generator.h"
 #include "bench/generated_program.h"
 #include "gedcom/export.h"
 #include "gedcom/import.h"
+#include "gedcom/text.h"
 #include "platform/file_system.h"
 
 namespace kithly::bench {
@@ -129,6 +132,34 @@ std::string RealWorldLikeFile(int persons, int families) {
   return t;
 }
 
+// The same file in ANSEL, as older programs write it: each accented letter
+// as its mark before its letter.
+std::string InAnsel(std::string text) {
+  const std::pair<std::string_view, std::string_view> letters[] = {
+      {"\xC3\xAB", "\xE8" "e"}, {"\xC3\x89", "\xE2" "E"}, {"\xC5\x82", "\xB1"},      {"\xC3\xBC", "\xE8" "u"},
+      {"\xC3\xA8", "\xE1" "e"}, {"\xC3\xB6", "\xE8" "o"}, {"\xC3\xB4", "\xE3" "o"}, {"\xC3\xB3", "\xE2" "o"},
+  };
+  const auto replace = [&](std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  };
+  replace("1 CHAR UTF-8", "1 CHAR ANSEL");
+  for (const auto& [utf8, ansel] : letters) replace(utf8, ansel);
+  return text;
+}
+
+// The same file in UTF-16, little endian with its byte-order mark.
+std::string InUtf16(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  size_t i = 0;
+  char32_t ch;
+  while (i < utf8.size() && gedcom::NextUtf8(utf8, i, ch)) {
+    out += static_cast<char>(ch & 0xFF);
+    out += static_cast<char>(ch >> 8);
+  }
+  return out;
+}
+
 void BM_ExportGeneratedFamily(benchmark::State& state) {
   const std::string& dir = GeneratedDir();
   size_t bytes = 0;
@@ -175,6 +206,18 @@ void BM_ImportRealWorldLikeFile(benchmark::State& state) {
   ImportInto(state, text);
 }
 BENCHMARK(BM_ImportRealWorldLikeFile)->Unit(benchmark::kMillisecond);
+
+void BM_ImportRealWorldLikeFileInAnsel(benchmark::State& state) {
+  static const std::string text = InAnsel(RealWorldLikeFile(2000, 800));
+  ImportInto(state, text);
+}
+BENCHMARK(BM_ImportRealWorldLikeFileInAnsel)->Unit(benchmark::kMillisecond);
+
+void BM_ImportRealWorldLikeFileInUtf16(benchmark::State& state) {
+  static const std::string text = InUtf16(RealWorldLikeFile(2000, 800));
+  ImportInto(state, text);
+}
+BENCHMARK(BM_ImportRealWorldLikeFileInUtf16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kithly::bench

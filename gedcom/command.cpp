@@ -100,6 +100,8 @@ int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   PrintCount(out, sum.deletedLinks, "links to deleted persons left out");
   PrintCount(out, sum.outsideLinks, "links that point outside the files left out");
   PrintCount(out, sum.divorcesLeftOut, "divorce records that no marriage points at left out");
+  PrintCount(out, sum.emptyMarriages, "marriages with neither husband nor wife left out, with their divorces");
+  PrintCount(out, sum.datesAsWritten, "dates as written in the notes, written as their events' dates");
   return 0;
 }
 

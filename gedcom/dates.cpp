@@ -9,7 +9,10 @@ namespace {
 
 constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr int kFirstYear = 100, kLastYear = 9999;
+// GEDCOM years have three or four digits: years below 100 are written
+// with leading zeros (020).
+constexpr int kFirstYear = 1, kLastYear = 9999;
+constexpr std::string_view kAsWritten = " date as written: ";
 
 int DaysIn(int month, int year) {
   static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -147,13 +150,28 @@ std::string GedcomDate(const StoredDate& d) {
   if (!Expressible(d)) {
     std::snprintf(buf, sizeof buf, "(month %d, day %d, year %d)", d.month, d.day, d.year);
   } else if (d.month == 0) {
-    std::snprintf(buf, sizeof buf, "%d", d.year);
+    std::snprintf(buf, sizeof buf, "%03d", d.year);
   } else if (d.day == 0) {
-    std::snprintf(buf, sizeof buf, "%s %d", kMonths[static_cast<size_t>(d.month - 1)], d.year);
+    std::snprintf(buf, sizeof buf, "%s %03d", kMonths[static_cast<size_t>(d.month - 1)], d.year);
   } else {
-    std::snprintf(buf, sizeof buf, "%d %s %d", d.day, kMonths[static_cast<size_t>(d.month - 1)], d.year);
+    std::snprintf(buf, sizeof buf, "%d %s %03d", d.day, kMonths[static_cast<size_t>(d.month - 1)], d.year);
   }
   return buf;
+}
+
+std::string DateAsWrittenNote(std::string_view event, std::string_view written) {
+  std::string line(event);
+  line += kAsWritten;
+  line += written;
+  return line;
+}
+
+std::string_view WrittenDateOf(std::string_view line, std::string_view event, const StoredDate& stored) {
+  if (!stored.Known() || line.size() <= event.size() + kAsWritten.size() || !line.starts_with(event) ||
+      line.substr(event.size(), kAsWritten.size()) != kAsWritten)
+    return {};
+  std::string_view written = Trimmed(line.substr(event.size() + kAsWritten.size()));
+  return ReadGedcomDate(written).date == stored ? written : std::string_view();
 }
 
 DateReading ReadGedcomDate(std::string_view text) {

@@ -12,7 +12,8 @@ struct StoredDate {
   bool operator==(const StoredDate&) const = default;
 };
 
-// The GEDCOM date of a stored date: "12 MAR 1851", "MAR 1851" or "1851";
+// The GEDCOM date of a stored date: "12 MAR 1851", "MAR 1851" or "1851"
+// (a year below 100 with three digits: "020");
 // numbers that no GEDCOM date expresses (a day without a month, no year, a
 // day the month does not have) as the date phrase "(month M, day D, year
 // Y)". Empty for an unknown date.
@@ -31,5 +32,14 @@ DateReading ReadGedcomDate(std::string_view text);
 // "12 MAR 1851", "MAR 1851" and "1851" in capitals; the tests hold the two
 // against each other.
 DateReading ReadGedcomDateInFull(std::string_view text);
+
+// The note line that keeps a date as a file wrote it where the family
+// files hold only the date it names: "Birth date as written: ABT 1897"
+// (event Birth, Death, Burial, Marriage or Divorce).
+std::string DateAsWrittenNote(std::string_view event, std::string_view written);
+// The written date of such a note line about `event` when that date reads
+// as `stored`, a known date; else empty. The export writes it as the
+// event's date in place of the note line.
+std::string_view WrittenDateOf(std::string_view line, std::string_view event, const StoredDate& stored);
 
 }  // namespace kithly::gedcom

@@ -16,7 +16,9 @@ namespace {
 constexpr size_t kMaxLine = 255;
 constexpr const char* kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr std::string_view kPlaceForm = "City, County, State/Country";
+// The third part is a state or a country; Gramps drops a part whose name in
+// the form it does not know (State/Country), so the form names it State.
+constexpr std::string_view kPlaceForm = "City, County, State";
 constexpr std::string_view kTagNote =
     "Custom tags: _CODE holds a person's one-character code, _STAT a person's one-character status.";
 
@@ -88,9 +90,10 @@ struct Writer {
     out += "@\n";
   }
   // An event with its date and place, when some part of them is known.
-  // `always` writes "tag Y" for an event with nothing known.
-  void Event(std::string_view tag, StoredDate date, std::string place, bool always) {
-    std::string when = GedcomDate(date);
+  // `always` writes "tag Y" for an event with nothing known. The date is
+  // `written` where that is given, else the stored one.
+  void Event(std::string_view tag, StoredDate date, std::string place, bool always, const std::string& written) {
+    std::string when = written.empty() ? GedcomDate(date) : written;
     if (when.empty() && place.empty()) {
       if (always) Line(1, tag, "Y");
       return;
@@ -105,7 +108,16 @@ struct Writer {
 struct Family {
   int husband = 0, wife = 0;
   int marriage = 0;  // 1-based record number, 0 for parents only
+  // In its xref, after F for a marriage and P for parents only: marriages
+  // are numbered in record order, counting only those written.
+  int number = 0;
   std::vector<int> children;
+};
+
+// A person's note line, in UTF-8.
+struct NoteLine {
+  std::string text;
+  bool asDate = false;  // written as an event's date instead
 };
 
 char SexOf(const FamilyRecords& f, int id) { return id > 0 ? f.persons[static_cast<size_t>(id - 1)].Sex[0] : ' '; }
@@ -179,8 +191,16 @@ class Exporter {
       const MarriageRecord& m = f_.marriages[i];
       Family fam;
       fam.marriage = static_cast<int>(i + 1);
+      fam.number = static_cast<int>(families_.size() + 1);
       fam.husband = Link(m.HusbandId);
       fam.wife = Link(m.WifeId);
+      if (!fam.husband && !fam.wife) {
+        // A FAM of nobody holds nothing that another program can read.
+        ++sum_.emptyMarriages;
+        if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.divorces.size()))
+          divorceUsed[static_cast<size_t>(m.DivorceNumber)] = true;
+        continue;
+      }
       if (PutInRoles(f_, fam.husband, fam.wife)) ++sum_.swappedCouples;
       if (fam.husband && fam.wife) couples.emplace(std::pair<int, int>(std::minmax(fam.husband, fam.wife)), families_.size());
       int d = m.DivorceNumber;
@@ -215,11 +235,11 @@ class Exporter {
         Family fam;
         fam.husband = husband;
         fam.wife = wife;
+        fam.number = ++sum_.parentFamilies;
         if (swapped) ++sum_.swappedCouples;
         k = families_.size();
         parents.emplace(key, k);
         families_.push_back(fam);
-        ++sum_.parentFamilies;
       }
       families_[k].children.push_back(static_cast<int>(i + 1));
       famc_[i + 1] = static_cast<int>(k);
@@ -234,11 +254,7 @@ class Exporter {
 
   void FamilyPointer(int level, std::string_view tag, size_t k) {
     const Family& fam = families_[k];
-    if (fam.marriage) {
-      w_.Pointer(level, tag, 'F', fam.marriage);
-    } else {
-      w_.Pointer(level, tag, 'P', static_cast<int>(k + 1 - f_.marriages.size()));
-    }
+    w_.Pointer(level, tag, fam.marriage ? 'F' : 'P', fam.number);
   }
 
   void WriteHeader(const ExportHeader& h) {
@@ -284,71 +300,130 @@ class Exporter {
     } else if (sex != ' ' && sex != '\0') {
       w_.Line(1, "SEX", "U");
     }
-    w_.Event("BIRT", {p.BirthMonth, p.BirthDay, p.BirthYear}, PlaceText(p.BirthCity, p.BirthCounty, p.BirthState),
-             false);
+    ReadNotes(p);
+    const StoredDate birth{p.BirthMonth, p.BirthDay, p.BirthYear};
+    w_.Event("BIRT", birth, PlaceText(p.BirthCity, p.BirthCounty, p.BirthState), false, WrittenDate("Birth", birth));
     int d = p.DeathRecordNumber;
     if (d < 0 || d > static_cast<int>(f_.deaths.size())) {
       ++sum_.outsideLinks;
     } else if (d > 0) {
       const DeathRecord& r = f_.deaths[static_cast<size_t>(d - 1)];
-      w_.Event("DEAT", {r.DeathMonth, r.DeathDay, r.DeathYear}, PlaceText(r.DeathCity, r.DeathCounty, r.DeathState),
-               false);
-      w_.Event("BURI", {r.BurialMonth, r.BurialDay, r.BurialYear},
-               PlaceText(r.BurialCity, r.BurialCounty, r.BurialState), false);
+      const StoredDate death{r.DeathMonth, r.DeathDay, r.DeathYear}, burial{r.BurialMonth, r.BurialDay, r.BurialYear};
+      w_.Event("DEAT", death, PlaceText(r.DeathCity, r.DeathCounty, r.DeathState), false, WrittenDate("Death", death));
+      w_.Event("BURI", burial, PlaceText(r.BurialCity, r.BurialCounty, r.BurialState), false,
+               WrittenDate("Burial", burial));
     }
+    FindWrittenFamilyDates(p.Id);
     if (famc_[static_cast<size_t>(p.Id)] >= 0) FamilyPointer(1, "FAMC", static_cast<size_t>(famc_[static_cast<size_t>(p.Id)]));
     for (int k : fams_[static_cast<size_t>(p.Id)]) FamilyPointer(1, "FAMS", static_cast<size_t>(k));
     w_.Line(1, "REFN", std::to_string(p.Id));
     if (!IsBlankText(p.Code)) w_.Line(1, "_CODE", Trimmed(p.Code));
     if (!IsBlankText(p.Status)) w_.Line(1, "_STAT", Trimmed(p.Status));
-    WriteNotes(p);
+    WriteNotes();
   }
 
-  void WriteNotes(const PersonRecord& p) {
-    bool first = true;
+  // The person's note lines as UTF-8, each to be written unless it is a
+  // date as written that an event's DATE carries instead.
+  void ReadNotes(const PersonRecord& p) {
+    notes_.clear();
     const NoteChainEnd end = WalkNoteChain(p.FirstNote, static_cast<int>(f_.notes.size()), [&](int n) {
       const NoteRecord& r = f_.notes[static_cast<size_t>(n - 1)];
-      std::string text;
+      std::string& text = notes_.emplace_back().text;
       AppendCp437AsUtf8(text, TrimRight(r.NoteText));
-      if (first) {
-        w_.Line(1, "NOTE", text);
-      } else {
-        AppendTextLine(w_.out, 2, "CONT", text, 2);
-      }
-      first = false;
-      ++sum_.noteLines;
       return r.NextNote;
     });
     if (end != NoteChainEnd::End) ++sum_.outsideLinks;
   }
 
+  // The date as written that a note line keeps for an event whose stored
+  // date it reads as; that line is then not written as a note. A date with
+  // an @ (of a calendar escape) stays a note, since values double their @.
+  static std::string_view AsDate(const NoteLine& n, std::string_view event, const StoredDate& stored) {
+    std::string_view written = n.asDate ? std::string_view() : WrittenDateOf(n.text, event, stored);
+    return written.find('@') == std::string_view::npos ? written : std::string_view();
+  }
+  std::string WrittenDate(std::string_view event, const StoredDate& stored) {
+    for (NoteLine& n : notes_) {
+      std::string_view written = AsDate(n, event, stored);
+      if (written.empty()) continue;
+      n.asDate = true;
+      ++sum_.datesAsWritten;
+      return std::string(written);
+    }
+    return {};
+  }
+
+  // A marriage's or divorce's date as written stands in the notes of both
+  // spouses: the first of them to name it gives it, and the line is left
+  // out of both.
+  void FindWrittenFamilyDates(int id) {
+    for (int k : fams_[static_cast<size_t>(id)]) {
+      const Family& fam = families_[static_cast<size_t>(k)];
+      if (!fam.marriage) continue;
+      const MarriageRecord& m = f_.marriages[static_cast<size_t>(fam.marriage - 1)];
+      Take(writtenMarriage_, k, "Marriage", {m.MarriageMonth, m.MarriageDay, m.MarriageYear});
+      if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.divorces.size())) {
+        const DivorceRecord& v = f_.divorces[static_cast<size_t>(m.DivorceNumber - 1)];
+        Take(writtenDivorce_, k, "Divorce", {v.DivorceMonth, v.DivorceDay, v.DivorceYear});
+      }
+    }
+  }
+  void Take(std::map<int, std::string>& written, int k, std::string_view event, const StoredDate& stored) {
+    for (NoteLine& n : notes_) {
+      std::string_view text = AsDate(n, event, stored);
+      if (text.empty()) continue;
+      auto [it, first] = written.emplace(k, text);
+      if (!first && it->second != text) continue;
+      n.asDate = true;
+      if (first) ++sum_.datesAsWritten;
+      return;
+    }
+  }
+
+  void WriteNotes() {
+    bool first = true;
+    for (const NoteLine& n : notes_) {
+      if (n.asDate) continue;
+      if (first) {
+        w_.Line(1, "NOTE", n.text);
+      } else {
+        AppendTextLine(w_.out, 2, "CONT", n.text, 2);
+      }
+      first = false;
+      ++sum_.noteLines;
+    }
+  }
+
   void WriteFamily(size_t k) {
     const Family& fam = families_[k];
-    if (fam.marriage) {
-      w_.Record("F" + std::to_string(fam.marriage), "FAM");
-    } else {
-      w_.Record("P" + std::to_string(k + 1 - f_.marriages.size()), "FAM");
-    }
+    w_.Record((fam.marriage ? "F" : "P") + std::to_string(fam.number), "FAM");
     if (fam.husband) w_.Pointer(1, "HUSB", 'I', fam.husband);
     if (fam.wife) w_.Pointer(1, "WIFE", 'I', fam.wife);
     if (fam.marriage) {
       const MarriageRecord& m = f_.marriages[static_cast<size_t>(fam.marriage - 1)];
       ++sum_.marriages;
       w_.Event("MARR", {m.MarriageMonth, m.MarriageDay, m.MarriageYear},
-               PlaceText(m.MarriageCity, m.MarriageCounty, m.MarriageState), true);
+               PlaceText(m.MarriageCity, m.MarriageCounty, m.MarriageState), true, Written(writtenMarriage_, k));
       if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.divorces.size())) {
         const DivorceRecord& d = f_.divorces[static_cast<size_t>(m.DivorceNumber - 1)];
         ++sum_.divorces;
         w_.Event("DIV", {d.DivorceMonth, d.DivorceDay, d.DivorceYear},
-                 PlaceText(d.DivorceCity, d.DivorceCounty, d.DivorceState), true);
+                 PlaceText(d.DivorceCity, d.DivorceCounty, d.DivorceState), true, Written(writtenDivorce_, k));
       }
     }
     for (int c : fam.children) w_.Pointer(1, "CHIL", 'I', c);
   }
 
+  static std::string Written(const std::map<int, std::string>& written, size_t k) {
+    auto it = written.find(static_cast<int>(k));
+    return it == written.end() ? std::string() : it->second;
+  }
+
   const FamilyRecords& f_;
   ExportSummary& sum_;
   Writer w_;
+  std::vector<NoteLine> notes_;  // of the person being written
+  std::map<int, std::string> writtenMarriage_, writtenDivorce_;  // by family index
   std::vector<bool> deleted_;  // by person Id
   std::vector<Family> families_;
   std::vector<int> famc_;  // family index by person Id, -1 for none

@@ -18,6 +18,8 @@ struct ExportSummary {
   int deletedLinks = 0;      // links to deleted persons, left out
   int outsideLinks = 0;      // links that point outside the files, left out
   int divorcesLeftOut = 0;   // divorce records no marriage points at
+  int emptyMarriages = 0;    // marriages with neither husband nor wife, left out with their divorces
+  int datesAsWritten = 0;    // note lines of dates as written, written as their events' dates
 };
 
 // GEDCOM 5.5.1 in UTF-8 for a family, one line per LF.

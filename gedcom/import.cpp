@@ -71,6 +71,7 @@ class Importer {
 
   bool Run(std::string_view bytes) {
     if (!SplitGedcomLines(bytes, g_, e_)) return false;
+    for (const GedcomError& n : g_.notices) Change(n.line, n.message);
     FindEnds();
     FindRecords();
     if (!CheckSize()) return false;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t kMaxLine = 255;
 
-enum class Charset { Utf8, Ascii, Ansel };
+enum class Charset { Utf8, Ascii, Bytes };
 
 bool IsTagChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -43,8 +43,10 @@ bool Fail(GedcomError& error, int line, std::string message) {
   return false;
 }
 
-// Reads the structure of one line; false when it has none.
+// Reads the structure of one line; false when it has none. The level is
+// set once it is read, else it is -1.
 bool ParseLine(std::string_view s, GedcomLine& l, std::string& why) {
+  l.level = -1;
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   size_t digits = i;
@@ -60,12 +62,12 @@ bool ParseLine(std::string_view s, GedcomLine& l, std::string& why) {
     why = "the line does not begin with a level number";
     return false;
   }
+  l.level = static_cast<int16_t>(level);
   if (i >= s.size() || s[i] != ' ') {
     why = "no tag after the level number";
     return false;
   }
   while (i < s.size() && s[i] == ' ') ++i;
-  l.level = level;
   l.xref = {};
   if (i < s.size() && s[i] == '@') {
     size_t end = s.find('@', i + 1);
@@ -105,18 +107,65 @@ bool Is(std::string_view tag, std::string_view want) {
   return true;
 }
 
-// The number of the line that holds bytes[at] (lines split as
-// SplitGedcomLines splits them) and where in that line it lies.
-std::pair<int, size_t> LineAt(std::string_view bytes, size_t at) {
-  int number = 1;
-  size_t begin = 0;
-  for (size_t k = 0; k < at; ++k) {
-    if (bytes[k] == '\n' || (bytes[k] == '\r' && bytes[k + 1] != '\n')) {
-      ++number;
-      begin = k + 1;
-    }
+// How many bytes of its line stand before *at: those after the last CR or
+// LF before it, looking back no further than `limit`.
+size_t ColumnOf(const char* at, const char* limit) {
+  const char* p = at;
+  while (p > limit && p[-1] != '\n' && p[-1] != '\r') --p;
+  return static_cast<size_t>(at - p);
+}
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t k = 0; k < bytes.size() && k < 8; ++k) {
+    uint8_t b = static_cast<uint8_t>(bytes[k]);
+    if (k > 0) out += ' ';
+    out += "0x";
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
   }
-  return {number, at - begin};
+  if (bytes.size() > 8) out += " ...";
+  return out;
+}
+
+// The names of HEAD.CHAR read here. ISO-8859-1 is read as code page 1252,
+// which is the same but for 0x80-0x9F, where files that name it hold code
+// page 1252's characters rather than control codes.
+struct CharsetName {
+  std::string_view name;
+  Charset charset;
+  ByteCharset bytes;
+};
+constexpr CharsetName kCharsets[] = {
+    {"UTF-8", Charset::Utf8, {}},
+    {"UTF8", Charset::Utf8, {}},
+    {"ASCII", Charset::Ascii, {}},
+    {"US-ASCII", Charset::Ascii, {}},
+    {"ANSEL", Charset::Bytes, ByteCharset::Ansel},
+    {"ANSI", Charset::Bytes, ByteCharset::Windows1252},
+    {"WINDOWS-1252", Charset::Bytes, ByteCharset::Windows1252},
+    {"CP1252", Charset::Bytes, ByteCharset::Windows1252},
+    {"ISO-8859-1", Charset::Bytes, ByteCharset::Windows1252},
+    {"ISO8859-1", Charset::Bytes, ByteCharset::Windows1252},
+    {"LATIN1", Charset::Bytes, ByteCharset::Windows1252},
+    {"IBMPC", Charset::Bytes, ByteCharset::Cp437},
+    {"IBM PC", Charset::Bytes, ByteCharset::Cp437},
+    {"IBM-PC", Charset::Bytes, ByteCharset::Cp437},
+    {"CP437", Charset::Bytes, ByteCharset::Cp437},
+    {"IBM437", Charset::Bytes, ByteCharset::Cp437},
+};
+
+const char* NameOf(ByteCharset set) {
+  switch (set) {
+    case ByteCharset::Ansel:
+      return "ANSEL";
+    case ByteCharset::Windows1252:
+      return "code page 1252";
+    case ByteCharset::Cp437:
+      return "code page 437";
+  }
+  return "";
 }
 
 }  // namespace
@@ -130,12 +179,21 @@ Tag TagOf(std::string_view tag) {
 }
 
 bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& error) {
-  bool bom = false;
+  // Read as UTF-8 whatever the header names: a byte-order mark or UTF-16.
+  bool unicode = false;
+  const auto note = [&](int line, std::string message) { out.notices.push_back({line, std::move(message)}); };
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     bytes.remove_prefix(3);
-    bom = true;
-  } else if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
-    return Fail(error, 1, "the file is in UTF-16, which is not read here: save it as UTF-8");
+    unicode = true;
+  } else if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF" ||
+                                   (bytes[0] != 0 && bytes[1] == 0) || (bytes[0] == 0 && bytes[1] != 0))) {
+    const bool bigEndian = bytes[0] == '\xFE' || bytes[0] == 0;
+    if (bytes[0] == '\xFF' || bytes[0] == '\xFE') bytes.remove_prefix(2);
+    int bad = 0;
+    out.decoded = Utf16ToUtf8(bytes, bigEndian, bad);
+    bytes = out.decoded;
+    unicode = true;
+    if (bad) note(0, "UTF-16 that is not valid, read as the replacement character: " + std::to_string(bad));
   }
 
   out.lines.reserve(bytes.size() / 16);
@@ -144,6 +202,18 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
   bool ended = false;
   size_t readEnd = 0;  // where the line 0 TRLR ends
   int prevLevel = -1;
+  // A line left out with the lines under it: the level below which lines
+  // are read again, and its notice.
+  int skipUnder = -1, skipped = 0;
+  std::string skipWhat;
+  const auto endSkip = [&] {
+    if (skipUnder < 0) return;
+    std::string& m = out.notices.back().message;
+    m += skipped == 0 ? skipWhat + " is left out"
+                      : skipWhat + " and the " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
+                            " under it are left out";
+    skipUnder = -1;
+  };
   // The next LF and CR at or after pos, each looked for again only once
   // pos has passed it.
   const auto next = [&](char c, size_t from) {
@@ -167,13 +237,29 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
     if (text.size() > kMaxLine) ++out.longLines;
     GedcomLine l;
     std::string why;
-    if (!ParseLine(text, l, why)) return Fail(error, number, "not a GEDCOM line: " + why);
+    const bool parsed = ParseLine(text, l, why);
+    if (skipUnder >= 0 && (l.level > skipUnder || l.level < 0)) {
+      ++skipped;
+      continue;
+    }
+    endSkip();
+    if (out.lines.empty() && !parsed) return Fail(error, number, "not a GEDCOM line: " + why);
     l.number = number;
     if (out.lines.empty() && (l.level != 0 || !Is(l.tag, "HEAD")))
       return Fail(error, number, "not a GEDCOM file: it does not begin with 0 HEAD");
-    if (l.level > prevLevel + 1)
-      return Fail(error, number,
-                  "the level jumps from " + std::to_string(prevLevel) + " to " + std::to_string(l.level));
+    if (!parsed || l.level > prevLevel + 1) {
+      // Left out, and with it what stands under it.
+      if (!parsed) {
+        note(number, "not a GEDCOM line: " + why + ": ");
+        skipWhat = "the line";
+      } else {
+        note(number, "the level jumps from " + std::to_string(prevLevel) + " to " + std::to_string(l.level) + ": ");
+        skipWhat = std::to_string(l.level) + " " + std::string(l.tag);
+      }
+      skipUnder = l.level < 0 ? prevLevel + 1 : l.level;
+      skipped = 0;
+      continue;
+    }
     prevLevel = l.level;
     out.lines.push_back(l);
     if (l.level == 0 && Is(l.tag, "TRLR")) {
@@ -181,11 +267,13 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
       readEnd = end;
     }
   }
+  endSkip();
   if (out.lines.empty()) return Fail(error, 0, "the file is empty");
   if (!ended) return Fail(error, number, "the file ends without 0 TRLR: it is cut short");
 
   // The character set of the header.
   Charset charset = Charset::Utf8;
+  ByteCharset byteCharset = ByteCharset::Ansel;
   out.charsetAssumed = true;
   for (size_t k = 1; k < out.lines.size() && out.lines[k].level > 0; ++k) {
     const GedcomLine& l = out.lines[k];
@@ -196,42 +284,54 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     out.charset = name;
     out.charsetAssumed = false;
-    if (name == "UTF-8" || name == "UTF8") {
-      charset = Charset::Utf8;
-    } else if (name == "ASCII" || name == "US-ASCII") {
-      charset = bom ? Charset::Utf8 : Charset::Ascii;
-    } else if (name == "ANSEL") {
-      charset = bom ? Charset::Utf8 : Charset::Ansel;
-    } else if (!bom) {
-      return Fail(error, l.number, "the character set " + name + " is not read here (UTF-8, ASCII or ANSEL)");
+    if (unicode) break;
+    const CharsetName* known = nullptr;
+    for (const CharsetName& n : kCharsets)
+      if (n.name == name) known = &n;
+    if (known) {
+      charset = known->charset;
+      byteCharset = known->bytes;
+    } else if (FindInvalidUtf8(bytes.substr(0, readEnd)) == std::string_view::npos) {
+      note(l.number, "the character set " + name + " is not known here: the file is read as UTF-8");
+    } else {
+      charset = Charset::Bytes;
+      byteCharset = ByteCharset::Windows1252;
+      note(l.number, "the character set " + name + " is not known here: the file is read as code page 1252");
     }
     break;
   }
 
-  // The lines read lie in bytes[0, readEnd), with only blank lines and
-  // line ends between them, so the whole stretch is checked at once.
+  // The lines read lie in bytes[0, readEnd), with only blank lines, line
+  // ends and left-out lines between them, so the whole stretch is checked
+  // at once; only when it holds a byte its character set lacks are the
+  // values read one by one.
   const std::string_view read = bytes.substr(0, readEnd);
-  switch (charset) {
-    case Charset::Utf8:
-    case Charset::Ascii: {
-      const bool utf8 = charset == Charset::Utf8;
-      const size_t bad = utf8 ? FindInvalidUtf8(read) : FindNonAscii(read);
-      if (bad == std::string_view::npos) break;
-      auto [line, at] = LineAt(read, bad);
-      const std::string where = " (byte " + std::to_string(at + 1) + " of the line)";
-      return Fail(error, line, (utf8 ? "not valid UTF-8" : "a byte that ASCII does not have") + where);
+  if (charset != Charset::Bytes) {
+    const bool utf8 = charset == Charset::Utf8;
+    if ((utf8 ? FindInvalidUtf8(read) : FindNonAscii(read)) == std::string_view::npos) return true;
+    for (GedcomLine& l : out.lines) {
+      const size_t bad = utf8 ? FindInvalidUtf8(l.value) : FindNonAscii(l.value);
+      if (bad == std::string_view::npos) continue;
+      const size_t at = ColumnOf(l.value.data() + bad, bytes.data());
+      std::string repaired;
+      int n = AppendRepairedUtf8(l.value, !utf8, repaired);
+      note(l.number, std::string(utf8 ? "not valid UTF-8" : "a byte that ASCII does not have") + " (byte " +
+                         std::to_string(at + 1) + " of the line" + (n > 1 ? " and " + std::to_string(n - 1) + " more" : "") +
+                         "), read as the replacement character");
+      out.converted.push_back(std::move(repaired));
+      l.value = out.converted.back();
     }
-    case Charset::Ansel:
-      for (GedcomLine& l : out.lines) {
-        for (char c : l.xref)
-          if (static_cast<uint8_t>(c) >= 0x80) return Fail(error, l.number, "not valid ANSEL");
-        if (FindNonAscii(l.value) == std::string_view::npos) continue;
-        std::string utf8;
-        if (!AnselToUtf8(l.value, utf8)) return Fail(error, l.number, "a byte that ANSEL does not define");
-        out.converted.push_back(std::move(utf8));
-        l.value = out.converted.back();
-      }
-      break;
+    return true;
+  }
+  for (GedcomLine& l : out.lines) {
+    if (FindNonAscii(l.value) == std::string_view::npos) continue;
+    std::string utf8, undefined;
+    ByteCharsetToUtf8(byteCharset, l.value, utf8, undefined);
+    if (!undefined.empty())
+      note(l.number, std::string("a byte that ") + NameOf(byteCharset) + " does not define (" + Hex(undefined) +
+                         "), read as the replacement character");
+    out.converted.push_back(std::move(utf8));
+    l.value = out.converted.back();
   }
   return true;
 }

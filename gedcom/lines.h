@@ -31,19 +31,26 @@ struct GedcomError {
 };
 
 struct GedcomLines {
-  std::vector<GedcomLine> lines;  // from 0 HEAD up to 0 TRLR, blank lines left out
-  std::deque<std::string> converted;  // the UTF-8 of values read from ANSEL
+  std::vector<GedcomLine> lines;  // from 0 HEAD up to 0 TRLR, blank and skipped lines left out
+  std::deque<std::string> converted;  // the UTF-8 of values read from another character set
+  std::string decoded;                // the UTF-8 of a UTF-16 file, which the lines point into
   std::string charset;                // as HEAD.CHAR names it
   bool charsetAssumed = false;        // no CHAR: read as UTF-8
   int longLines = 0;                  // lines longer than 255 bytes
   int linesAfterEnd = 0;              // lines after 0 TRLR, not read
+  // Lines left out and characters read as the replacement character, each
+  // with its line, for the summary.
+  std::vector<GedcomError> notices;
 };
 
 // Splits a file at CR, LF or CR LF into its lines and reads each in the
 // character set its header names (UTF-8 with or without byte-order mark,
-// ASCII or ANSEL). False, with the line, for a file that is not GEDCOM, a
-// byte its character set does not allow, a level that jumps, or a file that
-// ends before 0 TRLR.
+// ASCII, ANSEL, code page 1252 as ANSI, code page 437 as IBMPC; UTF-16 is
+// told by its byte-order mark or its zero bytes). A byte the character set
+// does not define becomes the replacement character; a line that is not a
+// GEDCOM line, or whose level jumps, is left out with the lines under it.
+// Each is noted. False, with the line, for a file that is not GEDCOM or
+// that ends before 0 TRLR.
 bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& error);
 
 }  // namespace kithly::gedcom

@@ -12,21 +12,34 @@ namespace {
 
 constexpr char32_t kNoChar = 0xFFFFFFFF;
 
-// ANSEL bytes 0xA1-0xC8: spacing characters (0 where none is defined).
-constexpr char32_t kAnselSpacing[0xC9 - 0xA1] = {
+// ANSEL bytes 0xA1-0xCF: spacing characters (0 where none is defined),
+// with GEDCOM's additions: the empty and black boxes (0xBE, 0xBF), the
+// midline e and o (0xCD, 0xCE) and the es-zet at 0xCF beside ANSEL's 0xC7.
+constexpr char32_t kAnselSpacing[0xD0 - 0xA1] = {
     0x0141, 0x00D8, 0x0110, 0x00DE, 0x00C6, 0x0152, 0x02B9, 0x00B7,  // A1-A8
     0x266D, 0x00AE, 0x00B1, 0x01A0, 0x01AF, 0x02BC, 0,      0x02BB,  // A9-B0
     0x0142, 0x00F8, 0x0111, 0x00FE, 0x00E6, 0x0153, 0x02BA, 0x0131,  // B1-B8
     0x00A3, 0x00F0, 0,      0x01A1, 0x01B0, 0x25A1, 0x25A0, 0x00B0,  // B9-C0
     0x2113, 0x2117, 0x00A9, 0x266F, 0x00BF, 0x00A1, 0x00DF, 0x20AC,  // C1-C8
+    0,      0,      0,      0,      0x0065, 0x006F, 0x00DF,          // C9-CF
 };
 
-// ANSEL bytes 0xE0-0xFE: combining marks (0 where none is defined).
+// ANSEL bytes 0xE0-0xFE: combining marks (0 where none is defined); 0xFC
+// is GEDCOM's slash through a letter.
 constexpr char32_t kAnselMarks[0xFF - 0xE0] = {
     0x0309, 0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307,  // E0-E7
     0x0308, 0x030C, 0x030A, 0xFE20, 0xFE21, 0x0315, 0x030B, 0x0310,  // E8-EF
     0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326,  // F0-F7
-    0x031C, 0x032E, 0xFE22, 0xFE23, 0,      0,      0x0313,          // F8-FE
+    0x031C, 0x032E, 0xFE22, 0xFE23, 0x0338, 0,      0x0313,          // F8-FE
+};
+
+// Code page 1252 bytes 0x80-0x9F (0 where none is defined); 0xA0-0xFF are
+// the Unicode characters of the same number.
+constexpr char32_t kWindows1252[0xA0 - 0x80] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88-8F
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98-9F
 };
 
 // Letters without a decomposition, and punctuation, that have plain
@@ -168,7 +181,9 @@ size_t FindInvalidUtf8(std::string_view s) {
   return std::string_view::npos;
 }
 
-bool AnselToUtf8(std::string_view ansel, std::string& out) {
+namespace {
+
+void AppendAnsel(std::string_view ansel, std::string& out, std::string& undefined) {
   std::string marks;
   for (char c : ansel) {
     uint8_t b = static_cast<uint8_t>(c);
@@ -177,19 +192,115 @@ bool AnselToUtf8(std::string_view ansel, std::string& out) {
       ch = b;
     } else if (b == 0x88 || b == 0x89 || b == 0x8D || b == 0x8E) {
       continue;  // non-sorting marks and joiners carry no character
-    } else if (b >= 0xA1 && b <= 0xC8) {
+    } else if (b >= 0xA1 && b <= 0xCF) {
       ch = kAnselSpacing[b - 0xA1];
     } else if (b >= 0xE0 && b <= 0xFE && kAnselMarks[b - 0xE0] != 0) {
       AppendUtf8(marks, kAnselMarks[b - 0xE0]);
       continue;
     }
-    if (ch == 0) return false;
+    if (ch == 0) {
+      ch = kReplacementChar;
+      undefined += c;
+    }
     AppendUtf8(out, ch);
     out += marks;
     marks.clear();
   }
   out += marks;
-  return true;
+}
+
+// The UTF-8 of the bytes 0x80-0xFF of a character set, empty where it
+// defines none.
+using HighHalf = std::array<std::string, 128>;
+
+const HighHalf& HighHalfOf(ByteCharset set) {
+  static const HighHalf windows1252 = [] {
+    HighHalf t;
+    for (int b = 0x80; b < 0x100; ++b) {
+      char32_t ch = b < 0xA0 ? kWindows1252[b - 0x80] : static_cast<char32_t>(b);
+      if (ch != 0) AppendUtf8(t[static_cast<size_t>(b - 0x80)], ch);
+    }
+    return t;
+  }();
+  static const HighHalf cp437 = [] {
+    HighHalf t;
+    for (int b = 0x80; b < 0x100; ++b) AppendUtf8(t[static_cast<size_t>(b - 0x80)], Cp437ToUnicode(static_cast<uint8_t>(b)));
+    return t;
+  }();
+  return set == ByteCharset::Cp437 ? cp437 : windows1252;
+}
+
+}  // namespace
+
+void ByteCharsetToUtf8(ByteCharset set, std::string_view text, std::string& out, std::string& undefined) {
+  if (set == ByteCharset::Ansel) {
+    AppendAnsel(text, out, undefined);
+    return;
+  }
+  const HighHalf& high = HighHalfOf(set);
+  for (char c : text) {
+    uint8_t b = static_cast<uint8_t>(c);
+    if (b < 0x80) {
+      out += c;
+    } else if (const std::string& u = high[b - 0x80]; !u.empty()) {
+      out += u;
+    } else {
+      AppendUtf8(out, kReplacementChar);
+      undefined += c;
+    }
+  }
+}
+
+int AppendRepairedUtf8(std::string_view text, bool ascii, std::string& out) {
+  int replaced = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t run = SkipAscii(text, i);
+    out.append(text.substr(i, run - i));
+    i = run;
+    if (i == text.size()) break;
+    size_t at = i;
+    char32_t ch;
+    if (!ascii && NextUtf8(text, i, ch)) {
+      out.append(text.substr(at, i - at));
+    } else {
+      AppendUtf8(out, kReplacementChar);
+      ++replaced;
+      i = at + 1;
+    }
+  }
+  return replaced;
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian, int& bad) {
+  std::string out;
+  out.reserve(bytes.size() / 2);
+  const auto unit = [&](size_t k) -> char32_t {
+    uint8_t a = static_cast<uint8_t>(bytes[k]), b = static_cast<uint8_t>(bytes[k + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  size_t k = 0;
+  for (; k + 1 < bytes.size(); k += 2) {
+    char32_t u = unit(k);
+    if (u >= 0xD800 && u <= 0xDBFF && k + 3 < bytes.size()) {
+      char32_t low = unit(k + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        k += 2;
+        continue;
+      }
+    }
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      u = kReplacementChar;
+      ++bad;
+    }
+    AppendUtf8(out, u);
+  }
+  if (k < bytes.size()) {
+    AppendUtf8(out, kReplacementChar);
+    ++bad;
+  }
+  return out;
 }
 
 Cp437Result Utf8ToCp437(std::string_view utf8) {

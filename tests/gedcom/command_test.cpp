@@ -146,9 +146,9 @@ TEST(GedcomCommand, AFamilyInUseElsewhereIsRefusedAndTheListUpdateWaitsItsTurn) 
 
 TEST(GedcomCommand, ABadFileIsRefusedWithItsLineAndWritesNothing) {
   Command c;
-  c.dir.Write("bad.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xFF\n0 TRLR\n");
+  c.dir.Write("bad.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John\n");
   EXPECT_EQ(c.Run({"import", "bad.ged", "SMITH"}), 1);
-  EXPECT_EQ(c.err, "kithly: bad.ged: line 4: not valid UTF-8 (byte 8 of the line)\n");
+  EXPECT_EQ(c.err, "kithly: bad.ged: line 4: the file ends without 0 TRLR: it is cut short\n");
   EXPECT_EQ(c.out, "");
   EXPECT_EQ(c.Files().size(), 1u);
 }

@@ -26,7 +26,12 @@ TEST(GedcomDates, StoredDatesAreWrittenAsGedcomDatesOrAsAPhraseOfTheirNumbers) {
       {D(2, 29, 1851), "(month 2, day 29, year 1851)"},  // not a leap year
       {D(4, 31, 1900), "(month 4, day 31, year 1900)"},
       {D(13, 1, 1850), "(month 13, day 1, year 1850)"},
-      {D(1, 1, 99), "(month 1, day 1, year 99)"},        // GEDCOM years have 3 or 4 digits
+      {D(1, 1, 99), "1 JAN 099"},  // GEDCOM years have 3 or 4 digits
+      {D(0, 0, 20), "020"},
+      {D(7, 0, 5), "JUL 005"},
+      {D(2, 29, 4), "29 FEB 004"},
+      {D(2, 29, 100), "(month 2, day 29, year 100)"},
+      {D(1, 1, 10000), "(month 1, day 1, year 10000)"},
       {D(-1, 0, 1850), "(month -1, day 0, year 1850)"},
   };
   for (const Case& c : cases) EXPECT_EQ(GedcomDate(c.d), c.text) << c.text;
@@ -43,6 +48,8 @@ TEST(GedcomDates, GedcomDatesAreReadAndQualifiedOnesReducedToTheDateTheyName) {
       {"12 mar 1851", D(3, 12, 1851), false},
       {"  MAR 1851 ", D(3, 0, 1851), false},
       {"1851", D(0, 0, 1851), false},
+      {"020", D(0, 0, 20), false},
+      {"1 JAN 099", D(1, 1, 99), false},
       {"", D(0, 0, 0), false},
       {"(month 0, day 5, year 1851)", D(0, 5, 1851), false},
       {"@#DGREGORIAN@ 5 MAY 1700", D(5, 5, 1700), false},
@@ -107,6 +114,28 @@ TEST(GedcomDates, TheShortcutForPlainDatesReadsAsTheFullReading) {
     plain += full.date.month != 0 && !full.reduced;
   }
   EXPECT_GT(plain, 300);  // the shortcut's dates came up often
+}
+
+TEST(GedcomDates, ADateAsWrittenIsTakenOnlyForItsEventAndTheDateItReadsAs) {
+  EXPECT_EQ(DateAsWrittenNote("Birth", "ABT 1897"), "Birth date as written: ABT 1897");
+  struct Case {
+    const char* line;
+    const char* event;
+    StoredDate stored;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"Birth date as written: ABT 1897", "Birth", D(0, 0, 1897), "ABT 1897"},
+      {"Marriage date as written:  BET 3 MAR 1850 AND 1852 ", "Marriage", D(3, 3, 1850), "BET 3 MAR 1850 AND 1852"},
+      {"Birth date as written: ABT 1897", "Death", D(0, 0, 1897), ""},    // another event's
+      {"Birth date as written: ABT 1897", "Birth", D(0, 0, 1898), ""},    // the date was changed since
+      {"Birth date as written: Easter", "Birth", D(0, 0, 0), ""},         // no date kept
+      {"Birth date as written: ", "Birth", D(0, 0, 1897), ""},
+      {"Birth date as written ABT 1897", "Birth", D(0, 0, 1897), ""},
+      {"Births date as written: ABT 1897", "Birth", D(0, 0, 1897), ""},
+      {"  Birth date as written: ABT 1897", "Birth", D(0, 0, 1897), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrittenDateOf(c.line, c.event, c.stored), c.written) << c.line;
 }
 
 }  // namespace

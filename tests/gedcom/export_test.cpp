@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
 
+#include "gedcom/dates.h"
 #include "platform/file_system.h"
 #include "store/store.h"
 #include "tests/gedcom/gedcom_fixture.h"
@@ -29,7 +31,7 @@ constexpr const char* kMullerGedcom =
     "2 FORM LINEAGE-LINKED\n"
     "1 CHAR UTF-8\n"
     "1 PLAC\n"
-    "2 FORM City, County, State/Country\n"
+    "2 FORM City, County, State\n"
     "1 NOTE Custom tags: _CODE holds a person's one-character code, _STAT a person's one-character status.\n"
     "0 @SUBM@ SUBM\n"
     "1 NAME KITHLY\n"
@@ -267,6 +269,102 @@ TEST(GedcomExport, CouplesAreWrittenInTheRolesTheirSexesGive) {
       EXPECT_EQ(sum.parentFamilies, married ? 0 : 1);
     }
   }
+}
+
+// Every family pointer of a file names a FAM record, and every FAM record
+// has a member.
+void ExpectFamiliesWhole(const std::string& text) {
+  std::set<std::string> records, named;
+  size_t pos = 0;
+  std::string xref;
+  bool member = true;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    const std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.starts_with("0 ")) {
+      EXPECT_TRUE(member) << xref << " has no member";
+      member = true;
+      if (line.ends_with(" FAM")) {
+        xref = line.substr(2, line.size() - 6);
+        records.insert(xref);
+        member = false;
+      }
+    } else if (line.starts_with("1 HUSB ") || line.starts_with("1 WIFE ") || line.starts_with("1 CHIL ")) {
+      member = true;
+    } else if (line.starts_with("1 FAMS ") || line.starts_with("1 FAMC ")) {
+      named.insert(line.substr(7));
+    }
+  }
+  for (const std::string& x : named) EXPECT_TRUE(records.count(x)) << x;
+}
+
+// A marriage with neither husband nor wife is no FAM another program can
+// read: it is left out with its divorce and counted, and the families
+// after it are numbered on.
+TEST(GedcomExport, AMarriageOfNobodyIsLeftOutWithItsDivorceAndCounted) {
+  FamilyRecords f = test::MullerFamily();
+  f.marriages[1].HusbandId = f.marriages[1].WifeId = 0;  // Carl and Rosa's, divorced
+  ExportSummary sum;
+  const std::string text = ExportGedcom(f, kHeader, sum);
+  EXPECT_EQ(sum.emptyMarriages, 1);
+  EXPECT_EQ(sum.marriages, 2);
+  EXPECT_EQ(sum.divorces, 0);
+  EXPECT_EQ(sum.divorcesLeftOut, 0);
+  EXPECT_EQ(sum.parentFamilies, 3);  // Carl and Rosa are now Ida's parents only
+  EXPECT_EQ(text.find("1 DIV"), std::string::npos);
+  EXPECT_NE(text.find("0 @F2@ FAM\n1 HUSB @I8@\n1 WIFE @I9@\n1 MARR Y\n"), std::string::npos);
+  EXPECT_EQ(text.find("@F3@"), std::string::npos);
+  ExpectFamiliesWhole(text);
+}
+
+// Note lines that keep a date as the file wrote it go back into the DATE
+// of their event when they still read as its stored date; a marriage's
+// stands in both spouses' notes. Any other stays a note.
+TEST(GedcomExport, DatesAsWrittenInTheNotesBecomeTheDatesOfTheirEvents) {
+  FamilyRecords f = test::MullerFamily();
+  const auto note = [&](int owner, const std::string& text) {
+    NoteRecord n;
+    n.OwnerId = static_cast<int16_t>(owner);
+    n.NoteText = Fit(text, 73);
+    f.notes.push_back(n);
+    return static_cast<int16_t>(f.notes.size());
+  };
+  // Johann: born 12 MAR 1820, died 1890; married Anna 10 JUN 1849.
+  const int16_t a = note(1, DateAsWrittenNote("Birth", "ABT 12 MAR 1820"));
+  const int16_t b = note(1, DateAsWrittenNote("Death", "BEF 1895"));  // reads as 1895, not 1890
+  const int16_t c = note(1, DateAsWrittenNote("Marriage", "AFT 10 JUN 1849"));
+  const int16_t d = note(1, DateAsWrittenNote("Burial", "@#DJULIAN@ MAY 1890"));
+  f.notes[1].NextNote = a, f.notes[static_cast<size_t>(a - 1)].NextNote = b;
+  f.notes[static_cast<size_t>(b - 1)].NextNote = c, f.notes[static_cast<size_t>(c - 1)].NextNote = d;
+  f.persons[1].FirstNote = note(2, DateAsWrittenNote("Marriage", "AFT 10 JUN 1849"));
+  // Carl and Rosa, married 1872, divorced 1880: only Rosa's note says so.
+  f.persons[3].FirstNote = note(4, DateAsWrittenNote("Divorce", "EST 1880"));
+  ExportSummary sum;
+  const std::string text = ExportGedcom(f, kHeader, sum);
+  EXPECT_NE(text.find("1 BIRT\n2 DATE ABT 12 MAR 1820\n2 PLAC BERN, , SWITZ\n"), std::string::npos);
+  EXPECT_NE(text.find("1 DEAT\n2 DATE 1890\n1 BURI\n2 DATE MAY 1890\n"), std::string::npos);
+  EXPECT_NE(text.find("1 MARR\n2 DATE AFT 10 JUN 1849\n"), std::string::npos);
+  EXPECT_NE(text.find("1 DIV\n2 DATE EST 1880\n"), std::string::npos);
+  EXPECT_NE(text.find("1 NOTE Came to Ohio @@ 1850.\n2 CONT   indented line\n2 CONT Death date as written: BEF 1895\n"
+                      "2 CONT Burial date as written: @@#DJULIAN@@ MAY 1890\n0 "),
+            std::string::npos);
+  EXPECT_EQ(text.find("Birth date as written"), std::string::npos);
+  EXPECT_EQ(text.find("Marriage date as written"), std::string::npos);  // neither spouse's
+  EXPECT_EQ(text.find("Divorce date as written"), std::string::npos);
+  EXPECT_EQ(sum.datesAsWritten, 3);
+  EXPECT_EQ(sum.noteLines, 4);
+}
+
+// GEDCOM years have three or four digits.
+TEST(GedcomExport, YearsBelowAHundredAreWrittenWithThreeDigits) {
+  FamilyRecords f = test::MullerFamily();
+  test::SetBirth(f.persons[0], 3, 12, 20);
+  f.marriages[0].MarriageYear = 99, f.marriages[0].MarriageMonth = 0, f.marriages[0].MarriageDay = 0;
+  ExportSummary sum;
+  const std::string text = ExportGedcom(f, kHeader, sum);
+  EXPECT_NE(text.find("1 BIRT\n2 DATE 12 MAR 020\n"), std::string::npos);
+  EXPECT_NE(text.find("1 MARR\n2 DATE 099\n"), std::string::npos);
 }
 
 // A family read from its files, with its children index marked out of

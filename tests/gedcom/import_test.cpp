@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "gedcom/text.h"
+
 namespace kithly::gedcom {
 namespace {
 
@@ -201,8 +203,7 @@ TEST(GedcomImport, AFileOfAnotherProgramBecomesPersonsMarriagesDivorcesAndNotes)
   EXPECT_EQ(r.transliterated, 1);  // the Ł
 }
 
-TEST(GedcomImport, DamagedFilesAreRefusedWithTheirLine) {
-  const std::string head = "0 HEAD\n1 CHAR UTF-8\n";
+TEST(GedcomImport, FilesWithNoRecordToReadAreRefusedWithTheirLine) {
   struct Case {
     std::string text;
     int line;
@@ -211,28 +212,126 @@ TEST(GedcomImport, DamagedFilesAreRefusedWithTheirLine) {
   const Case cases[] = {
       {"", 0, "empty"},
       {"0 INDI\n0 TRLR\n", 1, "does not begin with 0 HEAD"},
-      {head + "0 @I1@ INDI\n2 NAME x\n0 TRLR\n", 4, "the level jumps from 0 to 2"},
-      {head + "0 @I1@ INDI\n1 NAME John /Smith/\n", 4, "cut short"},
-      {head + "0 @I1@ INDI\n1 NAME Jo\xC3hn\n0 TRLR\n", 4, "not valid UTF-8"},
-      {"0 HEAD\n1 CHAR ASCII\n0 @I1@ INDI\n1 NAME Jos\xC3\xA9\n0 TRLR\n", 4, "ASCII"},
-      // Blank lines and every kind of line end count; the byte is counted
-      // within its line.
-      {"0 HEAD\r\n1 CHAR UTF-8\r\n\r\n  \r\n0 @I1@ INDI\r1 NAME Jo\xC3hn\r0 TRLR\r", 6, "(byte 10 of the line)"},
-      {"0 HEAD\r1 CHAR ASCII\n\n0 @I1@ INDI\r\n  1 NAME \xC3\xA9\n0 TRLR\n", 5, "(byte 10 of the line)"},
-      {head + "0 @I1@ INDI\n1 NAME \xE2\x82\n0 TRLR\n", 4, "(byte 8 of the line)"},
-      {"0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Jo\x80\n0 TRLR\n", 4, "ANSEL"},
-      {"0 HEAD\n1 CHAR IBM-EBCDIC\n0 TRLR\n", 2, "IBM-EBCDIC is not read"},
-      {"\xFF\xFE" "0\0 \0H\0", 1, "UTF-16"},
-      {head + "0 @I1@ INDI\nNAME John\n0 TRLR\n", 4, "level number"},
-      {head + "0 @I1 INDI\n0 TRLR\n", 3, "cross-reference"},
-      {head + "0 @I1@ INDI\n1 NA%ME x\n0 TRLR\n", 4, "tag"},
-      {head + "0 @I1@ INDI\n100 NAME x\n0 TRLR\n", 4, "deeper than 99"},
+      {"HEAD\n0 TRLR\n", 1, "not a GEDCOM line: the line does not begin with a level number"},
+      {"0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n", 4, "cut short"},
+      {std::string("\xFF\xFE" "0\0 \0H\0", 8), 1, "does not begin with 0 HEAD"},  // UTF-16 read as such
   };
   for (const Case& c : cases) {
     Imported i = Import(c.text);
     EXPECT_FALSE(i.ok) << c.says;
     EXPECT_EQ(i.e.line, c.line) << c.says;
     EXPECT_NE(i.e.message.find(c.says), std::string::npos) << i.e.message;
+  }
+}
+
+TEST(GedcomImport, DamagedLinesAreLeftOutAndBadBytesReplacedEachListedWithItsLine) {
+  const std::string head = "0 HEAD\n1 CHAR UTF-8\n";
+  struct Case {
+    std::string text;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {head + "0 @I1@ INDI\n2 NAME x\n0 TRLR\n", "line 4: the level jumps from 0 to 2: 2 NAME is left out"},
+      {head + "0 @I1@ INDI\n1 NAME Jo\xC3hn\n0 TRLR\n",
+       "line 4: not valid UTF-8 (byte 10 of the line), read as the replacement character"},
+      {"0 HEAD\n1 CHAR ASCII\n0 @I1@ INDI\n1 NAME Jos\xC3\xA9\n0 TRLR\n",
+       "line 4: a byte that ASCII does not have (byte 11 of the line and 1 more), read as the replacement character"},
+      // Blank lines and every kind of line end count; the byte is counted
+      // within its line.
+      {"0 HEAD\r\n1 CHAR UTF-8\r\n\r\n  \r\n0 @I1@ INDI\r1 NAME Jo\xC3hn\r0 TRLR\r",
+       "line 6: not valid UTF-8 (byte 10 of the line), read as the replacement character"},
+      {"0 HEAD\r1 CHAR ASCII\n\n0 @I1@ INDI\r\n  1 NAME \xC3\xA9\n0 TRLR\n",
+       "line 5: a byte that ASCII does not have (byte 10 of the line and 1 more), read as the replacement character"},
+      {head + "0 @I1@ INDI\n1 NAME \xE2\x82\n0 TRLR\n",
+       "line 4: not valid UTF-8 (byte 8 of the line and 1 more), read as the replacement character"},
+      {"0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Jo\x80\xAF\n0 TRLR\n",
+       "line 4: a byte that ANSEL does not define (0x80 0xAF), read as the replacement character"},
+      {"0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Jo\x81\n0 TRLR\n",
+       "line 4: a byte that code page 1252 does not define (0x81), read as the replacement character"},
+      {"0 HEAD\n1 CHAR IBM-EBCDIC\n0 TRLR\n", "line 2: the character set IBM-EBCDIC is not known here: the file is read as UTF-8"},
+      {"0 HEAD\n1 CHAR MAC\n0 @I1@ INDI\n1 NAME Jos\x8E\n0 TRLR\n",
+       "line 2: the character set MAC is not known here: the file is read as code page 1252"},
+      {head + "0 @I1@ INDI\nNAME John\n0 TRLR\n",
+       "line 4: not a GEDCOM line: the line does not begin with a level number: the line is left out"},
+      {head + "0 @I1 INDI\n1 NAME Lost /One/\n2 GIVN Lost\n0 TRLR\n",
+       "line 3: not a GEDCOM line: a cross-reference that does not end with @ and a tag: the line and the 2 lines "
+       "under it are left out"},
+      {head + "0 @I1@ INDI\n1 NA%ME x\n0 TRLR\n",
+       "line 4: not a GEDCOM line: the tag holds a character tags may not hold: the line is left out"},
+      {head + "0 @I1@ INDI\n100 NAME x\n0 TRLR\n",
+       "line 4: not a GEDCOM line: the level is deeper than 99: the line is left out"},
+      {head + "0 @I1@ INDI\n1 NAME x\n3 NOTE y\n4 CONT z\n3 NOTE w\n0 TRLR\n",
+       "line 5: the level jumps from 1 to 3: 3 NOTE and the 1 line under it are left out"},
+      {head + "0 @I1@ INDI\n1 NAME x\n3 NOTE y\n4 CONT z\n3 NOTE w\n0 TRLR\n",
+       "line 7: the level jumps from 1 to 3: 3 NOTE is left out"},
+  };
+  for (const Case& c : cases) {
+    Imported i = Import(c.text);
+    ASSERT_TRUE(i.ok) << i.e.message;
+    EXPECT_TRUE(Listed(i.r, c.listed)) << c.listed << "\n" << (i.r.changes.empty() ? "" : i.r.changes.front());
+  }
+}
+
+// The level jump of a file another program wrote: the note under MARR at
+// level 3 and its CONT line go, the marriage's date and the rest stay.
+TEST(GedcomImport, ALevelThatJumpsLosesOnlyItsLineAndWhatStandsUnderIt) {
+  Imported i = Import(
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I1@ INDI\n1 NAME Jan /Kos/\n1 SEX M\n1 FAMS @F1@\n"
+      "0 @I2@ INDI\n1 NAME Ola /Lis/\n1 SEX F\n1 FAMS @F1@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n"
+      "3 NOTE This line is a problem\n4 CONT and so is this\n"   // lines 15-16
+      "2 DATE 4 MAY 1850\n1 CHIL @I3@\n"
+      "0 @I3@ INDI\n1 NAME Ida /Kos/\n1 FAMC @F1@\n0 TRLR\n");
+  ASSERT_TRUE(i.ok) << i.e.message;
+  ASSERT_EQ(i.f.persons.size(), 3u);
+  ASSERT_EQ(i.f.marriages.size(), 1u);
+  EXPECT_EQ(i.f.marriages[0].MarriageYear, 1850);
+  EXPECT_EQ(i.f.marriages[0].MarriageDay, 4);
+  EXPECT_EQ(i.f.persons[2].FatherId, 1);
+  EXPECT_EQ(i.f.persons[2].MotherId, 2);
+  EXPECT_TRUE(Listed(i.r, "line 15: the level jumps from 1 to 3: 3 NOTE and the 1 line under it are left out"));
+}
+
+// The same small family in every character set a file comes in: its
+// names read the same.
+TEST(GedcomImport, EveryCharacterSetReadsTheSameNames) {
+  const auto file = [](const std::string& charset, const std::string& given, const std::string& surname) {
+    return "0 HEAD\n1 CHAR " + charset + "\n0 @I1@ INDI\n1 NAME " + given + " /" + surname + "/\n0 TRLR\n";
+  };
+  const auto utf16 = [](const std::string& utf8, bool bigEndian, bool bom) {
+    std::string out = bom ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    size_t i = 0;
+    char32_t ch;
+    while (i < utf8.size() && NextUtf8(utf8, i, ch)) {
+      char hi = static_cast<char>(ch >> 8), lo = static_cast<char>(ch & 0xFF);
+      out += bigEndian ? hi : lo;
+      out += bigEndian ? lo : hi;
+    }
+    return out;
+  };
+  const std::string utf8 = file("UTF-8", "Ren\xC3\xA9", "Stra\xC3\x9F" "e");
+  const std::string unicode = file("UNICODE", "Ren\xC3\xA9", "Stra\xC3\x9F" "e");
+  std::string crlf;
+  for (char c : unicode) c == '\n' ? crlf += "\r\n" : crlf += c;
+  const std::string texts[] = {
+      utf8,
+      file("ANSEL", "Ren\xE2" "e", "Stra\xCF" "e"),
+      file("ANSEL", "Ren\xE2" "e", "Stra\xC7" "e"),
+      file("ANSI", "Ren\xE9", "Stra\xDF" "e"),
+      file("IBMPC", "Ren\x82", "Stra\xE1" "e"),
+      utf16(unicode, false, true),
+      utf16(unicode, true, true),
+      utf16(unicode, false, false),
+      utf16(crlf, true, false),
+  };
+  for (const std::string& text : texts) {
+    Imported i = Import(text);
+    ASSERT_TRUE(i.ok) << i.e.message;
+    ASSERT_EQ(i.f.persons.size(), 1u);
+    EXPECT_EQ(i.f.persons[0].GivenNames, Fit("Ren\x82", 15)) << text;
+    EXPECT_EQ(i.f.persons[0].Surname, Fit("STRA\xE1" "E", 15)) << text;
+    EXPECT_TRUE(i.r.changes.empty()) << i.r.changes.front();
   }
 }
 

@@ -189,12 +189,21 @@ TEST(GedcomRoundTrip, RandomFamiliesComeBackAsTheyWereAndExportToTheSameFile) {
     EXPECT_TRUE(report.changes.empty()) << report.changes.front();
     EXPECT_TRUE(report.leftOut.empty());
     ExpectSamePersons(original, imported);
-    ASSERT_EQ(imported.marriages.size(), original.marriages.size());
-    for (size_t m = 0; m < original.marriages.size(); ++m) {
-      EXPECT_EQ(imported.marriages[m].MarriageYear, original.marriages[m].MarriageYear);
-      EXPECT_EQ(imported.marriages[m].MarriageCity, original.marriages[m].MarriageCity);
+    // Marriages of nobody are left out, and counted.
+    std::vector<MarriageRecord> kept;
+    size_t divorces = 0;
+    for (const MarriageRecord& m : original.marriages) {
+      if (m.HusbandId == 0 && m.WifeId == 0) continue;
+      kept.push_back(m);
+      divorces += m.DivorceNumber > 0;
     }
-    EXPECT_EQ(imported.divorces.size(), original.divorces.size());
+    EXPECT_EQ(s1.emptyMarriages, static_cast<int>(original.marriages.size() - kept.size()));
+    ASSERT_EQ(imported.marriages.size(), kept.size());
+    for (size_t m = 0; m < kept.size(); ++m) {
+      EXPECT_EQ(imported.marriages[m].MarriageYear, kept[m].MarriageYear);
+      EXPECT_EQ(imported.marriages[m].MarriageCity, kept[m].MarriageCity);
+    }
+    EXPECT_EQ(imported.divorces.size(), divorces);
     std::string second = ExportGedcom(imported, kLater, s2);
     ASSERT_EQ(FirstDifference(WithoutDate(second), WithoutDate(first)), "");
     EXPECT_NE(second, first);

@@ -108,6 +108,47 @@ TEST(GedcomText, Utf8CheckAgreesWithAPlainDecoderOnRandomBytes) {
   }
 }
 
+// Repairs with the plain decoder: each first malformed byte becomes the
+// replacement character, and the check goes on after it.
+std::string PlainRepair(const std::string& s, int& replaced) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    const size_t bad = PlainFindInvalid(s.substr(i));
+    if (bad == std::string::npos) return out + s.substr(i);
+    out += s.substr(i, bad) + "\xEF\xBF\xBD";
+    ++replaced;
+    i += bad + 1;
+  }
+  return out;
+}
+
+TEST(GedcomText, RepairedUtf8AgreesWithAPlainRepairOnRandomBytes) {
+  std::mt19937 rng(13);
+  const uint8_t pieces[] = {'a', ' ', 0x80, 0xBF, 0xC2, 0xC0, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xA0, 0x9F};
+  for (int round = 0; round < 20000; ++round) {
+    std::string s;
+    const int len = static_cast<int>(rng() % 40);
+    const bool mostlyAscii = round % 2;
+    for (int k = 0; k < len; ++k)
+      s += mostlyAscii && rng() % 8 ? static_cast<char>(' ' + rng() % 95) : static_cast<char>(pieces[rng() % sizeof pieces]);
+    int plain = 0;
+    const std::string repaired = PlainRepair(s, plain);
+    std::string out;
+    ASSERT_EQ(AppendRepairedUtf8(s, false, out), plain) << testing::PrintToString(s);
+    ASSERT_EQ(out, repaired) << testing::PrintToString(s);
+    // As ASCII, every byte of 0x80 or above is replaced.
+    std::string ascii, want;
+    int high = 0;
+    for (char c : s) {
+      const bool above = static_cast<uint8_t>(c) >= 0x80;
+      want += above ? std::string("\xEF\xBF\xBD") : std::string(1, c);
+      high += above;
+    }
+    ASSERT_EQ(AppendRepairedUtf8(s, true, ascii), high);
+    ASSERT_EQ(ascii, want);
+  }
+}
+
 // Long stretches of ASCII, which the checks go through eight bytes at a
 // time, with a few other bytes anywhere in them.
 TEST(GedcomText, ChecksOfLongMostlyAsciiTextAgreeWithPlainOnes) {
@@ -135,7 +176,7 @@ TEST(GedcomText, ChecksOfLongMostlyAsciiTextAgreeWithPlainOnes) {
   }
 }
 
-TEST(GedcomText, AnselMarksComeBeforeTheirLettersAndUndefinedBytesAreRefused) {
+TEST(GedcomText, AnselMarksComeBeforeTheirLettersAndGedcomsAdditionsAreRead) {
   struct Case {
     const char* ansel;
     const char* cp437;
@@ -146,18 +187,90 @@ TEST(GedcomText, AnselMarksComeBeforeTheirLettersAndUndefinedBytesAreRefused) {
       {"M\xE8uller", "M\x81ller"},   // umlaut before u
       {"\xB1" "odz", "lodz"},        // ł
       {"\xA1", "L"},                 // Ł
-      {"\xC7", "\xE1"},              // ß, a GEDCOM addition
+      {"\xC7", "\xE1"},              // ß
+      {"Stra\xCF" "e", "Stra\xE1" "e"},  // ß, GEDCOM's own
+      {"\xCD\xCE", "eo"},            // midline e and o
       {"\xB9" "5", "\x9C" "5"},      // £
   };
   for (const Case& c : cases) {
-    std::string utf8;
-    ASSERT_TRUE(AnselToUtf8(c.ansel, utf8)) << c.ansel;
+    std::string utf8, undefined;
+    ByteCharsetToUtf8(ByteCharset::Ansel, c.ansel, utf8, undefined);
+    EXPECT_EQ(undefined, "") << c.ansel;
     EXPECT_EQ(Utf8ToCp437(utf8).text, c.cp437) << c.ansel;
   }
-  std::string ignored;
-  EXPECT_FALSE(AnselToUtf8("a\x80", ignored));
-  EXPECT_FALSE(AnselToUtf8("\xAF", ignored));
-  EXPECT_FALSE(AnselToUtf8("\xFD", ignored));
+}
+
+// The whole table: which bytes of 0x80 and above ANSEL, with GEDCOM's
+// additions, leaves undefined.
+TEST(GedcomText, AnselDefinesEveryByteOfGedcomsTableAndNoOther) {
+  const std::string fffd = Utf8Of(kReplacementChar);
+  for (int b = 0x80; b < 0x100; ++b) {
+    const bool undefined = b <= 0x87 || (b >= 0x8A && b <= 0x8C) || (b >= 0x8F && b <= 0xA0) || b == 0xAF ||
+                           b == 0xBB || (b >= 0xC9 && b <= 0xCC) || (b >= 0xD0 && b <= 0xDF) || b == 0xFD ||
+                           b == 0xFF;
+    std::string utf8, seen;
+    ByteCharsetToUtf8(ByteCharset::Ansel, std::string(1, static_cast<char>(b)) + "a", utf8, seen);
+    EXPECT_EQ(seen, undefined ? std::string(1, static_cast<char>(b)) : "") << b;
+    EXPECT_EQ(utf8.find(fffd) != std::string::npos, undefined) << b;
+  }
+}
+
+TEST(GedcomText, ByteCharsetsBecomeUtf8AndUndefinedBytesTheReplacementCharacter) {
+  struct Case {
+    ByteCharset set;
+    std::string in, utf8, undefined;
+  };
+  const std::string fffd = Utf8Of(kReplacementChar);
+  const Case cases[] = {
+      {ByteCharset::Ansel, "a\xBE\xBF", "a" + Utf8Of(0x25A1) + Utf8Of(0x25A0), ""},  // the boxes
+      {ByteCharset::Ansel, "\xE8", Utf8Of(0x0308), ""},  // a mark with no letter after it
+      {ByteCharset::Ansel, "\x88" "De\x89" "Vries", "DeVries", ""},  // non-sorting marks
+      {ByteCharset::Ansel, "a\x80" "b\xAF\xFD" "c", "a" + fffd + "b" + fffd + fffd + "c", "\x80\xAF\xFD"},
+      {ByteCharset::Ansel, "\xE2\xC9", fffd + Utf8Of(0x0301), "\xC9"},  // the mark stays with the byte it stood before
+      {ByteCharset::Windows1252, "Br\xF8" "derbund \x80 \x9C \x96", "Br\xC3\xB8" "derbund \xE2\x82\xAC \xC5\x93 \xE2\x80\x93", ""},
+      {ByteCharset::Windows1252, "\xE9\x81\x8D\x8F\x90\x9D\xFF", "\xC3\xA9" + fffd + fffd + fffd + fffd + fffd + "\xC3\xBF",
+       "\x81\x8D\x8F\x90\x9D"},
+      {ByteCharset::Cp437, "M\x81ller \xE1 \xB0", "M\xC3\xBCller \xC3\x9F " + Utf8Of(0x2591), ""},
+  };
+  for (const Case& c : cases) {
+    std::string utf8, undefined;
+    ByteCharsetToUtf8(c.set, c.in, utf8, undefined);
+    EXPECT_EQ(utf8, c.utf8) << c.in;
+    EXPECT_EQ(undefined, c.undefined) << c.in;
+  }
+  // Every code page 437 byte reads as the character it shows as.
+  for (int b = 0x80; b < 0x100; ++b) {
+    std::string utf8, undefined;
+    ByteCharsetToUtf8(ByteCharset::Cp437, std::string(1, static_cast<char>(b)), utf8, undefined);
+    EXPECT_EQ(utf8, Utf8Of(Cp437ToUnicode(static_cast<uint8_t>(b))));
+  }
+}
+
+TEST(GedcomText, Utf16InEitherByteOrderBecomesUtf8WithPairsJoined) {
+  // "0 é€😀" with an unpaired high surrogate and an odd last byte.
+  const char16_t units[] = {u'0', u' ', 0x00E9, 0x20AC, 0xD83D, 0xDE00, 0xD800, u'x'};
+  std::string le, be;
+  for (char16_t u : units) {
+    le += static_cast<char>(u & 0xFF), le += static_cast<char>(u >> 8);
+    be += static_cast<char>(u >> 8), be += static_cast<char>(u & 0xFF);
+  }
+  const std::string want = "0 \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" + Utf8Of(kReplacementChar) + "x" + Utf8Of(kReplacementChar);
+  int bad = 0;
+  EXPECT_EQ(Utf16ToUtf8(le + "z", false, bad), want);
+  EXPECT_EQ(bad, 2);
+  bad = 0;
+  EXPECT_EQ(Utf16ToUtf8(be + "z", true, bad), want);
+  EXPECT_EQ(bad, 2);
+}
+
+TEST(GedcomText, RepairedUtf8KeepsGoodSequencesAndReplacesEachBadByte) {
+  const std::string fffd = Utf8Of(kReplacementChar);
+  std::string out;
+  EXPECT_EQ(AppendRepairedUtf8("Jo\xC3hn \xC3\xA9 \xE2\x82", false, out), 3);
+  EXPECT_EQ(out, "Jo" + fffd + "hn \xC3\xA9 " + fffd + fffd);
+  out.clear();
+  EXPECT_EQ(AppendRepairedUtf8("Jos\xC3\xA9", true, out), 2);
+  EXPECT_EQ(out, "Jos" + fffd + fffd);
 }
 
 TEST(GedcomText, SurnamesTakeCapitalsAsTheEntryScreenGivesThem) {
