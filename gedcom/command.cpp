@@ -61,22 +61,61 @@ void PrintCount(std::FILE* out, int n, const char* what) {
   if (n > 0) std::fprintf(out, "  %d %s\n", n, what);
 }
 
-int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
-  if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "export takes a family name and a file");
-  FamilyName name;
-  if (!ReadFamilyName(ctx, args[0], name)) return 1;
-  // As the family picker, the export reads a family only from plain files.
+void PrintUnfinished(const CommandContext& ctx, const FamilyName& name) {
+  std::fprintf(ctx.err,
+               "kithly: the new files of family %s are not all in place yet; the next import of %s puts them there\n",
+               name.files.c_str(), name.files.c_str());
+}
+
+// Takes the family's lock without waiting and settles a save of it that
+// ended early, as the family picker does before it reads a family; what
+// the refusal leaves undone is `nothing`.
+bool LockAndSettle(const CommandContext& ctx, FileSystem& fs, const FamilyName& name, const char* nothing,
+                   FileLock& lock) {
+  if (int e = LockFamily(fs, name.files, lock)) {
+    if (e == EWOULDBLOCK) {
+      std::fprintf(ctx.err, "kithly: family %s is in use by another KITHLY; %s\n", name.files.c_str(), nothing);
+    } else {
+      std::fprintf(ctx.err, "kithly: cannot lock family %s (%s); %s\n", name.files.c_str(), std::strerror(e),
+                   nothing);
+    }
+    return false;
+  }
+  if (FinishInterruptedSave(fs, name.files) == SaveEnd::Unfinished) {
+    PrintUnfinished(ctx, name);
+    return false;
+  }
+  return true;
+}
+
+// Reads the family as the family picker opens one: only from plain files,
+// and under its lock once an import of it that was cut short is settled, so
+// that no half family is read.
+bool ReadFamilyForExport(const CommandContext& ctx, FileSystem& fs, const FamilyName& name, FamilyRecords& family) {
+  constexpr const char* kNothing = "nothing is exported";
+  const auto noFamily = [&] {
+    std::fprintf(ctx.err, "kithly: there is no family %s here\n", name.files.c_str());
+    return false;
+  };
+  // A name that is no family gets no lock file.
+  if (!FamilyFilesExist(fs, name.files) && !InterruptedSaveStands(fs, name.files)) return noFamily();
   std::optional<OddFile> odd;
   if (FindOddFamilyFile(fs, name.files, odd) == 0 && odd) {
     std::fprintf(ctx.err, "kithly: family %s cannot be read: %s is %s; KITHLY opens only plain files\n",
                  name.files.c_str(), odd->name.c_str(), OddFileKindText(odd->kind));
-    return 1;
+    return false;
   }
+  FileLock lock;
+  if (!LockAndSettle(ctx, fs, name, kNothing, lock)) return false;
+  return LoadFamily(fs, name.files, family) || noFamily();
+}
+
+int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
+  if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "export takes a family name and a file");
+  FamilyName name;
+  if (!ReadFamilyName(ctx, args[0], name)) return 1;
   FamilyRecords family;
-  if (!LoadFamily(fs, name.files, family)) {
-    std::fprintf(ctx.err, "kithly: there is no family %s here\n", name.files.c_str());
-    return 1;
-  }
+  if (!ReadFamilyForExport(ctx, fs, name, family)) return 1;
   ExportSummary sum;
   std::string text = ExportGedcom(family, {ctx.version, ctx.clock.Date(), ctx.clock.Time()}, sum);
 
@@ -103,12 +142,6 @@ int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   return 0;
 }
 
-void PrintUnfinished(const CommandContext& ctx, const FamilyName& name) {
-  std::fprintf(ctx.err,
-               "kithly: the new files of family %s are not all in place yet; the next import of %s puts them there\n",
-               name.files.c_str(), name.files.c_str());
-}
-
 // The one place where the import takes the family for writing: from here
 // until the files are renamed into place nothing else may write it. A save
 // of the family that ended early is settled first. Refuses a family that
@@ -116,19 +149,7 @@ void PrintUnfinished(const CommandContext& ctx, const FamilyName& name) {
 // replaced.
 bool TakeFamilyForWriting(const CommandContext& ctx, FileSystem& fs, ErrorSink& errors, const FamilyName& name,
                           bool replace, FileLock& lock) {
-  if (int e = LockFamily(fs, name.files, lock)) {
-    if (e == EWOULDBLOCK) {
-      std::fprintf(ctx.err, "kithly: family %s is in use by another KITHLY; nothing is changed\n", name.files.c_str());
-    } else {
-      std::fprintf(ctx.err, "kithly: cannot lock family %s (%s); nothing is changed\n", name.files.c_str(),
-                   std::strerror(e));
-    }
-    return false;
-  }
-  if (FinishInterruptedSave(fs, name.files) == SaveEnd::Unfinished) {
-    PrintUnfinished(ctx, name);
-    return false;
-  }
+  if (!LockAndSettle(ctx, fs, name, "nothing is changed", lock)) return false;
   bool exists = FamilyFilesExist(fs, name.files);
   for (const std::string& listed : ReadFamilyList(fs, errors))
     exists = exists || ctx.names.fileNameOf(listed) == name.files;

@@ -263,4 +263,8 @@ SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName) {
   return Settle(fs, familyName, end) == 0 ? end : SaveEnd::Unfinished;
 }
 
+bool InterruptedSaveStands(FileSystem& fs, const std::string& familyName) {
+  return fs.Exists(TemporaryName(familyName, kMarkerExtension));
+}
+
 }  // namespace kithly

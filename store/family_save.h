@@ -64,5 +64,9 @@ enum class SaveEnd {
 // indexes left under its build name is removed. Safe to call at any time no
 // save runs.
 SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName);
+// Whether a save of familyName ended once all its files were written (its
+// marker stands): the family is then the new one, which
+// FinishInterruptedSave puts in place.
+bool InterruptedSaveStands(FileSystem& fs, const std::string& familyName);
 
 }  // namespace kithly

@@ -212,6 +212,51 @@ TEST(GedcomCommand, ThePickerFinishesAnEndedImportBeforeOpeningTheFamily) {
   EXPECT_EQ(t.dir.Read("KITHLY.NAM"), Fit("MULLER", 15));
 }
 
+// An export of a family whose import was cut short settles it first, under
+// the family's lock, as the picker does: it writes the old family whole
+// (ended before the marker) or the new one whole (after), never the new
+// counts over the old files. A family open elsewhere is not read.
+TEST(GedcomCommand, AnExportSettlesAnImportCutShortAndNeverReadsAHalfFamily) {
+  const FamilyRecords before = test::MullerFamily();
+  FamilyRecords after = before;
+  after.persons.resize(4);
+  after.marriages.resize(1);
+  after.divorces.clear();
+  kithly::test::EndingErrorSink errors;
+  bool cut = false;
+  const auto exported = [&](const FamilyRecords* old, const FamilyRecords& family, size_t stop) {
+    Command c;
+    PosixFileSystem fs(c.dir.Path());
+    if (old) SaveFamily(fs, errors, "MULLER", "MULLER", *old, cut);
+    if (stop == SIZE_MAX) {
+      SaveFamily(fs, errors, "MULLER", "MULLER", family, cut);
+    } else {
+      SaveEndedBefore(fs, c.dir.Path(), "MULLER", family, stop);
+    }
+    EXPECT_EQ(c.Run({"export", "MULLER", "out.ged"}), 0) << c.err;
+    EXPECT_FALSE(c.dir.Exists("MULLER.import.DONE"));
+    return c.dir.Read("out.ged");
+  };
+  const std::string oldGed = exported(nullptr, before, SIZE_MAX), newGed = exported(nullptr, after, SIZE_MAX);
+  ASSERT_NE(oldGed, newGed);
+  for (size_t stop = 0; stop < 13; ++stop) {
+    SCOPED_TRACE(stop);
+    EXPECT_EQ(exported(&before, after, stop), stop == 0 ? oldGed : newGed);
+  }
+  // A first import of the family, ended before its persons file was in place.
+  EXPECT_EQ(exported(nullptr, after, 3), newGed);
+
+  Command c;
+  PosixFileSystem fs(c.dir.Path());
+  SaveEndedBefore(fs, c.dir.Path(), "MULLER", after, 3);
+  FileLock held;
+  ASSERT_EQ(LockFamily(fs, "MULLER", held), 0);
+  const std::map<std::string, std::string> files = c.Files();
+  EXPECT_EQ(c.Run({"export", "MULLER", "out.ged"}), 1);
+  EXPECT_EQ(c.err, "kithly: family MULLER is in use by another KITHLY; nothing is exported\n");
+  EXPECT_EQ(c.Files(), files);
+}
+
 // A file error on the GEDCOM file or the export's target is told with its
 // reason and changes nothing else.
 TEST(GedcomCommand, AFailedReadOrWriteOfTheNamedFileIsToldWithItsReason) {
