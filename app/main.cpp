@@ -22,8 +22,9 @@ constexpr const char* kUsage =
     "Keeps the families whose files lie in the current directory. Started\n"
     "without arguments it takes over the terminal (at least 80x25).\n"
     "export writes family NAME as GEDCOM 5.5.1 to FILE (NAME.ged; - for\n"
-    "standard output). import makes the new family NAME from a GEDCOM file;\n"
-    "--replace lets it replace a family of that name.\n"
+    "standard output). import makes the new family NAME from a GEDCOM file\n"
+    "(a plain file, or - for standard input); --replace lets it replace a\n"
+    "family of that name.\n"
     "Printed output goes where KITHLY_PRINTER names (a file, or |command);\n"
     "without it, to KITHLY.PRN in the current directory.\n";
 constexpr const char* kVersionNumber = "3.0";

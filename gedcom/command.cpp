@@ -16,7 +16,7 @@
 namespace kithly::gedcom {
 namespace {
 
-constexpr std::string_view kExport = "export", kImport = "import", kReplace = "--replace";
+constexpr std::string_view kExport = "export", kImport = "import", kReplace = "--replace", kStandardFile = "-";
 constexpr size_t kTitleWidth = FamilyNameRecord::Length;
 
 // A file error ends the import: the temporary files are removed and the
@@ -120,7 +120,7 @@ int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   std::string text = ExportGedcom(family, {ctx.version, ctx.clock.Date(), ctx.clock.Time()}, sum);
 
   const std::string file = args.size() > 1 ? args[1] : name.files + ".ged";
-  const bool toStdout = file == "-";
+  const bool toStdout = file == kStandardFile;
   if (toStdout) {
     if (int e = fs.WriteStandardOutput(text)) {
       std::fprintf(ctx.err, "kithly: cannot write to standard output: %s\n", std::strerror(e));
@@ -177,16 +177,45 @@ void PrintImportReport(const CommandContext& ctx, const std::string& file, const
   if (childIndexCut) std::fputs("  The children index is full: 65535 entries kept.\n", out);
 }
 
+// The GEDCOM file, which is a plain file or standard input ("-"), up to
+// StandardInputLimit; a FIFO, device or folder is refused unread, as it may
+// never end.
+bool ReadGedcomFile(const CommandContext& ctx, FileSystem& fs, const std::string& file, std::string& bytes) {
+  if (file == kStandardFile) {
+    const int e = fs.ReadStandardInput(bytes, StandardInputLimit);
+    if (e == EFBIG) {
+      std::fprintf(ctx.err, "kithly: standard input holds more than %zu MiB, more than any family's GEDCOM file\n",
+                   StandardInputLimit >> 20);
+    } else if (e) {
+      std::fprintf(ctx.err, "kithly: cannot read standard input: %s\n", std::strerror(e));
+    }
+    return e == 0;
+  }
+  const int e = fs.ReadNamedFile(file, bytes);
+  if (e == EISDIR || e == ENODEV) {
+    // The name itself tells a FIFO or device; through a link it is only
+    // "not a plain file".
+    FileKind kind = FileKind::Other;
+    if (e == EISDIR) {
+      kind = FileKind::Folder;
+    } else if (fs.KindOf(file, kind) != 0 || (kind != FileKind::Fifo && kind != FileKind::Device)) {
+      kind = FileKind::Other;
+    }
+    std::fprintf(ctx.err, "kithly: %s is %s; import reads a plain file, or - for standard input\n", file.c_str(),
+                 OddFileKindText(kind));
+  } else if (e) {
+    std::fprintf(ctx.err, "kithly: cannot read %s: %s\n", file.c_str(), std::strerror(e));
+  }
+  return e == 0;
+}
+
 int Import(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args, bool replace) {
   if (args.size() != 2) return WrongCommandLine(ctx, "import takes a GEDCOM file and a family name");
-  const std::string& file = args[0];
+  const std::string file = args[0] == kStandardFile ? "standard input" : args[0];
   FamilyName name;
   if (!ReadFamilyName(ctx, args[1], name)) return 1;
   std::string bytes;
-  if (int e = fs.ReadNamedFile(file, bytes)) {
-    std::fprintf(ctx.err, "kithly: cannot read %s: %s\n", file.c_str(), std::strerror(e));
-    return 1;
-  }
+  if (!ReadGedcomFile(ctx, fs, args[0], bytes)) return 1;
   FamilyRecords family;
   ImportReport report;
   GedcomError error;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace kithly {
 
@@ -155,25 +156,48 @@ int WriteInOrder(int fd, const std::string& bytes) {
   return 0;
 }
 
+// Reads from fd to its end, but at most limit bytes: EFBIG past them.
+int ReadToEnd(int fd, std::string& bytes, size_t limit) {
+  char buf[1 << 16];
+  for (;;) {
+    const size_t left = limit - bytes.size();
+    ssize_t n = ::read(fd, buf, left < sizeof buf ? left + 1 : sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (static_cast<size_t>(n) > left) {
+      bytes.append(buf, left);
+      return EFBIG;
+    }
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+}
+
 }  // namespace
 
+// The open does not wait on a FIFO without a writer; whatever the opened
+// file is but a plain file is closed again unread.
 int PosixFileSystem::ReadNamedFile(const std::string& name, std::string& bytes) {
   bytes.clear();
-  int fd = ::open(Path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(Path(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errno;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(static_cast<size_t>(st.st_size));
-  char buf[1 << 16];
   int e = 0;
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) e = errno;
-    if (n <= 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
+  if (::fstat(fd, &st) != 0) {
+    e = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    e = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+  } else {
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    e = ReadToEnd(fd, bytes, SIZE_MAX);
   }
   ::close(fd);
   return e;
+}
+
+int PosixFileSystem::ReadStandardInput(std::string& bytes, size_t limit) {
+  bytes.clear();
+  return ReadToEnd(STDIN_FILENO, bytes, limit);
 }
 
 int PosixFileSystem::WriteNamedFile(const std::string& name, const std::string& bytes) {

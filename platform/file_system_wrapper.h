@@ -42,6 +42,9 @@ class FileSystemWrapper : public FileSystem {
   [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes) override {
     return inner_.ReadNamedFile(name, bytes);
   }
+  [[nodiscard]] int ReadStandardInput(std::string& bytes, size_t limit) override {
+    return inner_.ReadStandardInput(bytes, limit);
+  }
   [[nodiscard]] int WriteNamedFile(const std::string& name, const std::string& bytes) override {
     return inner_.WriteNamedFile(name, bytes);
   }

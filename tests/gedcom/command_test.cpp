@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/shell.h"
+#include "gedcom/export.h"
 #include "store/family_save.h"
 #include "platform/keys.h"
 #include "store/family_lock.h"
@@ -210,6 +211,86 @@ TEST(GedcomCommand, ThePickerFinishesAnEndedImportBeforeOpeningTheFamily) {
   EXPECT_FALSE(t.dir.Exists("MULLER.import.DONE"));
   EXPECT_FALSE(t.dir.Exists("MULLER.import.PER"));
   EXPECT_EQ(t.dir.Read("KITHLY.NAM"), Fit("MULLER", 15));
+}
+
+// The import reads a plain file: a FIFO that no program writes, a device
+// that never ends and a folder are refused at once, unread, with what they
+// are.
+TEST(GedcomCommand, AnImportRefusesAFifoADeviceAndAFolderWithoutWaiting) {
+  Command c;
+  kithly::test::TempDir odd;  // apart, since reading the FIFO to compare folders would wait
+  ASSERT_EQ(::mkfifo(odd.File("fifo.ged").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("fifo.ged", odd.File("link.ged").c_str()), 0);
+  ASSERT_EQ(::mkdir(odd.File("folder.ged").c_str(), 0755), 0);
+  c.dir.Write("in.ged", kSmall);
+  const std::map<std::string, std::string> before = c.Files();
+  struct Case {
+    std::string file;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {odd.File("fifo.ged"), "a FIFO"},           {"/dev/zero", "a device"},
+      {"/dev/null", "a device"},                  {odd.File("link.ged"), "not a plain file"},
+      {odd.File("folder.ged"), "a folder"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file);
+    EXPECT_EQ(c.Run({"import", k.file, "SMITH"}), 1);
+    EXPECT_EQ(c.err, "kithly: " + k.file + " is " + k.kind + "; import reads a plain file, or - for standard input\n");
+    EXPECT_EQ(c.out, "");
+    EXPECT_EQ(c.Files(), before);
+  }
+}
+
+// The largest family that the files can hold, with every text field and
+// note line full of characters of three UTF-8 bytes, each person with a
+// death record, a note line, a marriage with a divorce and parents of their
+// own: its GEDCOM file fits the limit of standard input, with room, and the
+// limit is no more than a few times it.
+TEST(GedcomCommand, TheLargestFamilysGedcomFitsTheStandardInputLimit) {
+  const int n = MaxRecordsPerFile;
+  const std::string wide(73, '\xB0');  // U+2591: three bytes in UTF-8
+  const auto text = [&](size_t width) { return wide.substr(0, width); };
+  FamilyRecords f;
+  for (int i = 1; i <= n; ++i) {
+    PersonRecord p = test::MakePerson(i, text(15), text(15), "M");
+    p.Code = p.Status = text(1);
+    p.BirthMonth = p.BirthDay = p.BirthYear = -32768;  // written as the longest date phrase
+    p.BirthCity = p.BirthCounty = p.BirthState = text(10);
+    p.FatherId = static_cast<int16_t>(i % n + 1);
+    p.MotherId = static_cast<int16_t>((i + 1) % n + 1);
+    p.DeathRecordNumber = static_cast<int16_t>(i);
+    p.FirstNote = static_cast<int16_t>(i);
+    f.persons.push_back(p);
+    DeathRecord d;
+    d.PersonId = static_cast<int16_t>(i);
+    d.DeathMonth = d.DeathDay = d.DeathYear = d.BurialMonth = d.BurialDay = d.BurialYear = -32768;
+    d.DeathCity = d.DeathCounty = d.DeathState = d.BurialCity = d.BurialCounty = d.BurialState = text(10);
+    f.deaths.push_back(d);
+    NoteRecord note;
+    note.OwnerId = static_cast<int16_t>(i);
+    note.LineNumber = 1;
+    note.NoteText = text(73);
+    f.notes.push_back(note);
+    MarriageRecord m = test::MakeMarriage(i, i, (i + 2) % n + 1, -32768, -32768, -32768);
+    m.MarriageCity = m.MarriageCounty = m.MarriageState = text(10);
+    m.DivorceNumber = static_cast<int16_t>(i);
+    f.marriages.push_back(m);
+    DivorceRecord v;
+    v.DivorceNumber = static_cast<int16_t>(i);
+    v.HusbandId = m.HusbandId;
+    v.WifeId = m.WifeId;
+    v.DivorceMonth = v.DivorceDay = v.DivorceYear = -32768;
+    v.DivorceCity = v.DivorceCounty = v.DivorceState = text(10);
+    f.divorces.push_back(v);
+  }
+  ExportSummary sum;
+  const size_t size = ExportGedcom(f, {"3.0", "12-20-2026", "10:30:00"}, sum).size();
+  EXPECT_EQ(sum.persons, n);
+  EXPECT_EQ(sum.parentFamilies, n);
+  EXPECT_EQ(sum.noteLines, n);
+  EXPECT_LT(size + size / 2, StandardInputLimit) << size;
+  EXPECT_GT(size * 3, StandardInputLimit) << size;
 }
 
 // An export of a family whose import was cut short settles it first, under

@@ -163,14 +163,15 @@ TEST(FileLock, ALinkIsNotLockedThrough) {
   EXPECT_FALSE(elsewhere.Exists("victim"));
 }
 
-// A file named on the command line is taken as a shell redirection takes
-// it: through a link, and from a device; only a folder or a missing file
-// is refused.
-TEST(PosixFileSystem, ANamedFileIsReadThroughALinkAndFromADevice) {
+// A file named on the command line is read through a link, and only when it
+// is a plain file: a device that never ends, a FIFO that no program writes
+// and a folder are refused without waiting on them.
+TEST(PosixFileSystem, ANamedFileIsReadThroughALinkAndOnlyWhenPlain) {
   TempDir dir;
   dir.Write("real.ged", "0 HEAD\n");
   ASSERT_EQ(::symlink(dir.File("real.ged").c_str(), dir.File("link.ged").c_str()), 0);
   ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(dir.File("fifo.ged").c_str(), 0644), 0);
   PosixFileSystem fs(dir.Path());
   struct Case {
     std::string name;
@@ -179,7 +180,8 @@ TEST(PosixFileSystem, ANamedFileIsReadThroughALinkAndFromADevice) {
   };
   const Case cases[] = {
       {"real.ged", 0, "0 HEAD\n"},  {"link.ged", 0, "0 HEAD\n"}, {dir.File("real.ged"), 0, "0 HEAD\n"},
-      {"/dev/null", 0, ""},         {"missing.ged", ENOENT, ""}, {"folder", EISDIR, ""},
+      {"/dev/null", ENODEV, ""},    {"/dev/zero", ENODEV, ""},  {"fifo.ged", ENODEV, ""},
+      {"missing.ged", ENOENT, ""},  {"folder", EISDIR, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -75,6 +75,11 @@ int FaultyFileSystem::ReadNamedFile(const std::string& name, std::string& bytes)
   return Inner().ReadNamedFile(name, bytes);
 }
 
+int FaultyFileSystem::ReadStandardInput(std::string& bytes, size_t limit) {
+  if (int e = TakeFailure(readFails_, readErr_)) return e;
+  return Inner().ReadStandardInput(bytes, limit);
+}
+
 int FaultyFileSystem::WriteNamedFile(const std::string& name, const std::string& bytes) {
   if (int e = TakeFailure(openFails_, openErr_)) return e;
   if (int e = TakeFailure(writeFails_, writeErr_)) return e;

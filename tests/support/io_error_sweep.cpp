@@ -117,6 +117,11 @@ int FailingFileSystem::ReadNamedFile(const std::string& name, std::string& bytes
   return Inner().ReadNamedFile(name, bytes);
 }
 
+int FailingFileSystem::ReadStandardInput(std::string& bytes, size_t limit) {
+  if (int e = Count("ReadStandardInput", "")) return e;
+  return Inner().ReadStandardInput(bytes, limit);
+}
+
 int FailingFileSystem::WriteNamedFile(const std::string& name, const std::string& bytes) {
   if (int e = Count("WriteNamedFile", name)) return e;
   return Inner().WriteNamedFile(name, bytes);
