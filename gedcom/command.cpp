@@ -120,7 +120,10 @@ int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   std::string text = ExportGedcom(family, {ctx.version, ctx.clock.Date(), ctx.clock.Time()}, sum);
 
   const std::string file = args.size() > 1 ? args[1] : name.files + ".ged";
-  const bool toStdout = file == kStandardFile;
+  // A name of standard output's own file (/dev/stdout) is written as "-" is:
+  // replacing the file would leave standard output writing to the old one.
+  const bool named = file != kStandardFile;
+  const bool toStdout = !named || fs.IsStandardOutput(file);
   if (toStdout) {
     if (int e = fs.WriteStandardOutput(text)) {
       std::fprintf(ctx.err, "kithly: cannot write to standard output: %s\n", std::strerror(e));
@@ -132,7 +135,7 @@ int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   }
   std::FILE* out = toStdout ? ctx.err : ctx.out;
   std::fprintf(out, "Exported family %s to %s: %d persons, %d marriages, %d divorces, %d note lines.\n",
-               name.files.c_str(), toStdout ? "standard output" : file.c_str(), sum.persons, sum.marriages,
+               name.files.c_str(), named ? file.c_str() : "standard output", sum.persons, sum.marriages,
                sum.divorces, sum.noteLines);
   PrintCount(out, sum.parentFamilies, "families of parents who have no marriage record");
   PrintCount(out, sum.swappedCouples, "couples written with husband and wife swapped, as their sexes give");

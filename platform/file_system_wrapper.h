@@ -49,6 +49,7 @@ class FileSystemWrapper : public FileSystem {
     return inner_.WriteNamedFile(name, bytes);
   }
   [[nodiscard]] int WriteStandardOutput(const std::string& bytes) override { return inner_.WriteStandardOutput(bytes); }
+  bool IsStandardOutput(const std::string& name) override { return inner_.IsStandardOutput(name); }
 
  private:
   FileSystem& inner_;

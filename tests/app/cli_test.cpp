@@ -123,6 +123,32 @@ TEST_F(CommandLine, AnImportReadsStandardInputUpToItsLimit) {
   EXPECT_FALSE(dir.Exists("ZERO.PER"));
 }
 
+// When the GEDCOM file goes to standard output by another name, the summary
+// goes to standard error, as for "-", and not over the start of the file.
+TEST_F(CommandLine, AnExportToStandardOutputByAnotherNamePrintsItsSummaryOnStandardError) {
+  kithly::test::TempDir dir;
+  dir.Write("in.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
+  ASSERT_EQ(RunKithly({"import", "in.ged", "SMITH"}, {dir.Path()}).status, 0);
+  const RunResult piped = RunKithly({"export", "SMITH", "-"}, {dir.Path()});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  ASSERT_EQ(piped.out.rfind("0 HEAD\n", 0), 0u);
+  const std::string summary = ": 1 persons, 0 marriages, 0 divorces, 0 note lines.\n";
+  EXPECT_EQ(piped.err, "Exported family SMITH to standard output" + summary);
+  struct Case {
+    const char* name;
+    std::string out;  // standard output's file; a pipe when empty
+  };
+  const Case cases[] = {{"/dev/stdout", ""}, {"/dev/stdout", dir.File("out.ged")}, {"./out.ged", dir.File("out.ged")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " > " + c.out);
+    dir.Write("out.ged", "an older file");
+    const RunResult r = RunKithly({"export", "SMITH", c.name}, {dir.Path(), "/dev/null", c.out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(c.out.empty() ? r.out : dir.Read("out.ged"), piped.out);
+    EXPECT_EQ(r.err, std::string("Exported family SMITH to ") + c.name + summary);
+  }
+}
+
 TEST_F(CommandLine, NoTerminalIsAnError) {
   RunResult r = RunKithly({});
   EXPECT_EQ(r.status, 1);

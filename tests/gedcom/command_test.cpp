@@ -1,8 +1,12 @@
 #include "gedcom/command.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <filesystem>
@@ -211,6 +215,29 @@ TEST(GedcomCommand, ThePickerFinishesAnEndedImportBeforeOpeningTheFamily) {
   EXPECT_FALSE(t.dir.Exists("MULLER.import.DONE"));
   EXPECT_FALSE(t.dir.Exists("MULLER.import.PER"));
   EXPECT_EQ(t.dir.Read("KITHLY.NAM"), Fit("MULLER", 15));
+}
+
+// An export that fails part way (the disk full; here the limit on a file's
+// size) keeps the older file of that name whole and leaves no part of the
+// new one.
+TEST(GedcomCommand, AFailedExportKeepsTheOlderFileWholeAndLeavesNoPartOfTheNewOne) {
+  Command c;
+  c.dir.Write("in.ged", kSmall);
+  ASSERT_EQ(c.Run({"import", "in.ged", "SMITH"}), 0) << c.err;
+  c.dir.Write("SMITH.ged", "an older file");
+  const std::map<std::string, std::string> before = c.Files();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{200, 200};
+    const int status = ::setrlimit(RLIMIT_FSIZE, &small) == 0 ? c.Run({"export", "SMITH"}) : -1;
+    ::_exit(status == 1 && c.err == "kithly: cannot write SMITH.ged: File too large\n" ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(c.Files(), before);
 }
 
 // The import reads a plain file: a FIFO that no program writes, a device

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/errors.h"
@@ -191,9 +193,13 @@ TEST(PosixFileSystem, ANamedFileIsReadThroughALinkAndOnlyWhenPlain) {
   }
 }
 
+// A plain file is replaced by a new one renamed over it, which keeps the
+// older file's permissions; through a link, the file the link leads to is
+// replaced in its own folder and the link stays.
 TEST(PosixFileSystem, ANamedFileIsWrittenWholeThroughALinkAndToADevice) {
   TempDir dir, elsewhere;
   dir.Write("longer.ged", "an older and longer file");
+  ASSERT_EQ(::chmod(dir.File("longer.ged").c_str(), 0600), 0);
   ASSERT_EQ(::symlink(elsewhere.File("target.ged").c_str(), dir.File("link.ged").c_str()), 0);
   ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
   PosixFileSystem fs(dir.Path());
@@ -206,6 +212,20 @@ TEST(PosixFileSystem, ANamedFileIsWrittenWholeThroughALinkAndToADevice) {
   EXPECT_EQ(fs.WriteNamedFile("/dev/null", "gone"), 0);
   EXPECT_EQ(fs.WriteNamedFile("folder", "x"), EISDIR);
   EXPECT_EQ(fs.WriteNamedFile("missing/x.ged", "x"), ENOENT);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.File("longer.ged").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(::lstat(dir.File("link.ged").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(fs.WriteNamedFile("link.ged", "again"), 0);
+  EXPECT_EQ(elsewhere.Read("target.ged"), "again");
+  const auto names = [](const TempDir& d) {
+    std::set<std::string> in;
+    for (const auto& e : std::filesystem::directory_iterator(d.Path())) in.insert(e.path().filename().string());
+    return in;
+  };
+  EXPECT_EQ(names(dir), (std::set<std::string>{"folder", "link.ged", "longer.ged", "new.ged"}));
+  EXPECT_EQ(names(elsewhere), std::set<std::string>{"target.ged"});
 }
 
 // The head start of a sync is passed through and counted, and the DataSync

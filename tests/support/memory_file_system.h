@@ -42,6 +42,8 @@ class MemoryFileSystem : public FileSystem {
   [[nodiscard]] int ReadStandardInput(std::string& bytes, size_t limit) override;
   [[nodiscard]] int WriteNamedFile(const std::string& name, const std::string& bytes) override;
   [[nodiscard]] int WriteStandardOutput(const std::string& bytes) override;
+  // No name of the folder leads to standard output.
+  bool IsStandardOutput(const std::string&) override { return false; }
 
   // What a test prepares in the folder, as mkdir, symlink and mkfifo would.
   void MakeFolder(const std::string& name);
