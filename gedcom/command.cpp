@@ -63,7 +63,8 @@ void PrintCount(std::FILE* out, int n, const char* what) {
 
 void PrintUnfinished(const CommandContext& ctx, const FamilyName& name) {
   std::fprintf(ctx.err,
-               "kithly: the new files of family %s are not all in place yet; the next import of %s puts them there\n",
+               "kithly: the new files of family %s are not all in place yet; "
+               "the next opening, import or export of %s puts them there\n",
                name.files.c_str(), name.files.c_str());
 }
 

@@ -139,12 +139,17 @@ TEST_F(CommandLine, AnExportToStandardOutputByAnotherNamePrintsItsSummaryOnStand
     std::string out;  // standard output's file; a pipe when empty
   };
   const Case cases[] = {{"/dev/stdout", ""}, {"/dev/stdout", dir.File("out.ged")}, {"./out.ged", dir.File("out.ged")}};
+  // The file without the header's date and time, which the clock sets.
+  const auto body = [](const std::string& ged) {
+    const size_t date = ged.find("\n1 DATE "), after = ged.find("\n1 SUBM ");
+    return date == std::string::npos || after == std::string::npos ? ged : ged.substr(0, date) + ged.substr(after);
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " > " + c.out);
     dir.Write("out.ged", "an older file");
     const RunResult r = RunKithly({"export", "SMITH", c.name}, {dir.Path(), "/dev/null", c.out});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(c.out.empty() ? r.out : dir.Read("out.ged"), piped.out);
+    EXPECT_EQ(body(c.out.empty() ? r.out : dir.Read("out.ged")), body(piped.out));
     EXPECT_EQ(r.err, std::string("Exported family SMITH to ") + c.name + summary);
   }
 }

@@ -363,6 +363,20 @@ TEST(GedcomCommand, AnExportSettlesAnImportCutShortAndNeverReadsAHalfFamily) {
   EXPECT_EQ(c.Run({"export", "MULLER", "out.ged"}), 1);
   EXPECT_EQ(c.err, "kithly: family MULLER is in use by another KITHLY; nothing is exported\n");
   EXPECT_EQ(c.Files(), files);
+  held.Release();
+
+  // A file error that stops the settling: nothing is read, and the next
+  // export settles the rest.
+  FaultyFileSystem faulty(fs);
+  c.files = &faulty;
+  faulty.FailRenames(EIO);
+  EXPECT_EQ(c.Run({"export", "MULLER", "out.ged"}), 1);
+  EXPECT_EQ(c.err,
+            "kithly: the new files of family MULLER are not all in place yet; "
+            "the next opening, import or export of MULLER puts them there\n");
+  EXPECT_FALSE(c.dir.Exists("out.ged"));
+  EXPECT_EQ(c.Run({"export", "MULLER", "out.ged"}), 0) << c.err;
+  EXPECT_EQ(c.dir.Read("out.ged"), newGed);
 }
 
 // A file error on the GEDCOM file or the export's target is told with its
