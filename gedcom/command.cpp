@@ -182,21 +182,16 @@ void PrintImportReport(const CommandContext& ctx, const std::string& file, const
 }
 
 // The GEDCOM file, which is a plain file or standard input ("-"), up to
-// StandardInputLimit; a FIFO, device or folder is refused unread, as it may
-// never end.
-bool ReadGedcomFile(const CommandContext& ctx, FileSystem& fs, const std::string& file, std::string& bytes) {
-  if (file == kStandardFile) {
-    const int e = fs.ReadStandardInput(bytes, StandardInputLimit);
-    if (e == EFBIG) {
-      std::fprintf(ctx.err, "kithly: standard input holds more than %zu MiB, more than any family's GEDCOM file\n",
-                   StandardInputLimit >> 20);
-    } else if (e) {
-      std::fprintf(ctx.err, "kithly: cannot read standard input: %s\n", std::strerror(e));
-    }
-    return e == 0;
-  }
-  const int e = fs.ReadNamedFile(file, bytes);
-  if (e == EISDIR || e == ENODEV) {
+// GedcomInputLimit; a FIFO, device or folder is refused unread, as it may
+// never end. `shown` is the file as messages name it.
+bool ReadGedcomFile(const CommandContext& ctx, FileSystem& fs, const std::string& file, const std::string& shown,
+                    std::string& bytes) {
+  const int e = file == kStandardFile ? fs.ReadStandardInput(bytes, GedcomInputLimit)
+                                      : fs.ReadNamedFile(file, bytes, GedcomInputLimit);
+  if (e == EFBIG) {
+    std::fprintf(ctx.err, "kithly: %s holds more than %zu MiB, more than any family's GEDCOM file\n", shown.c_str(),
+                 GedcomInputLimit >> 20);
+  } else if (file != kStandardFile && (e == EISDIR || e == ENODEV)) {
     // The name itself tells a FIFO or device; through a link it is only
     // "not a plain file".
     FileKind kind = FileKind::Other;
@@ -208,7 +203,7 @@ bool ReadGedcomFile(const CommandContext& ctx, FileSystem& fs, const std::string
     std::fprintf(ctx.err, "kithly: %s is %s; import reads a plain file, or - for standard input\n", file.c_str(),
                  OddFileKindText(kind));
   } else if (e) {
-    std::fprintf(ctx.err, "kithly: cannot read %s: %s\n", file.c_str(), std::strerror(e));
+    std::fprintf(ctx.err, "kithly: cannot read %s: %s\n", shown.c_str(), std::strerror(e));
   }
   return e == 0;
 }
@@ -219,7 +214,7 @@ int Import(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   FamilyName name;
   if (!ReadFamilyName(ctx, args[1], name)) return 1;
   std::string bytes;
-  if (!ReadGedcomFile(ctx, fs, args[0], bytes)) return 1;
+  if (!ReadGedcomFile(ctx, fs, args[0], file, bytes)) return 1;
   FamilyRecords family;
   ImportReport report;
   GedcomError error;

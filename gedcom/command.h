@@ -25,11 +25,11 @@ struct CommandContext {
   FileSystem* files = nullptr;
 };
 
-// The most an import reads from standard input: the largest family's GEDCOM
-// file (every file of the family at its record limit, every text field and
-// note line in full, in characters of three UTF-8 bytes) is 46 MiB;
-// this leaves it room.
-constexpr size_t StandardInputLimit = size_t{96} << 20;
+// The most an import reads, from a file or from standard input: the largest
+// family's GEDCOM file (every file of the family at its record limit, every
+// text field and note line in full, in characters of three UTF-8 bytes) is
+// 46 MiB; this leaves it room.
+constexpr size_t GedcomInputLimit = size_t{96} << 20;
 
 // Whether a first argument names one of the GEDCOM commands.
 bool IsGedcomCommand(const char* arg);

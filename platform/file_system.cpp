@@ -179,7 +179,7 @@ int ReadToEnd(int fd, std::string& bytes, size_t limit) {
 
 // The open does not wait on a FIFO without a writer; whatever the opened
 // file is but a plain file is closed again unread.
-int PosixFileSystem::ReadNamedFile(const std::string& name, std::string& bytes) {
+int PosixFileSystem::ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) {
   bytes.clear();
   int fd = ::open(Path(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errno;
@@ -189,9 +189,11 @@ int PosixFileSystem::ReadNamedFile(const std::string& name, std::string& bytes) 
     e = errno;
   } else if (!S_ISREG(st.st_mode)) {
     e = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+  } else if (static_cast<uint64_t>(st.st_size) > limit) {
+    e = EFBIG;
   } else {
     bytes.reserve(static_cast<size_t>(st.st_size));
-    e = ReadToEnd(fd, bytes, SIZE_MAX);
+    e = ReadToEnd(fd, bytes, limit);
   }
   ::close(fd);
   return e;

@@ -70,9 +70,9 @@ class FileSystem {
   // order, waiting on it. A folder is EISDIR.
   // Reads the whole of such a file, which must be a plain file once links
   // are followed: a FIFO, device or socket is ENODEV, without waiting on it
-  // or reading a byte. bytes holds what was read, also when an error
-  // stopped the reading.
-  [[nodiscard]] virtual int ReadNamedFile(const std::string& name, std::string& bytes) = 0;
+  // or reading a byte. A file of more than `limit` bytes is EFBIG. bytes
+  // holds what was read, also when an error stopped the reading.
+  [[nodiscard]] virtual int ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) = 0;
   // Reads standard input to its end, but no more than `limit` bytes: past
   // them it is EFBIG, with the first `limit` bytes read.
   [[nodiscard]] virtual int ReadStandardInput(std::string& bytes, size_t limit) = 0;
@@ -110,7 +110,7 @@ class PosixFileSystem : public FileSystem {
   [[nodiscard]] int Rename(const std::string& from, const std::string& to) override;
   [[nodiscard]] int SyncFolder() override;
   [[nodiscard]] int StartWriteback(int handle) override;
-  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes) override;
+  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) override;
   [[nodiscard]] int ReadStandardInput(std::string& bytes, size_t limit) override;
   [[nodiscard]] int WriteNamedFile(const std::string& name, const std::string& bytes) override;
   [[nodiscard]] int WriteStandardOutput(const std::string& bytes) override;

@@ -39,8 +39,8 @@ class FileSystemWrapper : public FileSystem {
   }
   [[nodiscard]] int SyncFolder() override { return inner_.SyncFolder(); }
   [[nodiscard]] int StartWriteback(int handle) override { return inner_.StartWriteback(handle); }
-  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes) override {
-    return inner_.ReadNamedFile(name, bytes);
+  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) override {
+    return inner_.ReadNamedFile(name, bytes, limit);
   }
   [[nodiscard]] int ReadStandardInput(std::string& bytes, size_t limit) override {
     return inner_.ReadStandardInput(bytes, limit);

@@ -242,8 +242,9 @@ TEST(GedcomCommand, AFailedExportKeepsTheOlderFileWholeAndLeavesNoPartOfTheNewOn
 
 // The import reads a plain file: a FIFO that no program writes, a device
 // that never ends and a folder are refused at once, unread, with what they
-// are.
-TEST(GedcomCommand, AnImportRefusesAFifoADeviceAndAFolderWithoutWaiting) {
+// are; a file longer than any family's GEDCOM file (here a sparse one) is
+// refused by its length.
+TEST(GedcomCommand, AnImportRefusesAFifoADeviceAFolderAndAHugeFileUnread) {
   Command c;
   kithly::test::TempDir odd;  // apart, since reading the FIFO to compare folders would wait
   ASSERT_EQ(::mkfifo(odd.File("fifo.ged").c_str(), 0644), 0);
@@ -267,14 +268,23 @@ TEST(GedcomCommand, AnImportRefusesAFifoADeviceAndAFolderWithoutWaiting) {
     EXPECT_EQ(c.out, "");
     EXPECT_EQ(c.Files(), before);
   }
+  const std::string huge = odd.File("huge.ged");
+  odd.Write("huge.ged", kSmall);
+  std::filesystem::resize_file(huge, GedcomInputLimit + 1);
+  EXPECT_EQ(c.Run({"import", huge, "SMITH"}), 1);
+  EXPECT_EQ(c.err, "kithly: " + huge + " holds more than 96 MiB, more than any family's GEDCOM file\n");
+  EXPECT_EQ(c.Files(), before);
+  std::filesystem::resize_file(huge, GedcomInputLimit);  // at the limit: read
+  c.Run({"import", huge, "SMITH"});
+  EXPECT_EQ(c.err.find("holds more than"), std::string::npos) << c.err;
 }
 
 // The largest family that the files can hold, with every text field and
 // note line full of characters of three UTF-8 bytes, each person with a
 // death record, a note line, a marriage with a divorce and parents of their
-// own: its GEDCOM file fits the limit of standard input, with room, and the
-// limit is no more than a few times it.
-TEST(GedcomCommand, TheLargestFamilysGedcomFitsTheStandardInputLimit) {
+// own: its GEDCOM file fits the limit of what an import reads, with room,
+// and the limit is no more than a few times it.
+TEST(GedcomCommand, TheLargestFamilysGedcomFitsTheImportsLimit) {
   const int n = MaxRecordsPerFile;
   const std::string wide(73, '\xB0');  // U+2591: three bytes in UTF-8
   const auto text = [&](size_t width) { return wide.substr(0, width); };
@@ -316,8 +326,8 @@ TEST(GedcomCommand, TheLargestFamilysGedcomFitsTheStandardInputLimit) {
   EXPECT_EQ(sum.persons, n);
   EXPECT_EQ(sum.parentFamilies, n);
   EXPECT_EQ(sum.noteLines, n);
-  EXPECT_LT(size + size / 2, StandardInputLimit) << size;
-  EXPECT_GT(size * 3, StandardInputLimit) << size;
+  EXPECT_LT(size + size / 2, GedcomInputLimit) << size;
+  EXPECT_GT(size * 3, GedcomInputLimit) << size;
 }
 
 // An export of a family whose import was cut short settles it first, under

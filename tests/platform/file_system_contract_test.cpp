@@ -96,7 +96,7 @@ class FileSystemContract : public ::testing::Test {
   }
   std::string Get(const std::string& name) {
     std::string bytes;
-    EXPECT_EQ(fs.ReadNamedFile(name, bytes), 0) << name;
+    EXPECT_EQ(fs.ReadNamedFile(name, bytes, SIZE_MAX), 0) << name;
     return bytes;
   }
 };
@@ -303,9 +303,13 @@ TYPED_TEST(FileSystemContract, NamedFilesFollowLinksAndReplaceTheirBytes) {
   for (const Case& c : reads) {
     SCOPED_TRACE(c.name);
     std::string bytes = "left over";
-    EXPECT_EQ(fs.ReadNamedFile(c.name, bytes), c.error);
+    EXPECT_EQ(fs.ReadNamedFile(c.name, bytes, SIZE_MAX), c.error);
     EXPECT_EQ(bytes, c.bytes);
   }
+  std::string bytes;
+  EXPECT_EQ(fs.ReadNamedFile("real.ged", bytes, 7), 0);
+  EXPECT_EQ(bytes, "0 HEAD\n");
+  EXPECT_EQ(fs.ReadNamedFile("link.ged", bytes, 6), EFBIG);
   EXPECT_EQ(fs.WriteNamedFile("new.ged", "new"), 0);
   EXPECT_EQ(this->Get("new.ged"), "new");
   EXPECT_EQ(fs.WriteNamedFile("link.ged", "short"), 0);

@@ -188,7 +188,7 @@ TEST(PosixFileSystem, ANamedFileIsReadThroughALinkAndOnlyWhenPlain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes = "left over";
-    EXPECT_EQ(fs.ReadNamedFile(c.name, bytes), c.error);
+    EXPECT_EQ(fs.ReadNamedFile(c.name, bytes, SIZE_MAX), c.error);
     EXPECT_EQ(bytes, c.bytes);
   }
 }
@@ -252,10 +252,10 @@ TEST(FaultyFileSystem, NamedFilesFailAsChosen) {
   FaultyFileSystem fs(dir.Files());
   std::string bytes;
   fs.FailOpens(EACCES);
-  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes), EACCES);
+  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes, SIZE_MAX), EACCES);
   fs.FailReads(EIO);
-  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes), EIO);
-  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes), 0);
+  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes, SIZE_MAX), EIO);
+  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes, SIZE_MAX), 0);
   EXPECT_EQ(bytes, "0 HEAD\n");
 
   fs.FailOpens(EACCES);

@@ -180,12 +180,13 @@ int MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
 
 int MemoryFileSystem::SyncFolder() { return 0; }
 
-int MemoryFileSystem::ReadNamedFile(const std::string& name, std::string& bytes) {
+int MemoryFileSystem::ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) {
   bytes.clear();
   std::shared_ptr<Node> node;
   if (int e = Follow(name, node)) return e;
   if (node->kind == FileKind::Folder) return EISDIR;
   if (node->kind != FileKind::Plain) return ENODEV;
+  if (node->bytes.size() > limit) return EFBIG;
   bytes = node->bytes;
   return 0;
 }

@@ -38,7 +38,7 @@ class MemoryFileSystem : public FileSystem {
   [[nodiscard]] int Rename(const std::string& from, const std::string& to) override;
   [[nodiscard]] int SyncFolder() override;
   [[nodiscard]] int StartWriteback(int handle) override;
-  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes) override;
+  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) override;
   [[nodiscard]] int ReadStandardInput(std::string& bytes, size_t limit) override;
   [[nodiscard]] int WriteNamedFile(const std::string& name, const std::string& bytes) override;
   [[nodiscard]] int WriteStandardOutput(const std::string& bytes) override;
