@@ -16,7 +16,7 @@
 namespace kithly::gedcom {
 namespace {
 
-constexpr std::string_view kExport = "export", kImport = "import", kReplace = "--replace";
+constexpr std::string_view kExport = "export", kImport = "import", kReplace = "--replace", kStandardFile = "-";
 constexpr size_t kTitleWidth = FamilyNameRecord::Length;
 
 // A file error ends the import: the temporary files are removed and the
@@ -61,27 +61,70 @@ void PrintCount(std::FILE* out, int n, const char* what) {
   if (n > 0) std::fprintf(out, "  %d %s\n", n, what);
 }
 
-int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
-  if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "export takes a family name and a file");
-  FamilyName name;
-  if (!ReadFamilyName(ctx, args[0], name)) return 1;
-  // As the family picker, the export reads a family only from plain files.
+void PrintUnfinished(const CommandContext& ctx, const FamilyName& name) {
+  std::fprintf(ctx.err,
+               "kithly: the new files of family %s are not all in place yet; "
+               "the next opening, import or export of %s puts them there\n",
+               name.files.c_str(), name.files.c_str());
+}
+
+// Takes the family's lock without waiting and settles a save of it that
+// ended early, as the family picker does before it reads a family; what
+// the refusal leaves undone is `nothing`.
+bool LockAndSettle(const CommandContext& ctx, FileSystem& fs, const FamilyName& name, const char* nothing,
+                   FileLock& lock) {
+  if (int e = LockFamily(fs, name.files, lock)) {
+    if (e == EWOULDBLOCK) {
+      std::fprintf(ctx.err, "kithly: family %s is in use by another KITHLY; %s\n", name.files.c_str(), nothing);
+    } else {
+      std::fprintf(ctx.err, "kithly: cannot lock family %s (%s); %s\n", name.files.c_str(), std::strerror(e),
+                   nothing);
+    }
+    return false;
+  }
+  if (FinishInterruptedSave(fs, name.files) == SaveEnd::Unfinished) {
+    PrintUnfinished(ctx, name);
+    return false;
+  }
+  return true;
+}
+
+// Reads the family as the family picker opens one: only from plain files,
+// and under its lock once an import of it that was cut short is settled, so
+// that no half family is read.
+bool ReadFamilyForExport(const CommandContext& ctx, FileSystem& fs, const FamilyName& name, FamilyRecords& family) {
+  constexpr const char* kNothing = "nothing is exported";
+  const auto noFamily = [&] {
+    std::fprintf(ctx.err, "kithly: there is no family %s here\n", name.files.c_str());
+    return false;
+  };
+  // A name that is no family gets no lock file.
+  if (!FamilyFilesExist(fs, name.files) && !InterruptedSaveStands(fs, name.files)) return noFamily();
   std::optional<OddFile> odd;
   if (FindOddFamilyFile(fs, name.files, odd) == 0 && odd) {
     std::fprintf(ctx.err, "kithly: family %s cannot be read: %s is %s; KITHLY opens only plain files\n",
                  name.files.c_str(), odd->name.c_str(), OddFileKindText(odd->kind));
-    return 1;
+    return false;
   }
+  FileLock lock;
+  if (!LockAndSettle(ctx, fs, name, kNothing, lock)) return false;
+  return LoadFamily(fs, name.files, family) || noFamily();
+}
+
+int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
+  if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "export takes a family name and a file");
+  FamilyName name;
+  if (!ReadFamilyName(ctx, args[0], name)) return 1;
   FamilyRecords family;
-  if (!LoadFamily(fs, name.files, family)) {
-    std::fprintf(ctx.err, "kithly: there is no family %s here\n", name.files.c_str());
-    return 1;
-  }
+  if (!ReadFamilyForExport(ctx, fs, name, family)) return 1;
   ExportSummary sum;
   std::string text = ExportGedcom(family, {ctx.version, ctx.clock.Date(), ctx.clock.Time()}, sum);
 
   const std::string file = args.size() > 1 ? args[1] : name.files + ".ged";
-  const bool toStdout = file == "-";
+  // A name of standard output's own file (/dev/stdout) is written as "-" is:
+  // replacing the file would leave standard output writing to the old one.
+  const bool named = file != kStandardFile;
+  const bool toStdout = !named || fs.IsStandardOutput(file);
   if (toStdout) {
     if (int e = fs.WriteStandardOutput(text)) {
       std::fprintf(ctx.err, "kithly: cannot write to standard output: %s\n", std::strerror(e));
@@ -93,7 +136,7 @@ int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   }
   std::FILE* out = toStdout ? ctx.err : ctx.out;
   std::fprintf(out, "Exported family %s to %s: %d persons, %d marriages, %d divorces, %d note lines.\n",
-               name.files.c_str(), toStdout ? "standard output" : file.c_str(), sum.persons, sum.marriages,
+               name.files.c_str(), named ? file.c_str() : "standard output", sum.persons, sum.marriages,
                sum.divorces, sum.noteLines);
   PrintCount(out, sum.parentFamilies, "families of parents who have no marriage record");
   PrintCount(out, sum.swappedCouples, "couples written with husband and wife swapped, as their sexes give");
@@ -105,12 +148,6 @@ int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   return 0;
 }
 
-void PrintUnfinished(const CommandContext& ctx, const FamilyName& name) {
-  std::fprintf(ctx.err,
-               "kithly: the new files of family %s are not all in place yet; the next import of %s puts them there\n",
-               name.files.c_str(), name.files.c_str());
-}
-
 // The one place where the import takes the family for writing: from here
 // until the files are renamed into place nothing else may write it. A save
 // of the family that ended early is settled first. Refuses a family that
@@ -118,19 +155,7 @@ void PrintUnfinished(const CommandContext& ctx, const FamilyName& name) {
 // replaced.
 bool TakeFamilyForWriting(const CommandContext& ctx, FileSystem& fs, ErrorSink& errors, const FamilyName& name,
                           bool replace, FileLock& lock) {
-  if (int e = LockFamily(fs, name.files, lock)) {
-    if (e == EWOULDBLOCK) {
-      std::fprintf(ctx.err, "kithly: family %s is in use by another KITHLY; nothing is changed\n", name.files.c_str());
-    } else {
-      std::fprintf(ctx.err, "kithly: cannot lock family %s (%s); nothing is changed\n", name.files.c_str(),
-                   std::strerror(e));
-    }
-    return false;
-  }
-  if (FinishInterruptedSave(fs, name.files) == SaveEnd::Unfinished) {
-    PrintUnfinished(ctx, name);
-    return false;
-  }
+  if (!LockAndSettle(ctx, fs, name, "nothing is changed", lock)) return false;
   bool exists = FamilyFilesExist(fs, name.files);
   for (const std::string& listed : ReadFamilyList(fs, errors))
     exists = exists || ctx.names.fileNameOf(listed) == name.files;
@@ -158,16 +183,40 @@ void PrintImportReport(const CommandContext& ctx, const std::string& file, const
   if (childIndexCut) std::fputs("  The children index is full: 65535 entries kept.\n", out);
 }
 
+// The GEDCOM file, which is a plain file or standard input ("-"), up to
+// GedcomInputLimit; a FIFO, device or folder is refused unread, as it may
+// never end. `shown` is the file as messages name it.
+bool ReadGedcomFile(const CommandContext& ctx, FileSystem& fs, const std::string& file, const std::string& shown,
+                    std::string& bytes) {
+  const int e = file == kStandardFile ? fs.ReadStandardInput(bytes, GedcomInputLimit)
+                                      : fs.ReadNamedFile(file, bytes, GedcomInputLimit);
+  if (e == EFBIG) {
+    std::fprintf(ctx.err, "kithly: %s holds more than %zu MiB, more than any family's GEDCOM file\n", shown.c_str(),
+                 GedcomInputLimit >> 20);
+  } else if (file != kStandardFile && (e == EISDIR || e == ENODEV)) {
+    // The name itself tells a FIFO or device; through a link it is only
+    // "not a plain file".
+    FileKind kind = FileKind::Other;
+    if (e == EISDIR) {
+      kind = FileKind::Folder;
+    } else if (fs.KindOf(file, kind) != 0 || (kind != FileKind::Fifo && kind != FileKind::Device)) {
+      kind = FileKind::Other;
+    }
+    std::fprintf(ctx.err, "kithly: %s is %s; import reads a plain file, or - for standard input\n", file.c_str(),
+                 OddFileKindText(kind));
+  } else if (e) {
+    std::fprintf(ctx.err, "kithly: cannot read %s: %s\n", shown.c_str(), std::strerror(e));
+  }
+  return e == 0;
+}
+
 int Import(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args, bool replace) {
   if (args.size() != 2) return WrongCommandLine(ctx, "import takes a GEDCOM file and a family name");
-  const std::string& file = args[0];
+  const std::string file = args[0] == kStandardFile ? "standard input" : args[0];
   FamilyName name;
   if (!ReadFamilyName(ctx, args[1], name)) return 1;
   std::string bytes;
-  if (int e = fs.ReadNamedFile(file, bytes)) {
-    std::fprintf(ctx.err, "kithly: cannot read %s: %s\n", file.c_str(), std::strerror(e));
-    return 1;
-  }
+  if (!ReadGedcomFile(ctx, fs, args[0], file, bytes)) return 1;
   FamilyRecords family;
   ImportReport report;
   GedcomError error;

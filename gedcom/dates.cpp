@@ -90,11 +90,12 @@ bool ReadPlainDate(const std::vector<std::string>& w, size_t at, size_t end, Sto
   return true;
 }
 
-// The phrase GedcomDate writes for numbers no date expresses.
+// The phrase GedcomDate writes for numbers no date expresses. Each number
+// is read as at most 6 characters, so that a longer one cannot overflow.
 bool ReadStoredPhrase(std::string_view text, StoredDate& d) {
   int m = 0, dd = 0, y = 0, used = 0;
   std::string t(text);
-  if (std::sscanf(t.c_str(), "(month %d, day %d, year %d)%n", &m, &dd, &y, &used) != 3) return false;
+  if (std::sscanf(t.c_str(), "(month %6d, day %6d, year %6d)%n", &m, &dd, &y, &used) != 3) return false;
   if (static_cast<size_t>(used) != t.size()) return false;
   auto fits = [](int v) { return v >= -32768 && v <= 32767; };
   if (!fits(m) || !fits(dd) || !fits(y)) return false;

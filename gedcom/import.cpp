@@ -197,7 +197,7 @@ class Importer {
         bool digits = !v.empty() && v.size() <= 5;
         for (char c : v) {
           digits = digits && c >= '0' && c <= '9';
-          n = n * 10 + (c - '0');
+          if (digits) n = n * 10 + (c - '0');  // at most 5 digits: no overflow
         }
         if (digits && n >= 1 && n <= kMaxRecords && !taken[static_cast<size_t>(n)]) {
           taken[static_cast<size_t>(n)] = true;

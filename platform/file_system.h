@@ -70,16 +70,27 @@ class FileSystem {
 
   // A file the user names on the command line (a GEDCOM file, an export's
   // target) is taken as a shell redirection takes it, unlike the opens
-  // above: a symbolic link is followed, and a pipe or device is read or
-  // written in order, waiting on it. A folder is EISDIR.
-  // Reads the whole of such a file; bytes holds what was read, also when
-  // an error stopped the reading.
-  [[nodiscard]] virtual int ReadNamedFile(const std::string& name, std::string& bytes) = 0;
-  // Makes such a file hold bytes: created when missing, emptied first
-  // otherwise. A failed close is an error too.
+  // above: a symbolic link is followed, and a pipe or device is written in
+  // order, waiting on it. A folder is EISDIR.
+  // Reads the whole of such a file, which must be a plain file once links
+  // are followed: a FIFO, device or socket is ENODEV, without waiting on it
+  // or reading a byte. A file of more than `limit` bytes is EFBIG. bytes
+  // holds what was read, also when an error stopped the reading.
+  [[nodiscard]] virtual int ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) = 0;
+  // Reads standard input to its end, but no more than `limit` bytes: past
+  // them it is EFBIG, with the first `limit` bytes read.
+  [[nodiscard]] virtual int ReadStandardInput(std::string& bytes, size_t limit) = 0;
+  // Makes such a file hold bytes. A plain file, or a missing one, is
+  // replaced in one step: the bytes go to a new file beside it, which is
+  // synced and renamed over it, so that a failure (a full disk) leaves the
+  // older file whole and no part-written file. A FIFO or device is written
+  // in order. A failed close is an error too.
   [[nodiscard]] virtual int WriteNamedFile(const std::string& name, const std::string& bytes) = 0;
   // Writes bytes to standard output.
   [[nodiscard]] virtual int WriteStandardOutput(const std::string& bytes) = 0;
+  // Whether the name leads to the very file that standard output writes to
+  // (as /dev/stdout does).
+  virtual bool IsStandardOutput(const std::string& name) = 0;
 };
 
 // The real side: POSIX files in a directory ("." is the current directory);
@@ -104,9 +115,11 @@ class PosixFileSystem : public FileSystem {
   [[nodiscard]] int SyncFolder() override;
   [[nodiscard]] int StartWriteback(int handle) override;
   [[nodiscard]] int ListNames(std::vector<std::string>& names) override;
-  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes) override;
+  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) override;
+  [[nodiscard]] int ReadStandardInput(std::string& bytes, size_t limit) override;
   [[nodiscard]] int WriteNamedFile(const std::string& name, const std::string& bytes) override;
   [[nodiscard]] int WriteStandardOutput(const std::string& bytes) override;
+  bool IsStandardOutput(const std::string& name) override;
   const std::string& Dir() const { return dir_; }
 
  private:

@@ -40,13 +40,17 @@ class FileSystemWrapper : public FileSystem {
   [[nodiscard]] int SyncFolder() override { return inner_.SyncFolder(); }
   [[nodiscard]] int StartWriteback(int handle) override { return inner_.StartWriteback(handle); }
   [[nodiscard]] int ListNames(std::vector<std::string>& names) override { return inner_.ListNames(names); }
-  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes) override {
-    return inner_.ReadNamedFile(name, bytes);
+  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) override {
+    return inner_.ReadNamedFile(name, bytes, limit);
+  }
+  [[nodiscard]] int ReadStandardInput(std::string& bytes, size_t limit) override {
+    return inner_.ReadStandardInput(bytes, limit);
   }
   [[nodiscard]] int WriteNamedFile(const std::string& name, const std::string& bytes) override {
     return inner_.WriteNamedFile(name, bytes);
   }
   [[nodiscard]] int WriteStandardOutput(const std::string& bytes) override { return inner_.WriteStandardOutput(bytes); }
+  bool IsStandardOutput(const std::string& name) override { return inner_.IsStandardOutput(name); }
 
  private:
   FileSystem& inner_;

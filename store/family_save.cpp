@@ -32,6 +32,14 @@ std::string TemporaryName(const std::string& familyName, const char* extension) 
   return FamilyFileName(familyName + kTemporary, extension);
 }
 
+// What a rebuild of the save's indexes writes under a name of its own before
+// it renames it (IndexReplacement); a save cut short there leaves it.
+std::vector<std::string> IndexBuildFiles(const std::string& familyName) {
+  constexpr const char* kBuildSuffix = ".NEW";
+  return {TemporaryName(familyName, extension::PersonIndex) + kBuildSuffix,
+          TemporaryName(familyName, extension::ChildIndex) + kBuildSuffix};
+}
+
 // Each file of a save: its temporary name and the name it takes.
 std::vector<std::pair<std::string, std::string>> SavedFiles(const std::string& familyName) {
   std::vector<std::pair<std::string, std::string>> files;
@@ -117,12 +125,18 @@ int Settle(FileSystem& fs, const std::string& familyName, SaveEnd& end) {
   const std::string marker = TemporaryName(familyName, kMarkerExtension);
   end = SaveEnd::None;
   if (!fs.Exists(marker)) {
-    for (const auto& f : files) {
-      if (fs.Exists(f.first)) end = SaveEnd::RolledBack;
-      static_cast<void>(fs.Remove(f.first));
+    std::vector<std::string> left = IndexBuildFiles(familyName);
+    for (const auto& f : files) left.push_back(f.first);
+    for (const std::string& name : left) {
+      if (fs.Exists(name)) end = SaveEnd::RolledBack;
+      static_cast<void>(fs.Remove(name));
     }
     return 0;
   }
+  // The indexes were whole before the marker was made: what a build of
+  // them left is no part of the new family.
+  for (const std::string& name : IndexBuildFiles(familyName))
+    if (int e = fs.Remove(name)) return e;
   end = SaveEnd::Finished;
   std::string title;
   if (int e = MarkedTitle(fs, familyName, marker, title)) return e;
@@ -247,6 +261,10 @@ void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& familyName
 SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName) {
   SaveEnd end;
   return Settle(fs, familyName, end) == 0 ? end : SaveEnd::Unfinished;
+}
+
+bool InterruptedSaveStands(FileSystem& fs, const std::string& familyName) {
+  return fs.Exists(TemporaryName(familyName, kMarkerExtension));
 }
 
 }  // namespace kithly

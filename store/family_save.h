@@ -60,7 +60,13 @@ enum class SaveEnd {
 };
 // Settles a save of familyName that ended early: with the marker
 // there, the files still under temporary names take their places; without
-// it, they are removed. Safe to call at any time no save runs.
+// it, they are removed. Either way an index file that a build of the save's
+// indexes left under its build name is removed. Safe to call at any time no
+// save runs.
 SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName);
+// Whether a save of familyName ended once all its files were written (its
+// marker stands): the family is then the new one, which
+// FinishInterruptedSave puts in place.
+bool InterruptedSaveStands(FileSystem& fs, const std::string& familyName);
 
 }  // namespace kithly

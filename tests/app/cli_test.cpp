@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_program.h"
+
 extern char** environ;
 
 namespace {
@@ -31,15 +33,28 @@ std::string Drain(int fd) {
   return text;
 }
 
-// Runs the binary with the arguments, standard input from /dev/null.
-RunResult RunKithly(std::vector<std::string> args) {
+// Where the binary runs: its folder (the test's own when empty), its
+// standard input, and its standard output (a pipe when empty).
+struct Setting {
+  std::string dir;
+  std::string in = "/dev/null";
+  std::string out;
+};
+
+// Runs the binary with the arguments.
+RunResult RunKithly(std::vector<std::string> args, const Setting& at = {}) {
   RunResult r;
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) return r;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  if (!at.dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, at.dir.c_str());
+  posix_spawn_file_actions_addopen(&actions, 0, at.in.c_str(), O_RDONLY, 0);
+  if (at.out.empty()) {
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, at.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, err[0]);
@@ -97,6 +112,55 @@ TEST_F(CommandLine, RenderAndChartAreCommandsOfTheBinary) {
   RunResult chart = RunKithly({"chart"});
   EXPECT_EQ(chart.status, 2);
   EXPECT_EQ(chart.err.rfind("kithly: chart takes a family name and a person's Id\nUsage: kithly", 0), 0u);
+}
+
+// "-" imports standard input, up to a limit that no family's GEDCOM file
+// reaches; a standard input that never ends is refused at the limit.
+TEST_F(CommandLine, AnImportReadsStandardInputUpToItsLimit) {
+  kithly::test::TempDir dir;
+  dir.Write("in.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
+  RunResult r = RunKithly({"import", "-", "SMITH"}, {dir.Path(), dir.File("in.ged")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Imported standard input as family SMITH: 1 persons, 0 marriages, 0 divorces, 0 note lines.\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(dir.Exists("SMITH.PER"));
+
+  r = RunKithly({"import", "-", "ZERO"}, {dir.Path(), "/dev/zero"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "kithly: standard input holds more than 96 MiB, more than any family's GEDCOM file\n");
+  EXPECT_FALSE(dir.Exists("ZERO.PER"));
+}
+
+// When the GEDCOM file goes to standard output by another name, the summary
+// goes to standard error, as for "-", and not over the start of the file.
+TEST_F(CommandLine, AnExportToStandardOutputByAnotherNamePrintsItsSummaryOnStandardError) {
+  kithly::test::TempDir dir;
+  dir.Write("in.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
+  ASSERT_EQ(RunKithly({"import", "in.ged", "SMITH"}, {dir.Path()}).status, 0);
+  const RunResult piped = RunKithly({"export", "SMITH", "-"}, {dir.Path()});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  ASSERT_EQ(piped.out.rfind("0 HEAD\n", 0), 0u);
+  const std::string summary = ": 1 persons, 0 marriages, 0 divorces, 0 note lines.\n";
+  EXPECT_EQ(piped.err, "Exported family SMITH to standard output" + summary);
+  struct Case {
+    const char* name;
+    std::string out;  // standard output's file; a pipe when empty
+  };
+  const Case cases[] = {{"/dev/stdout", ""}, {"/dev/stdout", dir.File("out.ged")}, {"./out.ged", dir.File("out.ged")}};
+  // The file without the header's date and time, which the clock sets.
+  const auto body = [](const std::string& ged) {
+    const size_t date = ged.find("\n1 DATE "), after = ged.find("\n1 SUBM ");
+    return date == std::string::npos || after == std::string::npos ? ged : ged.substr(0, date) + ged.substr(after);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " > " + c.out);
+    dir.Write("out.ged", "an older file");
+    const RunResult r = RunKithly({"export", "SMITH", c.name}, {dir.Path(), "/dev/null", c.out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(body(c.out.empty() ? r.out : dir.Read("out.ged")), body(piped.out));
+    EXPECT_EQ(r.err, std::string("Exported family SMITH to ") + c.name + summary);
+  }
 }
 
 TEST_F(CommandLine, NoTerminalIsAnError) {

@@ -227,15 +227,6 @@ constexpr const char* kSmallGedcom =
     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE ABT 1850\n"
     "0 TRLR\n";
 
-// The files but the temporary index files of the import's own rebuild,
-// which a failed import leaves behind (see the skipped test below).
-FolderFiles WithoutTemporaryIndexes(FolderFiles files, int* found = nullptr) {
-  for (const char* name : {"TEST.import.IXP.NEW", "TEST.import.IXC.NEW"}) {
-    if (files.erase(name) && found) ++*found;
-  }
-  return files;
-}
-
 FolderFiles SmallGedcomOverMillers() {
   FolderFiles before = MillerFamily();
   before["small.ged"] = kSmallGedcom;
@@ -252,12 +243,11 @@ TEST_P(IoErrorSweepOfTheImport, AnImportStoppedByAFailedCallSaysSoAndLeavesTheOl
   const FolderFiles done = Unfailed(before, std::ref(import));
   ASSERT_EQ(import.status, 0) << import.err;
   ASSERT_NE(done, old);
-  int strayIndexes = 0;
   const int failures = test::SweepIoErrors(before, errnoValue, std::ref(import), [&](const SweepRun& run) {
     SCOPED_TRACE(run.Text());
     EXPECT_EQ(run.ended, "");
     EXPECT_EQ(run.handlerCode, 0);
-    const FolderFiles left = WithoutTemporaryIndexes(run.left, &strayIndexes);
+    const FolderFiles& left = run.left;
     if (!run.failed || import.status == 0) {
       // Not reached, or failed once the new family stood: the import is done.
       EXPECT_EQ(import.status, 0) << import.err;
@@ -271,21 +261,17 @@ TEST_P(IoErrorSweepOfTheImport, AnImportStoppedByAFailedCallSaysSoAndLeavesTheOl
     EXPECT_TRUE(left == (unfinished ? done : old)) << import.err << StateOf(left, old, done);
   });
   EXPECT_GT(failures, 20);
-  EXPECT_GT(strayIndexes, 0) << "the import no longer leaves its temporary index files: the skipped test can run";
 }
 
 INSTANTIATE_TEST_SUITE_P(EioAndEnospc, IoErrorSweepOfTheImport, ::testing::Values(EIO, ENOSPC));
 
 // A file error while the import builds the new family's persons or children
 // index, from the first write of TEST.import.IXP.NEW (or .IXC.NEW) to its
-// rename over TEST.import.IXP (calls 76 to 81 and 90 to 94 of this import:
-// the index file's write, close and rename, and the reads of the counts and
-// persons between them), ends the import with "nothing is changed", but the
-// index file under its temporary name stays in the folder: the rollback
-// removes only the family's own temporary files, and no opening of the
-// family removes it either (only the next import of the family does).
+// rename over TEST.import.IXP (the index file's write, close and rename, and
+// the reads of the counts and persons between them), ends the import with
+// "nothing is changed", and the rollback removes the index file under its
+// temporary name too: the folder is as it was.
 TEST(IoErrorSweepOfTheImportFinding, AFailedImportLeavesNoTemporaryIndexFileBehind) {
-  GTEST_SKIP() << "a failed import leaves TEST.import.IXP.NEW or TEST.import.IXC.NEW behind";
   const FolderFiles before = SmallGedcomOverMillers();
   const FolderFiles old = test::Settled(before);
   Import import;

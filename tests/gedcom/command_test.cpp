@@ -1,8 +1,12 @@
 #include "gedcom/command.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +15,7 @@
 #include <thread>
 
 #include "app/shell.h"
+#include "gedcom/export.h"
 #include "store/family_save.h"
 #include "platform/keys.h"
 #include "store/family_lock.h"
@@ -210,6 +215,178 @@ TEST(GedcomCommand, ThePickerFinishesAnEndedImportBeforeOpeningTheFamily) {
   EXPECT_FALSE(t.dir.Exists("MULLER.import.DONE"));
   EXPECT_FALSE(t.dir.Exists("MULLER.import.PER"));
   EXPECT_EQ(t.dir.Read("KITHLY.NAM"), Fit("MULLER", 15));
+}
+
+// An export that fails part way (the disk full; here the limit on a file's
+// size) keeps the older file of that name whole and leaves no part of the
+// new one.
+TEST(GedcomCommand, AFailedExportKeepsTheOlderFileWholeAndLeavesNoPartOfTheNewOne) {
+  Command c;
+  c.dir.Write("in.ged", kSmall);
+  ASSERT_EQ(c.Run({"import", "in.ged", "SMITH"}), 0) << c.err;
+  c.dir.Write("SMITH.ged", "an older file");
+  const std::map<std::string, std::string> before = c.Files();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{200, 200};
+    const int status = ::setrlimit(RLIMIT_FSIZE, &small) == 0 ? c.Run({"export", "SMITH"}) : -1;
+    ::_exit(status == 1 && c.err == "kithly: cannot write SMITH.ged: File too large\n" ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(c.Files(), before);
+}
+
+// The import reads a plain file: a FIFO that no program writes, a device
+// that never ends and a folder are refused at once, unread, with what they
+// are; a file longer than any family's GEDCOM file (here a sparse one) is
+// refused by its length.
+TEST(GedcomCommand, AnImportRefusesAFifoADeviceAFolderAndAHugeFileUnread) {
+  Command c;
+  kithly::test::TempDir odd;  // apart, since reading the FIFO to compare folders would wait
+  ASSERT_EQ(::mkfifo(odd.File("fifo.ged").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("fifo.ged", odd.File("link.ged").c_str()), 0);
+  ASSERT_EQ(::mkdir(odd.File("folder.ged").c_str(), 0755), 0);
+  c.dir.Write("in.ged", kSmall);
+  const std::map<std::string, std::string> before = c.Files();
+  struct Case {
+    std::string file;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {odd.File("fifo.ged"), "a FIFO"},           {"/dev/zero", "a device"},
+      {"/dev/null", "a device"},                  {odd.File("link.ged"), "not a plain file"},
+      {odd.File("folder.ged"), "a folder"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file);
+    EXPECT_EQ(c.Run({"import", k.file, "SMITH"}), 1);
+    EXPECT_EQ(c.err, "kithly: " + k.file + " is " + k.kind + "; import reads a plain file, or - for standard input\n");
+    EXPECT_EQ(c.out, "");
+    EXPECT_EQ(c.Files(), before);
+  }
+  const std::string huge = odd.File("huge.ged");
+  odd.Write("huge.ged", kSmall);
+  std::filesystem::resize_file(huge, GedcomInputLimit + 1);
+  EXPECT_EQ(c.Run({"import", huge, "SMITH"}), 1);
+  EXPECT_EQ(c.err, "kithly: " + huge + " holds more than 96 MiB, more than any family's GEDCOM file\n");
+  EXPECT_EQ(c.Files(), before);
+  std::filesystem::resize_file(huge, GedcomInputLimit);  // at the limit: read
+  c.Run({"import", huge, "SMITH"});
+  EXPECT_EQ(c.err.find("holds more than"), std::string::npos) << c.err;
+}
+
+// The largest family that the files can hold, with every text field and
+// note line full of characters of three UTF-8 bytes, each person with a
+// death record, a note line, a marriage with a divorce and parents of their
+// own: its GEDCOM file fits the limit of what an import reads, with room,
+// and the limit is no more than a few times it.
+TEST(GedcomCommand, TheLargestFamilysGedcomFitsTheImportsLimit) {
+  const int n = MaxRecordsPerFile;
+  const std::string wide(73, '\xB0');  // U+2591: three bytes in UTF-8
+  const auto text = [&](size_t width) { return wide.substr(0, width); };
+  FamilyRecords f;
+  for (int i = 1; i <= n; ++i) {
+    PersonRecord p = test::MakePerson(i, text(15), text(15), "M");
+    p.Code = p.Status = text(1);
+    p.BirthMonth = p.BirthDay = p.BirthYear = -32768;  // written as the longest date phrase
+    p.BirthCity = p.BirthCounty = p.BirthState = text(10);
+    p.FatherId = static_cast<int16_t>(i % n + 1);
+    p.MotherId = static_cast<int16_t>((i + 1) % n + 1);
+    p.DeathRecordNumber = static_cast<int16_t>(i);
+    p.FirstNote = static_cast<int16_t>(i);
+    f.persons.push_back(p);
+    DeathRecord d;
+    d.PersonId = static_cast<int16_t>(i);
+    d.DeathMonth = d.DeathDay = d.DeathYear = d.BurialMonth = d.BurialDay = d.BurialYear = -32768;
+    d.DeathCity = d.DeathCounty = d.DeathState = d.BurialCity = d.BurialCounty = d.BurialState = text(10);
+    f.deaths.push_back(d);
+    NoteRecord note;
+    note.OwnerId = static_cast<int16_t>(i);
+    note.LineNumber = 1;
+    note.NoteText = text(73);
+    f.notes.push_back(note);
+    MarriageRecord m = test::MakeMarriage(i, i, (i + 2) % n + 1, -32768, -32768, -32768);
+    m.MarriageCity = m.MarriageCounty = m.MarriageState = text(10);
+    m.DivorceNumber = static_cast<int16_t>(i);
+    f.marriages.push_back(m);
+    DivorceRecord v;
+    v.DivorceNumber = static_cast<int16_t>(i);
+    v.HusbandId = m.HusbandId;
+    v.WifeId = m.WifeId;
+    v.DivorceMonth = v.DivorceDay = v.DivorceYear = -32768;
+    v.DivorceCity = v.DivorceCounty = v.DivorceState = text(10);
+    f.divorces.push_back(v);
+  }
+  ExportSummary sum;
+  const size_t size = ExportGedcom(f, {"3.0", "12-20-2026", "10:30:00"}, sum).size();
+  EXPECT_EQ(sum.persons, n);
+  EXPECT_EQ(sum.parentFamilies, n);
+  EXPECT_EQ(sum.noteLines, n);
+  EXPECT_LT(size + size / 2, GedcomInputLimit) << size;
+  EXPECT_GT(size * 3, GedcomInputLimit) << size;
+}
+
+// An export of a family whose import was cut short settles it first, under
+// the family's lock, as the picker does: it writes the old family whole
+// (ended before the marker) or the new one whole (after), never the new
+// counts over the old files. A family open elsewhere is not read.
+TEST(GedcomCommand, AnExportSettlesAnImportCutShortAndNeverReadsAHalfFamily) {
+  const FamilyRecords before = test::MullerFamily();
+  FamilyRecords after = before;
+  after.persons.resize(4);
+  after.marriages.resize(1);
+  after.divorces.clear();
+  kithly::test::EndingErrorSink errors;
+  bool cut = false;
+  const auto exported = [&](const FamilyRecords* old, const FamilyRecords& family, size_t stop) {
+    Command c;
+    PosixFileSystem fs(c.dir.Path());
+    if (old) SaveFamily(fs, errors, "MULLER", "MULLER", *old, cut);
+    if (stop == SIZE_MAX) {
+      SaveFamily(fs, errors, "MULLER", "MULLER", family, cut);
+    } else {
+      SaveEndedBefore(fs, c.dir.Path(), "MULLER", family, stop);
+    }
+    EXPECT_EQ(c.Run({"export", "MULLER", "out.ged"}), 0) << c.err;
+    EXPECT_FALSE(c.dir.Exists("MULLER.import.DONE"));
+    return c.dir.Read("out.ged");
+  };
+  const std::string oldGed = exported(nullptr, before, SIZE_MAX), newGed = exported(nullptr, after, SIZE_MAX);
+  ASSERT_NE(oldGed, newGed);
+  for (size_t stop = 0; stop < 13; ++stop) {
+    SCOPED_TRACE(stop);
+    EXPECT_EQ(exported(&before, after, stop), stop == 0 ? oldGed : newGed);
+  }
+  // A first import of the family, ended before its persons file was in place.
+  EXPECT_EQ(exported(nullptr, after, 3), newGed);
+
+  Command c;
+  PosixFileSystem fs(c.dir.Path());
+  SaveEndedBefore(fs, c.dir.Path(), "MULLER", after, 3);
+  FileLock held;
+  ASSERT_EQ(LockFamily(fs, "MULLER", held), 0);
+  const std::map<std::string, std::string> files = c.Files();
+  EXPECT_EQ(c.Run({"export", "MULLER", "out.ged"}), 1);
+  EXPECT_EQ(c.err, "kithly: family MULLER is in use by another KITHLY; nothing is exported\n");
+  EXPECT_EQ(c.Files(), files);
+  held.Release();
+
+  // A file error that stops the settling: nothing is read, and the next
+  // export settles the rest.
+  FaultyFileSystem faulty(fs);
+  c.files = &faulty;
+  faulty.FailRenames(EIO);
+  EXPECT_EQ(c.Run({"export", "MULLER", "out.ged"}), 1);
+  EXPECT_EQ(c.err,
+            "kithly: the new files of family MULLER are not all in place yet; "
+            "the next opening, import or export of MULLER puts them there\n");
+  EXPECT_FALSE(c.dir.Exists("out.ged"));
+  EXPECT_EQ(c.Run({"export", "MULLER", "out.ged"}), 0) << c.err;
+  EXPECT_EQ(c.dir.Read("out.ged"), newGed);
 }
 
 // A file error on the GEDCOM file or the export's target is told with its

@@ -72,6 +72,9 @@ TEST(GedcomDates, GedcomDatesAreReadAndQualifiedOnesReducedToTheDateTheyName) {
       {"32 MAR 1851", D(0, 0, 0), true},
       {"1 2 3 4", D(0, 0, 0), true},
       {"(month 0, day 5, year 1851) later", D(0, 0, 0), true},
+      {"(month 4294967297, day 1, year 1851)", D(0, 0, 0), true},
+      {"(month 1, day 1, year 99999999999999999999)", D(0, 0, 0), true},
+      {"(month -32768, day 32767, year 1851)", D(-32768, 32767, 1851), false},
   };
   for (const Case& c : cases) {
     DateReading r = ReadGedcomDate(c.text);

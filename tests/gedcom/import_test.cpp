@@ -418,7 +418,9 @@ TEST(GedcomImport, RefnNumbersBecomeIdsOnlyWhenEveryPersonHasADifferentOne) {
 
   for (const char* text : {"0 HEAD\n0 @X@ INDI\n1 REFN 4\n0 @Y@ INDI\n1 REFN 4\n0 TRLR\n",
                            "0 HEAD\n0 @X@ INDI\n1 REFN 4\n0 @Y@ INDI\n1 REFN A12\n0 TRLR\n",
-                           "0 HEAD\n0 @X@ INDI\n1 REFN 4\n0 @Y@ INDI\n0 TRLR\n"}) {
+                           "0 HEAD\n0 @X@ INDI\n1 REFN 4\n0 @Y@ INDI\n0 TRLR\n",
+                           "0 HEAD\n0 @X@ INDI\n1 REFN 4\n0 @Y@ INDI\n1 REFN 9999999999\n0 TRLR\n",
+                           "0 HEAD\n0 @X@ INDI\n1 REFN 99999999999999999999999\n0 @Y@ INDI\n1 REFN 2\n0 TRLR\n"}) {
     i = Import(text);
     ASSERT_TRUE(i.ok);
     EXPECT_EQ(i.f.persons.size(), 2u) << text;

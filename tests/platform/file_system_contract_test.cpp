@@ -42,6 +42,17 @@ struct PosixSide {
     ::close(saved);
     return dir.Read("stdout");
   }
+  // What `read` gets, with standard input taken from a file holding bytes.
+  void WithStandardInput(const std::string& bytes, const std::function<void()>& read) {
+    dir.Write("stdin", bytes);
+    const int saved = ::dup(STDIN_FILENO);
+    const int in = ::open(dir.File("stdin").c_str(), O_RDONLY);
+    ::dup2(in, STDIN_FILENO);
+    ::close(in);
+    read();
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+  }
 };
 
 struct MemorySide {
@@ -57,6 +68,10 @@ struct MemorySide {
     const size_t before = fs.StandardOutput().size();
     write();
     return fs.StandardOutput().substr(before);
+  }
+  void WithStandardInput(const std::string& bytes, const std::function<void()>& read) {
+    fs.SetStandardInput(bytes);
+    read();
   }
 };
 
@@ -83,7 +98,7 @@ class FileSystemContract : public ::testing::Test {
   }
   std::string Get(const std::string& name) {
     std::string bytes;
-    EXPECT_EQ(fs.ReadNamedFile(name, bytes), 0) << name;
+    EXPECT_EQ(fs.ReadNamedFile(name, bytes, SIZE_MAX), 0) << name;
     return bytes;
   }
 };
@@ -283,28 +298,36 @@ TYPED_TEST(FileSystemContract, LocksThroughTwoHandlesExcludeEachOther) {
 }
 
 // A named file is taken as a redirection takes it: through a link, a
-// missing one created, an older one emptied first; a folder is refused.
+// missing one created, an older one emptied first; a folder is refused, and
+// a FIFO or device is not read, without waiting on it.
 TYPED_TEST(FileSystemContract, NamedFilesFollowLinksAndReplaceTheirBytes) {
   FileSystem& fs = this->fs;
   this->Put("real.ged", "0 HEAD\n");
   this->side.Link("link.ged", "real.ged");
   this->side.Link("dangling.ged", "made.ged");
   this->side.Folder("folder");
+  this->side.Fifo("fifo.ged");
+  this->side.Link("fifo-link.ged", "fifo.ged");
   struct Case {
     std::string name;
     int error;
     std::string bytes;
   };
   const Case reads[] = {
-      {"real.ged", 0, "0 HEAD\n"}, {"link.ged", 0, "0 HEAD\n"}, {this->side.Device(), 0, ""},
-      {"missing.ged", ENOENT, ""}, {"folder", EISDIR, ""},      {"missing/x.ged", ENOENT, ""},
+      {"real.ged", 0, "0 HEAD\n"},     {"link.ged", 0, "0 HEAD\n"}, {this->side.Device(), ENODEV, ""},
+      {"fifo.ged", ENODEV, ""},        {"fifo-link.ged", ENODEV, ""}, {"missing.ged", ENOENT, ""},
+      {"folder", EISDIR, ""},          {"missing/x.ged", ENOENT, ""},
   };
   for (const Case& c : reads) {
     SCOPED_TRACE(c.name);
     std::string bytes = "left over";
-    EXPECT_EQ(fs.ReadNamedFile(c.name, bytes), c.error);
+    EXPECT_EQ(fs.ReadNamedFile(c.name, bytes, SIZE_MAX), c.error);
     EXPECT_EQ(bytes, c.bytes);
   }
+  std::string bytes;
+  EXPECT_EQ(fs.ReadNamedFile("real.ged", bytes, 7), 0);
+  EXPECT_EQ(bytes, "0 HEAD\n");
+  EXPECT_EQ(fs.ReadNamedFile("link.ged", bytes, 6), EFBIG);
   EXPECT_EQ(fs.WriteNamedFile("new.ged", "new"), 0);
   EXPECT_EQ(this->Get("new.ged"), "new");
   EXPECT_EQ(fs.WriteNamedFile("link.ged", "short"), 0);
@@ -315,6 +338,24 @@ TYPED_TEST(FileSystemContract, NamedFilesFollowLinksAndReplaceTheirBytes) {
   EXPECT_EQ(fs.WriteNamedFile("folder", "x"), EISDIR);
   EXPECT_EQ(fs.WriteNamedFile("missing/x.ged", "x"), ENOENT);
   EXPECT_FALSE(fs.Exists("missing/x.ged"));
+}
+
+// Standard input is read to its end, or to the limit and EFBIG past it.
+TYPED_TEST(FileSystemContract, StandardInputIsReadUpToTheLimit) {
+  FileSystem& fs = this->fs;
+  struct Case {
+    size_t limit;
+    int error;
+    std::string bytes;
+  };
+  const Case cases[] = {{100, 0, "0 HEAD\n0 TRLR\n"}, {14, 0, "0 HEAD\n0 TRLR\n"}, {13, EFBIG, "0 HEAD\n0 TRLR"},
+                        {0, EFBIG, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    std::string bytes = "left over";
+    this->side.WithStandardInput("0 HEAD\n0 TRLR\n", [&] { EXPECT_EQ(fs.ReadStandardInput(bytes, c.limit), c.error); });
+    EXPECT_EQ(bytes, c.bytes);
+  }
 }
 
 TYPED_TEST(FileSystemContract, StandardOutputTakesTheBytes) {

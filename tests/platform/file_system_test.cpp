@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/errors.h"
@@ -163,14 +165,15 @@ TEST(FileLock, ALinkIsNotLockedThrough) {
   EXPECT_FALSE(elsewhere.Exists("victim"));
 }
 
-// A file named on the command line is taken as a shell redirection takes
-// it: through a link, and from a device; only a folder or a missing file
-// is refused.
-TEST(PosixFileSystem, ANamedFileIsReadThroughALinkAndFromADevice) {
+// A file named on the command line is read through a link, and only when it
+// is a plain file: a device that never ends, a FIFO that no program writes
+// and a folder are refused without waiting on them.
+TEST(PosixFileSystem, ANamedFileIsReadThroughALinkAndOnlyWhenPlain) {
   TempDir dir;
   dir.Write("real.ged", "0 HEAD\n");
   ASSERT_EQ(::symlink(dir.File("real.ged").c_str(), dir.File("link.ged").c_str()), 0);
   ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(dir.File("fifo.ged").c_str(), 0644), 0);
   PosixFileSystem fs(dir.Path());
   struct Case {
     std::string name;
@@ -179,19 +182,24 @@ TEST(PosixFileSystem, ANamedFileIsReadThroughALinkAndFromADevice) {
   };
   const Case cases[] = {
       {"real.ged", 0, "0 HEAD\n"},  {"link.ged", 0, "0 HEAD\n"}, {dir.File("real.ged"), 0, "0 HEAD\n"},
-      {"/dev/null", 0, ""},         {"missing.ged", ENOENT, ""}, {"folder", EISDIR, ""},
+      {"/dev/null", ENODEV, ""},    {"/dev/zero", ENODEV, ""},  {"fifo.ged", ENODEV, ""},
+      {"missing.ged", ENOENT, ""},  {"folder", EISDIR, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes = "left over";
-    EXPECT_EQ(fs.ReadNamedFile(c.name, bytes), c.error);
+    EXPECT_EQ(fs.ReadNamedFile(c.name, bytes, SIZE_MAX), c.error);
     EXPECT_EQ(bytes, c.bytes);
   }
 }
 
+// A plain file is replaced by a new one renamed over it, which keeps the
+// older file's permissions; through a link, the file the link leads to is
+// replaced in its own folder and the link stays.
 TEST(PosixFileSystem, ANamedFileIsWrittenWholeThroughALinkAndToADevice) {
   TempDir dir, elsewhere;
   dir.Write("longer.ged", "an older and longer file");
+  ASSERT_EQ(::chmod(dir.File("longer.ged").c_str(), 0600), 0);
   ASSERT_EQ(::symlink(elsewhere.File("target.ged").c_str(), dir.File("link.ged").c_str()), 0);
   ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
   PosixFileSystem fs(dir.Path());
@@ -204,6 +212,20 @@ TEST(PosixFileSystem, ANamedFileIsWrittenWholeThroughALinkAndToADevice) {
   EXPECT_EQ(fs.WriteNamedFile("/dev/null", "gone"), 0);
   EXPECT_EQ(fs.WriteNamedFile("folder", "x"), EISDIR);
   EXPECT_EQ(fs.WriteNamedFile("missing/x.ged", "x"), ENOENT);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.File("longer.ged").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(::lstat(dir.File("link.ged").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(fs.WriteNamedFile("link.ged", "again"), 0);
+  EXPECT_EQ(elsewhere.Read("target.ged"), "again");
+  const auto names = [](const TempDir& d) {
+    std::set<std::string> in;
+    for (const auto& e : std::filesystem::directory_iterator(d.Path())) in.insert(e.path().filename().string());
+    return in;
+  };
+  EXPECT_EQ(names(dir), (std::set<std::string>{"folder", "link.ged", "longer.ged", "new.ged"}));
+  EXPECT_EQ(names(elsewhere), std::set<std::string>{"target.ged"});
 }
 
 // The head start of a sync is passed through and counted, and the DataSync
@@ -230,10 +252,10 @@ TEST(FaultyFileSystem, NamedFilesFailAsChosen) {
   FaultyFileSystem fs(dir.Files());
   std::string bytes;
   fs.FailOpens(EACCES);
-  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes), EACCES);
+  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes, SIZE_MAX), EACCES);
   fs.FailReads(EIO);
-  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes), EIO);
-  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes), 0);
+  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes, SIZE_MAX), EIO);
+  EXPECT_EQ(fs.ReadNamedFile("in.ged", bytes, SIZE_MAX), 0);
   EXPECT_EQ(bytes, "0 HEAD\n");
 
   fs.FailOpens(EACCES);

@@ -84,6 +84,51 @@ TEST(FamilySave, AReplaceEndedAtAnyStepLeavesTheOldOrTheNewFamilyWhole) {
   }
 }
 
+// A save killed while it builds an index leaves that index under its build
+// name beside the temporary files; settling removes it with them before the
+// marker, and as a leftover after it.
+TEST(FamilySave, SettlingRemovesTheIndexFileABuildCutShortLeft) {
+  EndingErrorSink errors;
+  const FamilyRecords before = gedcom::test::MullerFamily();
+  FamilyRecords after = before;
+  after.persons.resize(4);
+  bool cut = false;
+  const auto saved = [&](const FamilyRecords& f) {
+    TempDir dir;
+    PosixFileSystem fs(dir.Path());
+    SaveFamily(fs, errors, "MULLER", "MULLER", f, cut);
+    return FilesIn(dir);
+  };
+  const auto oldFiles = saved(before), newFiles = saved(after);
+  struct Case {
+    size_t stop;  // the save's step it ends before: 0 is the marker's
+    const char* left;
+    SaveEnd end;
+  };
+  const Case cases[] = {
+      {0, "MULLER.import.IXP.NEW", SaveEnd::RolledBack},
+      {0, "MULLER.import.IXC.NEW", SaveEnd::RolledBack},
+      {1, "MULLER.import.IXC.NEW", SaveEnd::Finished},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    TempDir dir;
+    PosixFileSystem fs(dir.Path());
+    SaveFamily(fs, errors, "MULLER", "MULLER", before, cut);
+    SaveEndedBefore(fs, dir.Path(), "MULLER", after, c.stop);
+    dir.Write(c.left, std::string(93, 'x'));
+    EXPECT_EQ(FinishInterruptedSave(fs, "MULLER"), c.end);
+    EXPECT_EQ(FilesIn(dir), c.end == SaveEnd::Finished ? newFiles : oldFiles);
+  }
+  // Only the index file left: the save is still undone.
+  TempDir dir;
+  PosixFileSystem fs(dir.Path());
+  SaveFamily(fs, errors, "MULLER", "MULLER", before, cut);
+  dir.Write("MULLER.import.IXP.NEW", "");
+  EXPECT_EQ(FinishInterruptedSave(fs, "MULLER"), SaveEnd::RolledBack);
+  EXPECT_EQ(FilesIn(dir), oldFiles);
+}
+
 // Each file is read up to its count, or to its end when it holds fewer
 // records; without a counts file, to its end; without a persons file there
 // is no family.

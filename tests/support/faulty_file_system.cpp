@@ -69,10 +69,15 @@ int FaultyFileSystem::Close(int handle) {
   return e;
 }
 
-int FaultyFileSystem::ReadNamedFile(const std::string& name, std::string& bytes) {
+int FaultyFileSystem::ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) {
   if (int e = TakeFailure(openFails_, openErr_)) return e;
   if (int e = TakeFailure(readFails_, readErr_)) return e;
-  return Inner().ReadNamedFile(name, bytes);
+  return Inner().ReadNamedFile(name, bytes, limit);
+}
+
+int FaultyFileSystem::ReadStandardInput(std::string& bytes, size_t limit) {
+  if (int e = TakeFailure(readFails_, readErr_)) return e;
+  return Inner().ReadStandardInput(bytes, limit);
 }
 
 int FaultyFileSystem::WriteNamedFile(const std::string& name, const std::string& bytes) {

@@ -55,7 +55,8 @@ class FaultyFileSystem : public FileSystemWrapper {
   }
   // A named file fails as a failed open would, then as a failed read or
   // write would; a written one is a change.
-  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes) override;
+  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) override;
+  [[nodiscard]] int ReadStandardInput(std::string& bytes, size_t limit) override;
   [[nodiscard]] int WriteNamedFile(const std::string& name, const std::string& bytes) override;
   [[nodiscard]] int WriteStandardOutput(const std::string& bytes) override;
 

@@ -112,9 +112,14 @@ int FailingFileSystem::StartWriteback(int handle) {
   return Inner().StartWriteback(handle);
 }
 
-int FailingFileSystem::ReadNamedFile(const std::string& name, std::string& bytes) {
+int FailingFileSystem::ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) {
   if (int e = Count("ReadNamedFile", name)) return e;
-  return Inner().ReadNamedFile(name, bytes);
+  return Inner().ReadNamedFile(name, bytes, limit);
+}
+
+int FailingFileSystem::ReadStandardInput(std::string& bytes, size_t limit) {
+  if (int e = Count("ReadStandardInput", "")) return e;
+  return Inner().ReadStandardInput(bytes, limit);
 }
 
 int FailingFileSystem::WriteNamedFile(const std::string& name, const std::string& bytes) {

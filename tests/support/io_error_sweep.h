@@ -55,7 +55,8 @@ class FailingFileSystem : public FileSystemWrapper {
   int Rename(const std::string& from, const std::string& to) override;
   int SyncFolder() override;
   int StartWriteback(int handle) override;
-  int ReadNamedFile(const std::string& name, std::string& bytes) override;
+  int ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) override;
+  int ReadStandardInput(std::string& bytes, size_t limit) override;
   int WriteNamedFile(const std::string& name, const std::string& bytes) override;
   int WriteStandardOutput(const std::string& bytes) override;
 

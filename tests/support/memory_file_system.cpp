@@ -180,13 +180,22 @@ int MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
 
 int MemoryFileSystem::SyncFolder() { return 0; }
 
-int MemoryFileSystem::ReadNamedFile(const std::string& name, std::string& bytes) {
+int MemoryFileSystem::ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) {
   bytes.clear();
   std::shared_ptr<Node> node;
   if (int e = Follow(name, node)) return e;
   if (node->kind == FileKind::Folder) return EISDIR;
+  if (node->kind != FileKind::Plain) return ENODEV;
+  if (node->bytes.size() > limit) return EFBIG;
   bytes = node->bytes;
   return 0;
+}
+
+int MemoryFileSystem::ReadStandardInput(std::string& bytes, size_t limit) {
+  bytes = stdin_.substr(0, limit);
+  const bool past = stdin_.size() > limit;
+  stdin_.clear();
+  return past ? EFBIG : 0;
 }
 
 int MemoryFileSystem::WriteNamedFile(const std::string& name, const std::string& bytes) {

@@ -15,7 +15,7 @@ namespace kithly {
 // handles exclude each other, a rename replaces in one step, and an open
 // handle keeps its file when the name is removed or renamed. Besides plain
 // files the folder can hold what a test prepares (links, folders, FIFOs,
-// devices); standard output is kept.
+// devices); standard input is given and standard output kept.
 class MemoryFileSystem : public FileSystem {
  public:
   MemoryFileSystem();
@@ -39,14 +39,19 @@ class MemoryFileSystem : public FileSystem {
   [[nodiscard]] int SyncFolder() override;
   [[nodiscard]] int StartWriteback(int handle) override;
   [[nodiscard]] int ListNames(std::vector<std::string>& names) override;
-  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes) override;
+  [[nodiscard]] int ReadNamedFile(const std::string& name, std::string& bytes, size_t limit) override;
+  [[nodiscard]] int ReadStandardInput(std::string& bytes, size_t limit) override;
   [[nodiscard]] int WriteNamedFile(const std::string& name, const std::string& bytes) override;
   [[nodiscard]] int WriteStandardOutput(const std::string& bytes) override;
+  // No name of the folder leads to standard output.
+  bool IsStandardOutput(const std::string&) override { return false; }
 
   // What a test prepares in the folder, as mkdir, symlink and mkfifo would.
   void MakeFolder(const std::string& name);
   void MakeLink(const std::string& name, const std::string& target);
   void MakeNode(const std::string& name, FileKind kind);
+  // What standard input holds, to be read once.
+  void SetStandardInput(std::string bytes) { stdin_ = std::move(bytes); }
   // Everything written to standard output.
   const std::string& StandardOutput() const { return stdout_; }
   // The names in the folder itself, not in its folders, in order.
@@ -81,7 +86,7 @@ class MemoryFileSystem : public FileSystem {
   int nextHandle_ = 3;
   std::map<std::string, std::shared_ptr<Node>> names_;
   std::map<int, OpenFile> handles_;
-  std::string stdout_;
+  std::string stdin_, stdout_;
 };
 
 }  // namespace kithly

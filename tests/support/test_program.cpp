@@ -64,7 +64,7 @@ std::string TestFolder::File(const std::string& name) const { return Path() + "/
 std::string TestFolder::Read(const std::string& name) const {
   if (OnDisk()) return temp_->Read(name);
   std::string bytes;
-  static_cast<void>(fs_->ReadNamedFile(name, bytes));
+  static_cast<void>(fs_->ReadNamedFile(name, bytes, SIZE_MAX));
   return bytes;
 }
 
