@@ -17,13 +17,14 @@ namespace {
 constexpr const char* kUsage =
     "Usage: kithly [--help | --version]\n"
     "       kithly export NAME [FILE]\n"
-    "       kithly import FILE NAME [--replace]\n"
+    "       kithly import FILE NAME [--replace] [--no-notes]\n"
     "\n"
     "Keeps the families whose files lie in the current directory. Started\n"
     "without arguments it takes over the terminal (at least 80x25).\n"
     "export writes family NAME as GEDCOM 5.5.1 to FILE (NAME.ged; - for\n"
     "standard output). import makes the new family NAME from a GEDCOM file;\n"
-    "--replace lets it replace a family of that name.\n"
+    "--replace lets it replace a family of that name; --no-notes leaves out\n"
+    "the note lines that keep what the family files have no field for.\n"
     "Printed output goes where KITHLY_PRINTER names (a file, or |command);\n"
     "without it, to KITHLY.PRN in the current directory.\n";
 constexpr const char* kVersionNumber = "3.0";

@@ -1,0 +1,208 @@
+// Every line of an imported file is accounted for: stored in a field, kept
+// as a note line of the person it belongs to, or named in the summary.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "gedcom/export.h"
+#include "gedcom/import.h"
+
+namespace kithly::gedcom {
+namespace {
+
+std::string DataFile(const char* name) {
+  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "data" / name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Imported {
+  FamilyRecords f;
+  ImportReport r;
+  GedcomError e;
+  bool ok = false;
+};
+
+Imported Import(std::string_view text, bool notes = true) {
+  Imported i;
+  ImportOptions o;
+  o.evidenceNotes = notes;
+  i.ok = ImportGedcom(text, i.f, i.r, i.e, o);
+  return i;
+}
+
+std::vector<std::string> NoteLines(const FamilyRecords& f, int id) {
+  std::vector<std::string> lines;
+  for (int n = f.persons[static_cast<size_t>(id - 1)].FirstNote; n > 0; n = f.notes[static_cast<size_t>(n - 1)].NextNote)
+    lines.push_back(TrimRight(f.notes[static_cast<size_t>(n - 1)].NoteText));
+  return lines;
+}
+
+bool Listed(const ImportReport& r, const std::string& change) {
+  return std::find(r.changes.begin(), r.changes.end(), change) != r.changes.end();
+}
+
+using Counts = std::map<std::string, int>;
+
+// The lines that other programs write under links, events and the sex,
+// and a divorce that did not happen.
+TEST(GedcomImportAccounting, TheLinesUnderLinksEventsAndTheSexAreKeptOrListed) {
+  const std::string text = DataFile("silent.ged");
+  ASSERT_FALSE(text.empty());
+  const Counts kept = {{"FAM.CHIL._FREL", 1}, {"FAM.MARR.(value)", 1}, {"INDI.BIRT.DATE.TIME", 1},
+                       {"INDI.FAMS.NOTE", 1}, {"INDI.SEX.SOUR", 1}};
+  for (bool notes : {true, false}) {
+    Imported i = Import(text, notes);
+    ASSERT_TRUE(i.ok) << i.e.message;
+    // DIV N is no divorce; the marriage stands with its date.
+    ASSERT_EQ(i.f.marriages.size(), 1u);
+    EXPECT_EQ(i.f.divorces.size(), 0u);
+    EXPECT_EQ(i.f.marriages[0].DivorceNumber, 0);
+    EXPECT_EQ(i.f.marriages[0].MarriageYear, 1920);
+    EXPECT_EQ(i.f.persons[2].FatherId, 1);
+    EXPECT_TRUE(Listed(i.r, "line 31: DIV N: there was no divorce, and none is stored"));
+    EXPECT_TRUE(Listed(i.r, "line 28: _FREL \"Adopted\": the child is stored as the father's natural child"));
+    EXPECT_EQ(i.r.changes.size(), 2u) << i.r.changes.back();
+    Counts leftOut = {{"FAM.HUSB._PREF", 1}, {"SOUR", 1}};
+    if (notes) {
+      EXPECT_EQ(i.r.keptAsNotes, kept);
+      EXPECT_EQ(NoteLines(i.f, 1), (std::vector<std::string>{"Sex source: x", "Birth time: 10:00",
+                                                             "Family note: note on the spouse link",
+                                                             "Marriage: Rev. Smith"}));
+      EXPECT_EQ(NoteLines(i.f, 2), std::vector<std::string>{"Marriage: Rev. Smith"});
+      EXPECT_EQ(NoteLines(i.f, 3), std::vector<std::string>{"Relationship to father: Adopted"});
+      EXPECT_EQ(i.r.evidenceNoteLines, 6);
+    } else {
+      leftOut.insert(kept.begin(), kept.end());
+      EXPECT_TRUE(i.r.keptAsNotes.empty());
+      EXPECT_TRUE(i.f.notes.empty());
+      EXPECT_EQ(i.r.evidenceNoteLines, 0);
+    }
+    EXPECT_EQ(i.r.leftOut, leftOut);
+  }
+}
+
+TEST(GedcomImportAccounting, FamiliesWithoutASpouseKeepWhatTheyCanAndSaySo) {
+  Imported i = Import(DataFile("fam.ged"));
+  ASSERT_TRUE(i.ok) << i.e.message;
+  // F1 (a wife and DIV Y) and F3 (a husband and MARR) are kept; F2, with
+  // MARR and a child but no spouse, is no marriage of nobody.
+  ASSERT_EQ(i.f.marriages.size(), 2u);
+  EXPECT_EQ(i.f.marriages[0].HusbandId, 0);
+  EXPECT_EQ(i.f.marriages[0].WifeId, 1);
+  EXPECT_EQ(i.f.marriages[0].DivorceNumber, 1);
+  EXPECT_EQ(i.f.marriages[1].HusbandId, 2);
+  EXPECT_TRUE(Listed(i.r, "line 19: family @F2@ has neither husband nor wife: its marriage is not kept"));
+  // Adopted by nobody the file names: no link is stored as natural, the
+  // evidence stays with her.
+  EXPECT_EQ(NoteLines(i.f, 1), std::vector<std::string>{"Relationship to parents: adopted"});
+  EXPECT_EQ(i.r.changes.size(), 1u) << i.r.changes.back();
+  EXPECT_TRUE(i.r.leftOut.empty());
+
+  const std::string more =
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @A@ INDI\n1 FAMC @F1@\n1 FAMC @F2@\n"  // lines 3-5
+      "0 @B@ INDI\n0 @H@ INDI\n0 @W@ INDI\n"    // lines 6-8
+      "0 @F1@ FAM\n1 CHIL @A@\n1 CHIL @B@\n"    // lines 9-11: children but no spouse
+      "0 @F2@ FAM\n1 HUSB @H@\n1 WIFE @W@\n1 CHIL @A@\n1 MARR N\n"  // lines 12-16
+      "0 TRLR\n";
+  i = Import(more);
+  ASSERT_TRUE(i.ok) << i.e.message;
+  EXPECT_TRUE(i.f.marriages.empty());
+  EXPECT_TRUE(Listed(i.r, "line 5: a second parent family @F2@ is left out"));
+  EXPECT_TRUE(Listed(i.r, "line 9: family @F1@ has neither husband nor wife: its 2 children are not kept as brothers "
+                          "and sisters"));
+  EXPECT_TRUE(Listed(i.r, "line 16: MARR N: there was no marriage, and none is stored"));
+  // A's parents come from F1, the first: no one's come from F2, whose
+  // couple then has no tie the family files keep.
+  EXPECT_EQ(i.f.persons[0].FatherId, 0);
+  EXPECT_TRUE(Listed(i.r, "line 12: family @F2@: the couple @H@ and @W@ is not kept: it is only a second parent family "
+                          "of its children")) << i.r.changes.back();
+}
+
+TEST(GedcomImportAccounting, WhatTheFieldsCannotHoldBecomesReadableNoteLinesOfItsPerson) {
+  const std::string text =
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I1@ INDI\n1 NAME Maximilian Alexander /Roe/\n1 SEX M\n"
+      "1 BIRT\n2 DATE ABT 1897\n2 PLAC Lyon\n"
+      "1 BAPM\n2 DATE 12 MAR 1850\n2 PLAC Saint-Sulpice, Paris, Seine, France\n2 SOUR @S1@\n3 PAGE page 12\n3 QUAY 3\n"
+      "1 OCCU farmer\n"
+      "1 EVEN\n2 TYPE Military service\n2 DATE 1870\n"
+      "1 DEAT\n2 DATE 1920\n2 CAUS fever\n2 _XYZ odd\n"
+      "1 NAME Max /Roe/\n"
+      "1 SOUR Family bible\n2 CONC  of the Roes\n"
+      "1 CHR\n"
+      "1 FAMS @F1@\n"
+      "0 @I2@ INDI\n1 NAME Eva /LIND/\n1 FAMS @F1@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 ENGA\n2 DATE 1895\n1 MARR\n2 DATE 1896\n1 NOTE They met at the fair.\n"
+      "0 @S1@ SOUR\n1 TITL Parish register of Lyon\n"
+      "0 TRLR\n";
+  Imported i = Import(text);
+  ASSERT_TRUE(i.ok) << i.e.message;
+  const std::vector<std::string> family = {"Engagement: 1895", "Family note: They met at the fair."};
+  std::vector<std::string> roe = {"Name as written: Maximilian Alexander Roe",
+                                  "Birth date as written: ABT 1897",
+                                  "Baptism: 12 MAR 1850, Saint-Sulpice, Paris, Seine, France",
+                                  "Baptism source: Parish register of Lyon, page 12",
+                                  "Occupation: farmer",
+                                  "Military service: 1870",
+                                  "Death cause: fever",
+                                  "Also named: Max Roe",
+                                  "Source: Family bible of the Roes",
+                                  "Christening: date and place unknown"};
+  roe.insert(roe.end(), family.begin(), family.end());
+  EXPECT_EQ(NoteLines(i.f, 1), roe);
+  EXPECT_EQ(NoteLines(i.f, 2), family);
+  EXPECT_EQ(i.r.evidenceNoteLines, 14);
+  EXPECT_EQ(i.r.keptAsNotes, (Counts{{"FAM.ENGA", 1}, {"FAM.NOTE", 1}, {"INDI.BAPM", 1}, {"INDI.BAPM.SOUR", 1},
+                                     {"INDI.CHR", 1}, {"INDI.DEAT.CAUS", 1}, {"INDI.EVEN", 1}, {"INDI.NAME", 1},
+                                     {"INDI.OCCU", 1}, {"INDI.SOUR", 1}}));
+  EXPECT_EQ(i.r.leftOut, (Counts{{"INDI.BAPM.SOUR.QUAY", 1}, {"INDI.DEAT._XYZ", 1}, {"SOUR", 1}}));
+  EXPECT_EQ(i.r.surnamesCapitalized, 1);  // Roe; LIND was in capitals
+
+  // An export then a new import gives the same notes, not doubled ones.
+  ExportSummary sum;
+  Imported again = Import(ExportGedcom(i.f, {"3.0", "12-20-2026", "10:30:00"}, sum));
+  ASSERT_TRUE(again.ok) << again.e.message;
+  EXPECT_EQ(NoteLines(again.f, 1), roe);
+  EXPECT_EQ(NoteLines(again.f, 2), family);
+  EXPECT_EQ(again.r.evidenceNoteLines, 0);
+  EXPECT_TRUE(again.r.changes.empty()) << again.r.changes.front();
+}
+
+TEST(GedcomImportAccounting, KeptNotesStopAtTheNoteLimitAndTheRestIsCounted) {
+  std::string text = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE x\n";
+  for (int k = 1; k < 32760; ++k) text += "2 CONT x\n";
+  for (int k = 0; k < 8; ++k) text += "1 BAPM\n2 DATE " + std::to_string(1800 + k) + "\n";
+  text += "0 TRLR\n";
+  Imported i = Import(text);
+  ASSERT_TRUE(i.ok) << i.e.message;
+  ASSERT_EQ(i.f.notes.size(), 32765u);
+  EXPECT_EQ(TrimRight(i.f.notes.back().NoteText), "Baptism: 1804");
+  EXPECT_EQ(i.f.notes.back().LineNumber, 32765);
+  EXPECT_EQ(i.r.keptAsNotes, (Counts{{"INDI.BAPM", 5}}));
+  EXPECT_EQ(i.r.leftOut, (Counts{{"INDI.BAPM", 3}}));
+  EXPECT_TRUE(Listed(i.r, "a family holds at most 32765 note lines: 3 note lines of what the family files have no "
+                          "field for are not written"));
+}
+
+TEST(GedcomImportAccounting, SummaryLinesCutLongValuesAndGiveTheirLength) {
+  const std::string huge(100000, 'q');
+  const std::string text = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 SEX " + huge + "\n1 BIRT\n2 DATE ABT " + huge +
+                           "\n1 _" + huge + " x\n1 FAMC @" + huge + "@\n0 TRLR\n";
+  Imported i = Import(text);
+  ASSERT_TRUE(i.ok) << i.e.message;
+  const std::string shown = "\"" + huge.substr(0, 60) + "...\"";
+  EXPECT_TRUE(Listed(i.r, "line 4: sex " + shown + " (100000 characters) is left blank"));
+  EXPECT_TRUE(Listed(i.r, "line 6: date \"ABT " + huge.substr(0, 56) + "...\" (100004 characters) read as unknown"));
+  EXPECT_TRUE(Listed(i.r, "line 8: FAMC @" + huge.substr(0, 59) + "... (100002 characters) names no family: left out"));
+  EXPECT_EQ(i.r.leftOut.begin()->first, "INDI._" + huge.substr(0, 59) + "... (100001 characters)");
+  for (const std::string& c : i.r.changes) EXPECT_LT(c.size(), 200u) << c.substr(0, 200);
+}
+
+}  // namespace
+}  // namespace kithly::gedcom
