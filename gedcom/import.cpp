@@ -352,9 +352,15 @@ class Importer {
     return t;
   }
 
-  // Note items are written only when such notes are wanted; the kept text
-  // is trimmed and its line breaks become blanks.
-  static void Keep(std::vector<Note>& notes, int line, std::string text, std::string path) {
+  // A note item of the text `make` gives, when such notes are wanted; else
+  // it is counted as left out. Its line breaks become blanks.
+  template <class MakeText>
+  void Keep(std::vector<Note>& notes, int line, std::string path, MakeText&& make) {
+    if (!o_.evidenceNotes) {
+      if (!path.empty()) LeftOut(path);
+      return;
+    }
+    std::string text = make();
     std::replace(text.begin(), text.end(), '\n', ' ');
     notes.push_back({line, std::move(text), true, std::move(path)});
   }
@@ -432,7 +438,7 @@ class Importer {
       LeftOut(path);
       return;
     }
-    Keep(notes, l.number, Labelled(label, word) + ": " + std::string(Trim(text)), std::move(path));
+    Keep(notes, l.number, std::move(path), [&] { return Labelled(label, word) + ": " + std::string(Trim(text)); });
   }
 
   // An event or attribute the family files have no field for, as one note
@@ -470,7 +476,7 @@ class Importer {
     std::string text = name + ":";
     for (size_t k = 0; k < parts.size(); ++k) text += (k ? ", " : " ") + parts[k];
     if (parts.empty()) text += " date and place unknown";
-    Keep(notes, L(i).number, std::move(text), std::string(path));
+    Keep(notes, L(i).number, std::string(path), [&] { return std::move(text); });
     for (size_t j : details) KeepDetail(j, path, name, notes);
   }
 
@@ -502,7 +508,8 @@ class Importer {
     }
     e.present = true;
     const bool valued = !Trim(L(i).value).empty() && !IsLetter(Trim(L(i).value), 'Y');
-    if (valued) Keep(notes, L(i).number, std::string(label) + ": " + std::string(Trim(Text(i, ""))), Path(path, "(value)"));
+    if (valued)
+      Keep(notes, L(i).number, Path(path, "(value)"), [&] { return std::string(label) + ": " + std::string(Trim(Text(i, ""))); });
     bool dated = false, placed = false;
     ForEachChild(i, [&](size_t j) {
       const GedcomLine& l = L(j);
@@ -514,12 +521,12 @@ class Importer {
           std::string read = GedcomDate(d.date);
           Change(l.number, "date " + Shown(Trim(l.value)) + " read as " +
                                (read.empty() ? "unknown" : "\"" + read + "\""));
-          Keep(notes, l.number, std::string(label) + " date as written: " + std::string(Trim(Unescaped(l.value))), "");
+          Keep(notes, l.number, "", [&] { return std::string(label) + " date as written: " + std::string(Trim(Unescaped(l.value))); });
         }
         ForEachChild(j, [&](size_t k) {
           if (L(k).tag == "TIME" && !Trim(L(k).value).empty()) {
-            Keep(notes, L(k).number, std::string(label) + " time: " + std::string(Trim(L(k).value)),
-                 Path(Path(path, "DATE"), "TIME"));
+            Keep(notes, L(k).number, Path(Path(path, "DATE"), "TIME"),
+                 [&] { return std::string(label) + " time: " + std::string(Trim(L(k).value)); });
           } else {
             LeftOut(Path(Path(path, "DATE"), L(k).tag));
           }
@@ -527,7 +534,7 @@ class Importer {
       } else if (l.id == Tag::PLAC && !placed) {
         placed = true;
         if (ReadPlace(j, e))
-          Keep(notes, l.number, std::string(label) + " place as written: " + std::string(Trim(Unescaped(l.value))), "");
+          Keep(notes, l.number, "", [&] { return std::string(label) + " place as written: " + std::string(Trim(Unescaped(l.value))); });
         LeftOutUnder(j, Path(path, "PLAC"));
       } else if (l.id != Tag::CONC && l.id != Tag::CONT) {
         KeepDetail(j, path, label, notes);
@@ -536,7 +543,7 @@ class Importer {
     bool known = e.date.Known() || e.city != Event{}.city || e.county != Event{}.county || e.state != Event{}.state;
     if (!known && path.starts_with("INDI.")) {
       Change(L(i).number, std::string(L(i).tag) + " without a date or place: the family files keep nothing of it");
-      if (!valued) Keep(notes, L(i).number, std::string(label) + ": date and place unknown", "");
+      if (!valued) Keep(notes, L(i).number, "", [&] { return std::string(label) + ": date and place unknown"; });
     }
   }
 
@@ -593,7 +600,7 @@ class Importer {
     bool lost = false;
     r.Surname = Field(n.surname, kNameWidth, L(i).number, "surname", true, &lost);
     r.GivenNames = Field(given, kNameWidth, L(i).number, "given names", false, &lost);
-    if (lost) Keep(p.notes, L(i).number, "Name as written: " + n.Written(), "");
+    if (lost) Keep(p.notes, L(i).number, "", [&] { return "Name as written: " + n.Written(); });
   }
 
   void ReadPerson(Person& p) {
@@ -605,7 +612,7 @@ class Importer {
       if (tag == Tag::NAME) {
         if (named) {
           Name n = ReadNameParts(j, p.notes);
-          Keep(p.notes, l.number, "Also named: " + n.Written(), "INDI.NAME");
+          Keep(p.notes, l.number, "INDI.NAME", [&] { return "Also named: " + n.Written(); });
         } else {
           named = true;
           ReadName(j, p);
@@ -648,7 +655,7 @@ class Importer {
         bool lost = false;
         std::string value(Trim(Unescaped(l.value)));
         (code ? r.Code : r.Status) = Field(value, kOneChar, l.number, code ? "code" : "status", false, &lost);
-        if (lost) Keep(p.notes, l.number, std::string(code ? "Code" : "Status") + " as written: " + value, "");
+        if (lost) Keep(p.notes, l.number, "", [&] { return std::string(code ? "Code" : "Status") + " as written: " + value; });
         LeftOutUnder(j, code ? "INDI._CODE" : "INDI._STAT");
       } else if (std::string_view label = LabelOf(kEventLabels, l.tag); !label.empty()) {
         KeepEvent(j, Path("INDI", l.tag), label, p.notes);
@@ -679,7 +686,7 @@ class Importer {
                                 "line " + std::to_string(l.number) + ": " + std::string(l.tag) + " " + Shown(value) +
                                     ": the child is stored as the " + std::string(parent) +
                                     (father || mother ? "'s" : "'") + " natural child");
-      link.notes.push_back({l.number, "Relationship to " + std::string(parent) + ": " + value, true, Path(path, l.tag)});
+      Keep(link.notes, l.number, Path(path, l.tag), [&] { return "Relationship to " + std::string(parent) + ": " + value; });
     });
   }
 
@@ -891,8 +898,15 @@ class Importer {
     }
   }
 
-  // Appends the note lines of n, each of at most 73 characters: longer
-  // lines are wrapped at a blank.
+  // Text of at most 73 characters as a note line, blank-padded.
+  static std::string NoteLine(std::string_view text) {
+    std::string line(kNoteWidth, ' ');
+    line.replace(0, text.size(), text);
+    return line;
+  }
+
+  // Appends the note lines of n, each of 73 characters: longer lines are
+  // wrapped at a blank.
   void WrapNote(const Note& n, std::vector<std::string>& lines) {
     size_t pos = 0;
     for (;;) {
@@ -905,10 +919,10 @@ class Importer {
       while (s.size() > kNoteWidth) {
         size_t cut = s.rfind(' ', kNoteWidth);
         if (cut == std::string_view::npos || cut == 0) cut = kNoteWidth;
-        lines.emplace_back(s.substr(0, cut));
+        lines.push_back(NoteLine(s.substr(0, cut)));
         s.remove_prefix(std::min(s.size(), cut + (s[cut] == ' ' ? 1 : 0)));
       }
-      lines.emplace_back(s);
+      lines.push_back(NoteLine(s));
       if (nl == std::string::npos) break;
       pos = nl + 1;
     }
@@ -931,10 +945,6 @@ class Importer {
     for (size_t id = 1; id < byId.size(); ++id) {
       if (!byId[id]) continue;
       for (const Note& n : byId[id]->notes) {
-        if (n.evidence && !o_.evidenceNotes) {
-          if (!n.path.empty()) LeftOut(n.path);
-          continue;
-        }
         size_t before = lines.size();
         WrapNote(n, lines);
         if (!n.evidence) own += lines.size() - before;
@@ -961,7 +971,7 @@ class Importer {
         r_.evidenceNoteLines += static_cast<int>(count);
         if (!n.path.empty()) ++r_.keptAsNotes[n.path];
       }
-      for (; at < w.end; ++at) AppendNoteLine(w.owner, lines[at]);
+      for (; at < w.end; ++at) AppendNoteLine(w.owner, std::move(lines[at]));
     }
     if (notWritten > 0)
       Change(0, "a family holds at most " + std::to_string(kMaxRecords) + " note lines: " +
@@ -970,11 +980,11 @@ class Importer {
   }
 
   // Appends a line at the end of the notes of person `id`.
-  void AppendNoteLine(int id, const std::string& text) {
+  void AppendNoteLine(int id, std::string&& text) {
     PersonRecord& r = f_.persons[static_cast<size_t>(id - 1)];
     NoteRecord note;
     note.OwnerId = static_cast<int16_t>(id);
-    note.NoteText = Fit(text, kNoteWidth);
+    note.NoteText = std::move(text);
     const int at = static_cast<int>(f_.notes.size()) + 1;
     if (r.FirstNote == 0) {
       r.FirstNote = static_cast<int16_t>(at);
