@@ -377,17 +377,16 @@ class Importer {
   }
 
   // The text of the SOUR line j: the title of the source it names, or its
-  // own text, and the PAGE under it. Empty when it names no source.
-  std::string Citation(size_t j, std::string_view path) {
+  // own text, and the PAGE under it; false when it names no source.
+  bool Citation(size_t j, std::string_view path, std::string& text) {
     std::string_view v = Trim(L(j).value);
-    std::string text;
     const bool pointer = v.size() >= 3 && v.front() == '@' && v.back() == '@';
     if (pointer) {
       size_t t = Target(v);
       if (t == std::string_view::npos || L(t).tag != "SOUR") {
         Change(L(j).number, "SOUR " + Shown(v, false) + " names no source: left out");
         LeftOutUnder(j, path);
-        return {};
+        return false;
       }
       std::string abbr;
       ForEachChild(t, [&](size_t k) {
@@ -410,7 +409,7 @@ class Importer {
         LeftOut(Path(path, l.tag));
       }
     });
-    return text;
+    return true;
   }
 
   // A line under a person's, a family's or an event's line: a citation, a
@@ -429,8 +428,7 @@ class Importer {
       int line = 0;
       if (!NoteText(j, path, text, line)) return;
     } else if (l.tag == "SOUR") {
-      text = Citation(j, path);
-      if (text.empty()) return;
+      if (!Citation(j, path, text)) return;
     } else {
       text = Text(j, path);
     }

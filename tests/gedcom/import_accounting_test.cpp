@@ -128,7 +128,7 @@ TEST(GedcomImportAccounting, WhatTheFieldsCannotHoldBecomesReadableNoteLinesOfIt
   const std::string text =
       "0 HEAD\n1 CHAR UTF-8\n"
       "0 @I1@ INDI\n1 NAME Maximilian Alexander /Roe/\n1 SEX M\n"
-      "1 BIRT\n2 DATE ABT 1897\n2 PLAC Lyon\n"
+      "1 BIRT\n2 DATE ABT 1897\n2 PLAC Lyon\n2 SOUR\n"
       "1 BAPM\n2 DATE 12 MAR 1850\n2 PLAC Saint-Sulpice, Paris, Seine, France\n2 SOUR @S1@\n3 PAGE page 12\n3 QUAY 3\n"
       "1 OCCU farmer\n"
       "1 EVEN\n2 TYPE Military service\n2 DATE 1870\n"
@@ -161,7 +161,9 @@ TEST(GedcomImportAccounting, WhatTheFieldsCannotHoldBecomesReadableNoteLinesOfIt
   EXPECT_EQ(i.r.keptAsNotes, (Counts{{"FAM.ENGA", 1}, {"FAM.NOTE", 1}, {"INDI.BAPM", 1}, {"INDI.BAPM.SOUR", 1},
                                      {"INDI.CHR", 1}, {"INDI.DEAT.CAUS", 1}, {"INDI.EVEN", 1}, {"INDI.NAME", 1},
                                      {"INDI.OCCU", 1}, {"INDI.SOUR", 1}}));
-  EXPECT_EQ(i.r.leftOut, (Counts{{"INDI.BAPM.SOUR.QUAY", 1}, {"INDI.DEAT._XYZ", 1}, {"SOUR", 1}}));
+  // A citation with no text is counted, as is what has no words here.
+  EXPECT_EQ(i.r.leftOut,
+            (Counts{{"INDI.BAPM.SOUR.QUAY", 1}, {"INDI.BIRT.SOUR", 1}, {"INDI.DEAT._XYZ", 1}, {"SOUR", 1}}));
   EXPECT_EQ(i.r.surnamesCapitalized, 1);  // Roe; LIND was in capitals
 
   // An export then a new import gives the same notes, not doubled ones.
