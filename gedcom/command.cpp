@@ -149,7 +149,8 @@ void PrintImportReport(const CommandContext& ctx, const std::string& file, const
     for (const std::string& c : r.changes) std::fprintf(out, "  %s\n", c.c_str());
   }
   if (!r.keptAsNotes.empty()) {
-    std::fputs("Kept as note lines of their persons, as the family files have no field for them (lines by tag):\n", out);
+    std::fputs("Kept as note lines of their persons, as the family files have no field for them (lines by tag):\n",
+               out);
     for (const auto& [tag, n] : r.keptAsNotes) std::fprintf(out, "  %s %d\n", tag.c_str(), n);
   }
   if (!r.leftOut.empty()) {

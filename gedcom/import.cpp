@@ -214,7 +214,8 @@ class Importer {
       const GedcomLine& l = L(i);
       if (!l.xref.empty()) {
         if (!records_.Insert(l.xref, i)) {
-          Change(l.number, Shown("@" + std::string(l.xref) + "@", false) + " names a second record: links go to the first");
+          Change(l.number,
+                 Shown("@" + std::string(l.xref) + "@", false) + " names a second record: links go to the first");
           continue;
         }
       }
@@ -307,7 +308,8 @@ class Importer {
   int Pointed(size_t j, const std::vector<int>& at, const char* what) {
     size_t t = Target(L(j).value);
     if (t != std::string_view::npos && at[t] >= 0) return at[t];
-    Change(L(j).number, Shown(L(j).tag, false) + " " + Shown(Trim(L(j).value), false) + " names no " + what + ": left out");
+    Change(L(j).number,
+           Shown(L(j).tag, false) + " " + Shown(Trim(L(j).value), false) + " names no " + what + ": left out");
     return -1;
   }
   int PersonPointer(size_t j) { return Pointed(j, personAt_, "person"); }
@@ -320,7 +322,8 @@ class Importer {
     Cp437Result c = Utf8ToCp437(utf8);
     r_.transliterated += c.transliterated;
     const auto quoted = [&] { return std::string(what) + " " + Shown(utf8); };
-    if (!c.missing.empty()) Change(line, quoted() + ": code page 437 has no " + Shown(c.missing, false) + ", written as ?");
+    if (!c.missing.empty())
+      Change(line, quoted() + ": code page 437 has no " + Shown(c.missing, false) + ", written as ?");
     if (upper) {
       std::string capitals = UpperSurname(c.text);
       r_.surnamesCapitalized += capitals != c.text;
@@ -439,12 +442,20 @@ class Importer {
     Keep(notes, l.number, std::move(path), [&] { return Labelled(label, word) + ": " + std::string(Trim(text)); });
   }
 
+  // Whether an event line has a value other than the Y that only says the
+  // event took place.
+  bool HasText(size_t i) const {
+    std::string_view v = Trim(L(i).value);
+    return !v.empty() && !IsLetter(v, 'Y');
+  }
+
   // An event or attribute the family files have no field for, as one note
   // item "<label>: <value>, <date>, <place>", and its details after it.
   void KeepEvent(size_t i, std::string_view path, std::string_view label, std::vector<Note>& notes) {
     std::string name(label);
     std::vector<std::string> parts;
-    if (std::string_view v = Trim(L(i).value); !v.empty() && !IsLetter(v, 'Y')) parts.emplace_back(Trim(Text(i, "")));
+    const bool valued = HasText(i);
+    if (valued) parts.emplace_back(Trim(Text(i, "")));
     bool dated = false, placed = false;
     std::vector<size_t> details;
     ForEachChild(i, [&](size_t j) {
@@ -467,7 +478,7 @@ class Importer {
         LeftOutUnder(j, Path(path, "PLAC"));
       } else if (l.tag == "TYPE" && (L(i).tag == "EVEN" || L(i).tag == "FACT") && !Trim(l.value).empty()) {
         name = Trim(Unescaped(l.value));
-      } else if (l.id != Tag::CONC && l.id != Tag::CONT) {
+      } else if (!valued || (l.id != Tag::CONC && l.id != Tag::CONT)) {
         details.push_back(j);
       }
     });
@@ -505,9 +516,10 @@ class Importer {
       return;
     }
     e.present = true;
-    const bool valued = !Trim(L(i).value).empty() && !IsLetter(Trim(L(i).value), 'Y');
+    const bool valued = HasText(i);
     if (valued)
-      Keep(notes, L(i).number, Path(path, "(value)"), [&] { return std::string(label) + ": " + std::string(Trim(Text(i, ""))); });
+      Keep(notes, L(i).number, Path(path, "(value)"),
+           [&] { return std::string(label) + ": " + std::string(Trim(Text(i, ""))); });
     bool dated = false, placed = false;
     ForEachChild(i, [&](size_t j) {
       const GedcomLine& l = L(j);
@@ -517,9 +529,10 @@ class Importer {
         e.date = d.date;
         if (d.reduced) {
           std::string read = GedcomDate(d.date);
-          Change(l.number, "date " + Shown(Trim(l.value)) + " read as " +
-                               (read.empty() ? "unknown" : "\"" + read + "\""));
-          Keep(notes, l.number, "", [&] { return std::string(label) + " date as written: " + std::string(Trim(Unescaped(l.value))); });
+          Change(l.number,
+                 "date " + Shown(Trim(l.value)) + " read as " + (read.empty() ? "unknown" : "\"" + read + "\""));
+          Keep(notes, l.number, "",
+               [&] { return std::string(label) + " date as written: " + std::string(Trim(Unescaped(l.value))); });
         }
         ForEachChild(j, [&](size_t k) {
           if (L(k).tag == "TIME" && !Trim(L(k).value).empty()) {
@@ -532,9 +545,10 @@ class Importer {
       } else if (l.id == Tag::PLAC && !placed) {
         placed = true;
         if (ReadPlace(j, e))
-          Keep(notes, l.number, "", [&] { return std::string(label) + " place as written: " + std::string(Trim(Unescaped(l.value))); });
+          Keep(notes, l.number, "",
+               [&] { return std::string(label) + " place as written: " + std::string(Trim(Unescaped(l.value))); });
         LeftOutUnder(j, Path(path, "PLAC"));
-      } else if (l.id != Tag::CONC && l.id != Tag::CONT) {
+      } else if (!valued || (l.id != Tag::CONC && l.id != Tag::CONT)) {
         KeepDetail(j, path, label, notes);
       }
     });
@@ -653,7 +667,8 @@ class Importer {
         bool lost = false;
         std::string value(Trim(Unescaped(l.value)));
         (code ? r.Code : r.Status) = Field(value, kOneChar, l.number, code ? "code" : "status", false, &lost);
-        if (lost) Keep(p.notes, l.number, "", [&] { return std::string(code ? "Code" : "Status") + " as written: " + value; });
+        if (lost)
+          Keep(p.notes, l.number, "", [&] { return std::string(code ? "Code" : "Status") + " as written: " + value; });
         LeftOutUnder(j, code ? "INDI._CODE" : "INDI._STAT");
       } else if (std::string_view label = LabelOf(kEventLabels, l.tag); !label.empty()) {
         KeepEvent(j, Path("INDI", l.tag), label, p.notes);
@@ -680,11 +695,13 @@ class Importer {
       LeftOutUnder(k, Path(path, l.tag));
       if (IsNaturalRelation(value)) return;
       const std::string_view parent = father ? "father" : mother ? "mother" : "parents";
-      link.changes.emplace_back(father ? 'F' : mother ? 'M' : 'P',
+      const char which = father ? 'F' : mother ? 'M' : 'P';
+      link.changes.emplace_back(which,
                                 "line " + std::to_string(l.number) + ": " + std::string(l.tag) + " " + Shown(value) +
                                     ": the child is stored as the " + std::string(parent) +
                                     (father || mother ? "'s" : "'") + " natural child");
-      Keep(link.notes, l.number, Path(path, l.tag), [&] { return "Relationship to " + std::string(parent) + ": " + value; });
+      Keep(link.notes, l.number, Path(path, l.tag),
+           [&] { return "Relationship to " + std::string(parent) + ": " + value; });
     });
   }
 
@@ -808,11 +825,13 @@ class Importer {
       const std::string name = "family " + XrefOf(fam.first);
       for (ChildLink& link : fam.childLinks) {
         if (childOf_[static_cast<size_t>(link.child)] != static_cast<int>(fi)) {
-          for (const Note& n : link.notes) LeftOut(n.path);
+          for (const Note& n : link.notes)
+            if (!n.path.empty()) LeftOut(n.path);
           continue;
         }
         for (auto& [parent, c] : link.changes)
-          if ((parent != 'M' && fam.husbandAt >= 0) || (parent != 'F' && fam.wifeAt >= 0)) r_.changes.push_back(std::move(c));
+          if ((parent != 'M' && fam.husbandAt >= 0) || (parent != 'F' && fam.wifeAt >= 0))
+            r_.changes.push_back(std::move(c));
         auto& notes = persons_[static_cast<size_t>(link.child)].notes;
         std::move(link.notes.begin(), link.notes.end(), std::back_inserter(notes));
       }
@@ -820,7 +839,11 @@ class Importer {
         for (const Note& n : fam.evidence)
           if (!n.path.empty()) LeftOut(n.path);
         std::string what;
-        if (fam.married || fam.divorced) what = fam.married ? "its marriage is not kept" : "its divorce is not kept";
+        if (fam.married && fam.divorced) {
+          what = "its marriage and divorce are not kept";
+        } else if (fam.married || fam.divorced) {
+          what = fam.married ? "its marriage is not kept" : "its divorce is not kept";
+        }
         if (fam.children.size() > 1) {
           if (!what.empty()) what += ", and ";
           what += "its " + std::to_string(fam.children.size()) + " children are not kept as brothers and sisters";
@@ -828,11 +851,16 @@ class Importer {
         if (!what.empty()) Change(line, name + " has neither husband nor wife: " + what);
         continue;
       }
-      for (int at : {fam.husbandAt, fam.wifeAt}) {
-        if (at < 0) continue;
-        auto& notes = persons_[static_cast<size_t>(at)].notes;
-        const bool second = at == fam.wifeAt && fam.husbandAt >= 0;
-        for (const Note& n : fam.evidence) notes.push_back({n.line, n.text, true, second ? std::string() : n.path});
+      // The husband's copy is counted, the wife's only when she is alone.
+      const bool wifeToo = fam.wifeAt >= 0 && fam.wifeAt != fam.husbandAt;
+      if (fam.husbandAt >= 0) {
+        auto& notes = persons_[static_cast<size_t>(fam.husbandAt)].notes;
+        notes.insert(notes.end(), fam.evidence.begin(), fam.evidence.end());
+      }
+      if (wifeToo) {
+        auto& notes = persons_[static_cast<size_t>(fam.wifeAt)].notes;
+        for (const Note& n : fam.evidence)
+          notes.push_back({n.line, n.text, true, fam.husbandAt >= 0 ? std::string() : n.path});
       }
       if (!fam.married && !fam.divorced && !fam.children.empty() && !parents[fi] && fam.husbandAt >= 0 &&
           fam.wifeAt >= 0)
@@ -909,10 +937,12 @@ class Importer {
     size_t pos = 0;
     for (;;) {
       size_t nl = n.text.find('\n', pos);
-      std::string_view part = std::string_view(n.text).substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+      std::string_view part =
+          std::string_view(n.text).substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
       Cp437Result c = Utf8ToCp437(part);
       r_.transliterated += c.transliterated;
-      if (!c.missing.empty()) Change(n.line, "note: code page 437 has no " + Shown(c.missing, false) + ", written as ?");
+      if (!c.missing.empty())
+        Change(n.line, "note: code page 437 has no " + Shown(c.missing, false) + ", written as ?");
       std::string_view s = c.text;
       while (s.size() > kNoteWidth) {
         size_t cut = s.rfind(' ', kNoteWidth);
@@ -972,8 +1002,8 @@ class Importer {
       for (; at < w.end; ++at) AppendNoteLine(w.owner, std::move(lines[at]));
     }
     if (notWritten > 0)
-      Change(0, "a family holds at most " + std::to_string(kMaxRecords) + " note lines: " +
-                    std::to_string(notWritten) + " note lines of what the family files have no field for are not written");
+      Change(0, "a family holds at most " + std::to_string(kMaxRecords) + " note lines: " + std::to_string(notWritten) +
+                    " note lines of what the family files have no field for are not written");
     return true;
   }
 

@@ -22,7 +22,7 @@ struct ImportReport {
   // path, with the number of lines; `evidenceNoteLines` note lines hold it.
   std::map<std::string, int> keptAsNotes;
   int evidenceNoteLines = 0;
-  int transliterated = 0;   // characters written as their plain letters
+  int transliterated = 0;       // characters written as their plain letters
   int surnamesCapitalized = 0;  // surnames that changed when put in capitals
 };
 

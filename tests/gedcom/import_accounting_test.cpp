@@ -37,7 +37,8 @@ Imported Import(std::string_view text, bool notes = true) {
 
 std::vector<std::string> NoteLines(const FamilyRecords& f, int id) {
   std::vector<std::string> lines;
-  for (int n = f.persons[static_cast<size_t>(id - 1)].FirstNote; n > 0; n = f.notes[static_cast<size_t>(n - 1)].NextNote)
+  for (int n = f.persons[static_cast<size_t>(id - 1)].FirstNote; n > 0;
+       n = f.notes[static_cast<size_t>(n - 1)].NextNote)
     lines.push_back(TrimRight(f.notes[static_cast<size_t>(n - 1)].NoteText));
   return lines;
 }
@@ -53,8 +54,11 @@ using Counts = std::map<std::string, int>;
 TEST(GedcomImportAccounting, TheLinesUnderLinksEventsAndTheSexAreKeptOrListed) {
   const std::string text = DataFile("silent.ged");
   ASSERT_FALSE(text.empty());
-  const Counts kept = {{"FAM.CHIL._FREL", 1}, {"FAM.MARR.(value)", 1}, {"INDI.BIRT.DATE.TIME", 1},
-                       {"INDI.FAMS.NOTE", 1}, {"INDI.SEX.SOUR", 1}};
+  const Counts kept = {{"FAM.CHIL._FREL", 1},
+                       {"FAM.MARR.(value)", 1},
+                       {"INDI.BIRT.DATE.TIME", 1},
+                       {"INDI.FAMS.NOTE", 1},
+                       {"INDI.SEX.SOUR", 1}};
   for (bool notes : {true, false}) {
     Imported i = Import(text, notes);
     ASSERT_TRUE(i.ok) << i.e.message;
@@ -70,9 +74,9 @@ TEST(GedcomImportAccounting, TheLinesUnderLinksEventsAndTheSexAreKeptOrListed) {
     Counts leftOut = {{"FAM.HUSB._PREF", 1}, {"SOUR", 1}};
     if (notes) {
       EXPECT_EQ(i.r.keptAsNotes, kept);
-      EXPECT_EQ(NoteLines(i.f, 1), (std::vector<std::string>{"Sex source: x", "Birth time: 10:00",
-                                                             "Family note: note on the spouse link",
-                                                             "Marriage: Rev. Smith"}));
+      EXPECT_EQ(NoteLines(i.f, 1),
+                (std::vector<std::string>{"Sex source: x", "Birth time: 10:00", "Family note: note on the spouse link",
+                                          "Marriage: Rev. Smith"}));
       EXPECT_EQ(NoteLines(i.f, 2), std::vector<std::string>{"Marriage: Rev. Smith"});
       EXPECT_EQ(NoteLines(i.f, 3), std::vector<std::string>{"Relationship to father: Adopted"});
       EXPECT_EQ(i.r.evidenceNoteLines, 6);
@@ -105,23 +109,26 @@ TEST(GedcomImportAccounting, FamiliesWithoutASpouseKeepWhatTheyCanAndSaySo) {
 
   const std::string more =
       "0 HEAD\n1 CHAR UTF-8\n"
-      "0 @A@ INDI\n1 FAMC @F1@\n1 FAMC @F2@\n"  // lines 3-5
-      "0 @B@ INDI\n0 @H@ INDI\n0 @W@ INDI\n"    // lines 6-8
-      "0 @F1@ FAM\n1 CHIL @A@\n1 CHIL @B@\n"    // lines 9-11: children but no spouse
+      "0 @A@ INDI\n1 FAMC @F1@\n1 FAMC @F2@\n"                      // lines 3-5
+      "0 @B@ INDI\n0 @H@ INDI\n0 @W@ INDI\n"                        // lines 6-8
+      "0 @F1@ FAM\n1 CHIL @A@\n1 CHIL @B@\n"                        // lines 9-11: children but no spouse
       "0 @F2@ FAM\n1 HUSB @H@\n1 WIFE @W@\n1 CHIL @A@\n1 MARR N\n"  // lines 12-16
       "0 TRLR\n";
   i = Import(more);
   ASSERT_TRUE(i.ok) << i.e.message;
   EXPECT_TRUE(i.f.marriages.empty());
   EXPECT_TRUE(Listed(i.r, "line 5: a second parent family @F2@ is left out"));
-  EXPECT_TRUE(Listed(i.r, "line 9: family @F1@ has neither husband nor wife: its 2 children are not kept as brothers "
-                          "and sisters"));
+  EXPECT_TRUE(Listed(i.r,
+                     "line 9: family @F1@ has neither husband nor wife: its 2 children are not kept as brothers "
+                     "and sisters"));
   EXPECT_TRUE(Listed(i.r, "line 16: MARR N: there was no marriage, and none is stored"));
   // A's parents come from F1, the first: no one's come from F2, whose
   // couple then has no tie the family files keep.
   EXPECT_EQ(i.f.persons[0].FatherId, 0);
-  EXPECT_TRUE(Listed(i.r, "line 12: family @F2@: the couple @H@ and @W@ is not kept: it is only a second parent family "
-                          "of its children")) << i.r.changes.back();
+  EXPECT_TRUE(Listed(i.r,
+                     "line 12: family @F2@: the couple @H@ and @W@ is not kept: it is only a second parent family "
+                     "of its children"))
+      << i.r.changes.back();
 }
 
 TEST(GedcomImportAccounting, WhatTheFieldsCannotHoldBecomesReadableNoteLinesOfItsPerson) {
@@ -158,9 +165,16 @@ TEST(GedcomImportAccounting, WhatTheFieldsCannotHoldBecomesReadableNoteLinesOfIt
   EXPECT_EQ(NoteLines(i.f, 1), roe);
   EXPECT_EQ(NoteLines(i.f, 2), family);
   EXPECT_EQ(i.r.evidenceNoteLines, 14);
-  EXPECT_EQ(i.r.keptAsNotes, (Counts{{"FAM.ENGA", 1}, {"FAM.NOTE", 1}, {"INDI.BAPM", 1}, {"INDI.BAPM.SOUR", 1},
-                                     {"INDI.CHR", 1}, {"INDI.DEAT.CAUS", 1}, {"INDI.EVEN", 1}, {"INDI.NAME", 1},
-                                     {"INDI.OCCU", 1}, {"INDI.SOUR", 1}}));
+  EXPECT_EQ(i.r.keptAsNotes, (Counts{{"FAM.ENGA", 1},
+                                     {"FAM.NOTE", 1},
+                                     {"INDI.BAPM", 1},
+                                     {"INDI.BAPM.SOUR", 1},
+                                     {"INDI.CHR", 1},
+                                     {"INDI.DEAT.CAUS", 1},
+                                     {"INDI.EVEN", 1},
+                                     {"INDI.NAME", 1},
+                                     {"INDI.OCCU", 1},
+                                     {"INDI.SOUR", 1}}));
   // A citation with no text is counted, as is what has no words here.
   EXPECT_EQ(i.r.leftOut,
             (Counts{{"INDI.BAPM.SOUR.QUAY", 1}, {"INDI.BIRT.SOUR", 1}, {"INDI.DEAT._XYZ", 1}, {"SOUR", 1}}));
@@ -188,8 +202,9 @@ TEST(GedcomImportAccounting, KeptNotesStopAtTheNoteLimitAndTheRestIsCounted) {
   EXPECT_EQ(i.f.notes.back().LineNumber, 32765);
   EXPECT_EQ(i.r.keptAsNotes, (Counts{{"INDI.BAPM", 5}}));
   EXPECT_EQ(i.r.leftOut, (Counts{{"INDI.BAPM", 3}}));
-  EXPECT_TRUE(Listed(i.r, "a family holds at most 32765 note lines: 3 note lines of what the family files have no "
-                          "field for are not written"));
+  EXPECT_TRUE(Listed(i.r,
+                     "a family holds at most 32765 note lines: 3 note lines of what the family files have no "
+                     "field for are not written"));
 }
 
 TEST(GedcomImportAccounting, SummaryLinesCutLongValuesAndGiveTheirLength) {

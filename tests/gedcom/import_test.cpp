@@ -141,9 +141,9 @@ TEST(GedcomImport, AFileOfAnotherProgramBecomesPersonsMarriagesDivorcesAndNotes)
   // What the fields cannot hold follows the person's notes in the order of
   // the file.
   EXPECT_EQ(NoteLines(f, jb), (std::vector<std::string>{"Birth date as written: ABT 1790", "Baptism: 3 MAR 1790",
-                                                         "Burial date as written: BET 6 NOV 1861 AND 10 NOV 1861",
-                                                         "Jean-Baptiste came from Normandy.", "He farmed at Beauport.",
-                                                         "Source: Parish registers"}));
+                                                        "Burial date as written: BET 6 NOV 1861 AND 10 NOV 1861",
+                                                        "Jean-Baptiste came from Normandy.", "He farmed at Beauport.",
+                                                        "Source: Parish registers"}));
 
   EXPECT_EQ(f.persons[1].Surname, Fit("LUKASIEWICZ", 15));
   EXPECT_EQ(f.persons[1].BirthMonth, 3);
@@ -157,14 +157,15 @@ TEST(GedcomImport, AFileOfAnotherProgramBecomesPersonsMarriagesDivorcesAndNotes)
   EXPECT_EQ(pierre.BirthState, Fit("Qu\x82" "bec", 10));
   // The blank before the CONC and the leading blanks of a CONT line stay.
   EXPECT_EQ(NoteLines(f, pierre),
-            (std::vector<std::string>{"Birth place as written: Trois-Rivi\x8Ares, Saint-Maurice, Qu\x82" "bec, Canada",
+            (std::vector<std::string>{"Birth place as written: Trois-Rivi\x8Ares, Saint-Maurice, Qu\x82"
+                                      "bec, Canada",
                                       "Pierre kept a diary in which he wrote of the winters of 1840 and of the",
                                       "great flood.", "   He signed it \"P. L.\" @ home", "", "Last line.",
                                       "Divorce date as written: AFT 1860"}));
 
   EXPECT_EQ(f.persons[3].Surname, "WOLFESCHLEGELST");
-  EXPECT_EQ(NoteLines(f, f.persons[3]),
-            (std::vector<std::string>{"Name as written: Sophie Wolfeschlegelsteinhausen", "Divorce date as written: AFT 1860"}));
+  EXPECT_EQ(NoteLines(f, f.persons[3]), (std::vector<std::string>{"Name as written: Sophie Wolfeschlegelsteinhausen",
+                                                                  "Divorce date as written: AFT 1860"}));
   EXPECT_EQ(f.persons[4].GivenNames, Fit("\x90lise", 15));
   EXPECT_EQ(f.persons[4].BirthMonth, 2);
   EXPECT_EQ(f.persons[4].BirthDay, 29);

@@ -120,7 +120,8 @@ FamilyRecords RandomFamily(std::mt19937& rng, int persons) {
     if (f.persons[static_cast<size_t>(m.WifeId - 1)].Surname == std::string(15, ' ')) m.WifeId = 0;
     // A marriage of nobody is not imported: it has no spouse to keep it.
     for (int id = 1; m.HusbandId == 0 && m.WifeId == 0 && id <= persons; ++id)
-      if (f.persons[static_cast<size_t>(id - 1)].Surname != std::string(15, ' ')) m.HusbandId = static_cast<int16_t>(id);
+      if (f.persons[static_cast<size_t>(id - 1)].Surname != std::string(15, ' '))
+        m.HusbandId = static_cast<int16_t>(id);
     m.MarriageMonth = RandomDatePart(rng, 1, 12), m.MarriageYear = RandomDatePart(rng, 1600, 2020);
     RandomPlace(rng, m.MarriageCity, m.MarriageCounty, m.MarriageState);
     if (rng() % 4 == 0) {
