@@ -924,16 +924,10 @@ class Importer {
     }
   }
 
-  // Text of at most 73 characters as a note line, blank-padded.
-  static std::string NoteLine(std::string_view text) {
-    std::string line(kNoteWidth, ' ');
-    line.replace(0, text.size(), text);
-    return line;
-  }
-
-  // Appends the note lines of n, each of 73 characters: longer lines are
-  // wrapped at a blank.
-  void WrapNote(const Note& n, std::vector<std::string>& lines) {
+  // Appends the note lines of n, of at most 73 characters each: longer
+  // lines are wrapped at a blank. Only their text is filled in.
+  void WrapNote(const Note& n, std::vector<NoteRecord>& lines) {
+    const auto line = [&](std::string_view text) { lines.emplace_back().NoteText.replace(0, text.size(), text); };
     size_t pos = 0;
     for (;;) {
       size_t nl = n.text.find('\n', pos);
@@ -947,10 +941,10 @@ class Importer {
       while (s.size() > kNoteWidth) {
         size_t cut = s.rfind(' ', kNoteWidth);
         if (cut == std::string_view::npos || cut == 0) cut = kNoteWidth;
-        lines.push_back(NoteLine(s.substr(0, cut)));
+        line(s.substr(0, cut));
         s.remove_prefix(std::min(s.size(), cut + (s[cut] == ' ' ? 1 : 0)));
       }
-      lines.push_back(NoteLine(s));
+      line(s);
       if (nl == std::string::npos) break;
       pos = nl + 1;
     }
@@ -967,7 +961,7 @@ class Importer {
       int owner;
       size_t end;  // in lines, after those of the notes before it
     };
-    std::vector<std::string> lines;
+    std::vector<NoteRecord> lines;
     std::vector<Wrapped> wrapped;
     size_t own = 0;
     for (size_t id = 1; id < byId.size(); ++id) {
@@ -982,6 +976,7 @@ class Importer {
     if (own > static_cast<size_t>(kMaxRecords))
       return TooMany("the notes of the file make more than " + std::to_string(kMaxRecords) + " note lines");
     size_t room = static_cast<size_t>(kMaxRecords) - own;
+    f_.notes.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRecords)));
     int notWritten = 0;
     size_t at = 0;  // in lines
     for (const Wrapped& w : wrapped) {
@@ -1008,11 +1003,9 @@ class Importer {
   }
 
   // Appends a line at the end of the notes of person `id`.
-  void AppendNoteLine(int id, std::string&& text) {
+  void AppendNoteLine(int id, NoteRecord&& note) {
     PersonRecord& r = f_.persons[static_cast<size_t>(id - 1)];
-    NoteRecord note;
     note.OwnerId = static_cast<int16_t>(id);
-    note.NoteText = std::move(text);
     const int at = static_cast<int>(f_.notes.size()) + 1;
     if (r.FirstNote == 0) {
       r.FirstNote = static_cast<int16_t>(at);
