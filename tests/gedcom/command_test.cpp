@@ -350,7 +350,7 @@ TEST(GedcomCommand, TheHelpOfTheProgramNamesBothCommands) {
   for (int ch; (ch = std::fgetc(p)) != EOF;) text += static_cast<char>(ch);
   EXPECT_EQ(::pclose(p), 0);
   EXPECT_NE(text.find("kithly export NAME [FILE]"), std::string::npos);
-  EXPECT_NE(text.find("kithly import FILE NAME [--replace]"), std::string::npos);
+  EXPECT_NE(text.find("kithly import FILE NAME [--replace] [--no-notes]"), std::string::npos);
 }
 
 }  // namespace

@@ -90,6 +90,41 @@ TEST(GedcomImportAccounting, TheLinesUnderLinksEventsAndTheSexAreKeptOrListed) {
   }
 }
 
+// A relationship other than the natural one is said once for the parent
+// the family has, and kept as a note line of the child.
+TEST(GedcomImportAccounting, AChildsRelationshipToItsParentsIsSaidAndKept) {
+  struct Case {
+    const char* famc;  // under the child's FAMC, from line 6
+    const char* chil;  // under the family's CHIL, from line 12 with a wife and no line under the FAMC
+    const char* wife;  // the WIFE line of the family, or ""
+    std::vector<std::string> changes, notes;
+  };
+  const Case cases[] = {
+      {"2 PEDI adopted\n", "", "1 WIFE @M@\n",
+       {"line 6: PEDI \"adopted\": the child is stored as the parents' natural child"},
+       {"Relationship to parents: adopted"}},
+      {"", "2 _FREL Foster\n2 _MREL Natural\n", "1 WIFE @M@\n",
+       {"line 12: _FREL \"Foster\": the child is stored as the father's natural child"},
+       {"Relationship to father: Foster"}},
+      // Without a wife, no link to a mother is stored as natural; the
+      // evidence stays with the child.
+      {"", "2 _MREL Step\n", "", {}, {"Relationship to mother: Step"}},
+      {"2 PEDI birth\n", "2 _FREL Biological\n2 NOTE raised by an aunt\n", "1 WIFE @M@\n", {},
+       {"Parents' family note: raised by an aunt"}},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("0 HEAD\n1 CHAR UTF-8\n0 @C@ INDI\n1 NAME Kid /Doe/\n1 FAMC @F@\n") + c.famc +
+                             "0 @D@ INDI\n0 @M@ INDI\n0 @F@ FAM\n1 HUSB @D@\n" + c.wife + "1 CHIL @C@\n" + c.chil +
+                             "0 TRLR\n";
+    Imported i = Import(text);
+    ASSERT_TRUE(i.ok) << i.e.message;
+    EXPECT_EQ(i.f.persons[0].FatherId, 2) << text;
+    EXPECT_EQ(i.r.changes, c.changes) << text;
+    EXPECT_EQ(NoteLines(i.f, 1), c.notes) << text;
+    EXPECT_TRUE(i.r.leftOut.empty()) << text;
+  }
+}
+
 TEST(GedcomImportAccounting, FamiliesWithoutASpouseKeepWhatTheyCanAndSaySo) {
   Imported i = Import(DataFile("fam.ged"));
   ASSERT_TRUE(i.ok) << i.e.message;
