@@ -1,6 +1,7 @@
 #include "gedcom/import.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <unordered_map>
 
 #include "gedcom/dates.h"
@@ -53,6 +54,16 @@ std::string Shown(std::string_view utf8, bool quoted = true) {
   size_t chars = 0;
   for (char c : utf8) chars += (static_cast<uint8_t>(c) & 0xC0) != 0x80;
   return q + std::string(utf8.substr(0, cut)) + "..." + q + " (" + std::to_string(chars) + " characters)";
+}
+
+// The parts one after the other, in one allocation.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  size_t size = 0;
+  for (std::string_view p : parts) size += p.size();
+  std::string s;
+  s.reserve(size);
+  for (std::string_view p : parts) s += p;
+  return s;
 }
 
 bool IsLetter(std::string_view v, char letter) {
@@ -439,7 +450,7 @@ class Importer {
       LeftOut(path);
       return;
     }
-    Keep(notes, l.number, std::move(path), [&] { return Labelled(label, word) + ": " + std::string(Trim(text)); });
+    Keep(notes, l.number, std::move(path), [&] { return Joined({Labelled(label, word), ": ", Trim(text)}); });
   }
 
   // Whether an event line has a value other than the Y that only says the
@@ -518,8 +529,7 @@ class Importer {
     e.present = true;
     const bool valued = HasText(i);
     if (valued)
-      Keep(notes, L(i).number, Path(path, "(value)"),
-           [&] { return std::string(label) + ": " + std::string(Trim(Text(i, ""))); });
+      Keep(notes, L(i).number, Path(path, "(value)"), [&] { return Joined({label, ": ", Trim(Text(i, ""))}); });
     bool dated = false, placed = false;
     ForEachChild(i, [&](size_t j) {
       const GedcomLine& l = L(j);
@@ -531,13 +541,13 @@ class Importer {
           std::string read = GedcomDate(d.date);
           Change(l.number,
                  "date " + Shown(Trim(l.value)) + " read as " + (read.empty() ? "unknown" : "\"" + read + "\""));
-          Keep(notes, l.number, "",
-               [&] { return std::string(label) + " date as written: " + std::string(Trim(Unescaped(l.value))); });
+          Keep(notes, l.number, "", [&] { return Joined({label, " date as written: ", Trim(Unescaped(l.value))}); });
         }
         ForEachChild(j, [&](size_t k) {
           if (L(k).tag == "TIME" && !Trim(L(k).value).empty()) {
-            Keep(notes, L(k).number, Path(Path(path, "DATE"), "TIME"),
-                 [&] { return std::string(label) + " time: " + std::string(Trim(L(k).value)); });
+            Keep(notes, L(k).number, Path(Path(path, "DATE"), "TIME"), [&] {
+              return Joined({label, " time: ", Trim(L(k).value)});
+            });
           } else {
             LeftOut(Path(Path(path, "DATE"), L(k).tag));
           }
@@ -545,8 +555,7 @@ class Importer {
       } else if (l.id == Tag::PLAC && !placed) {
         placed = true;
         if (ReadPlace(j, e))
-          Keep(notes, l.number, "",
-               [&] { return std::string(label) + " place as written: " + std::string(Trim(Unescaped(l.value))); });
+          Keep(notes, l.number, "", [&] { return Joined({label, " place as written: ", Trim(Unescaped(l.value))}); });
         LeftOutUnder(j, Path(path, "PLAC"));
       } else if (!valued || (l.id != Tag::CONC && l.id != Tag::CONT)) {
         KeepDetail(j, path, label, notes);
@@ -555,7 +564,7 @@ class Importer {
     bool known = e.date.Known() || e.city != Event{}.city || e.county != Event{}.county || e.state != Event{}.state;
     if (!known && path.starts_with("INDI.")) {
       Change(L(i).number, std::string(L(i).tag) + " without a date or place: the family files keep nothing of it");
-      if (!valued) Keep(notes, L(i).number, "", [&] { return std::string(label) + ": date and place unknown"; });
+      if (!valued) Keep(notes, L(i).number, "", [&] { return Joined({label, ": date and place unknown"}); });
     }
   }
 
@@ -668,7 +677,7 @@ class Importer {
         std::string value(Trim(Unescaped(l.value)));
         (code ? r.Code : r.Status) = Field(value, kOneChar, l.number, code ? "code" : "status", false, &lost);
         if (lost)
-          Keep(p.notes, l.number, "", [&] { return std::string(code ? "Code" : "Status") + " as written: " + value; });
+          Keep(p.notes, l.number, "", [&] { return Joined({code ? "Code" : "Status", " as written: ", value}); });
         LeftOutUnder(j, code ? "INDI._CODE" : "INDI._STAT");
       } else if (std::string_view label = LabelOf(kEventLabels, l.tag); !label.empty()) {
         KeepEvent(j, Path("INDI", l.tag), label, p.notes);
@@ -700,8 +709,7 @@ class Importer {
                                 "line " + std::to_string(l.number) + ": " + std::string(l.tag) + " " + Shown(value) +
                                     ": the child is stored as the " + std::string(parent) +
                                     (father || mother ? "'s" : "'") + " natural child");
-      Keep(link.notes, l.number, Path(path, l.tag),
-           [&] { return "Relationship to " + std::string(parent) + ": " + value; });
+      Keep(link.notes, l.number, Path(path, l.tag), [&] { return Joined({"Relationship to ", parent, ": ", value}); });
     });
   }
 
