@@ -463,40 +463,49 @@ class Importer {
   // An event or attribute the family files have no field for, as one note
   // item "<label>: <value>, <date>, <place>", and its details after it.
   void KeepEvent(size_t i, std::string_view path, std::string_view label, std::vector<Note>& notes) {
-    std::string name(label);
-    std::vector<std::string> parts;
+    constexpr size_t kNone = std::string_view::npos;
+    std::string_view name = label;
+    std::string type;  // of an EVEN or FACT, which names it
     const bool valued = HasText(i);
-    if (valued) parts.emplace_back(Trim(Text(i, "")));
-    bool dated = false, placed = false;
+    size_t date = kNone, time = kNone, place = kNone;
     std::vector<size_t> details;
     ForEachChild(i, [&](size_t j) {
       const GedcomLine& l = L(j);
-      if (l.id == Tag::DATE && !dated && !Trim(l.value).empty()) {
-        dated = true;
-        std::string date(Trim(Unescaped(l.value)));
+      if (l.id == Tag::DATE && date == kNone && !Trim(l.value).empty()) {
+        date = j;
         ForEachChild(j, [&](size_t k) {
-          if (L(k).tag == "TIME" && !Trim(L(k).value).empty()) {
-            date += ' ';
-            date += Trim(L(k).value);
+          if (L(k).tag == "TIME" && time == kNone && !Trim(L(k).value).empty()) {
+            time = k;
           } else {
             LeftOut(Path(Path(path, "DATE"), L(k).tag));
           }
         });
-        parts.push_back(std::move(date));
-      } else if (l.id == Tag::PLAC && !placed && !Trim(l.value).empty()) {
-        placed = true;
-        parts.emplace_back(Trim(Unescaped(l.value)));
-        LeftOutUnder(j, Path(path, "PLAC"));
+      } else if (l.id == Tag::PLAC && place == kNone && !Trim(l.value).empty()) {
+        place = j;
+        if (end_[j] > j + 1) LeftOutUnder(j, Path(path, "PLAC"));
       } else if (l.tag == "TYPE" && (L(i).tag == "EVEN" || L(i).tag == "FACT") && !Trim(l.value).empty()) {
-        name = Trim(Unescaped(l.value));
+        type = Trim(Unescaped(l.value));
+        name = type;
       } else if (!valued || (l.id != Tag::CONC && l.id != Tag::CONT)) {
         details.push_back(j);
       }
     });
-    std::string text = name + ":";
-    for (size_t k = 0; k < parts.size(); ++k) text += (k ? ", " : " ") + parts[k];
-    if (parts.empty()) text += " date and place unknown";
-    Keep(notes, L(i).number, std::string(path), [&] { return std::move(text); });
+    Keep(notes, L(i).number, std::string(path), [&] {
+      std::string text(name);
+      text += ':';
+      bool first = true;
+      const auto part = [&](std::string_view p) {
+        text += first ? " " : ", ";
+        text += p;
+        first = false;
+      };
+      if (valued) part(Trim(Text(i, "")));
+      if (date != kNone) part(Trim(Unescaped(L(date).value)));
+      if (time != kNone) (text += ' ') += Trim(L(time).value);
+      if (place != kNone) part(Trim(Unescaped(L(place).value)));
+      if (first) text += " date and place unknown";
+      return text;
+    });
     for (size_t j : details) KeepDetail(j, path, name, notes);
   }
 
@@ -556,7 +565,7 @@ class Importer {
         placed = true;
         if (ReadPlace(j, e))
           Keep(notes, l.number, "", [&] { return Joined({label, " place as written: ", Trim(Unescaped(l.value))}); });
-        LeftOutUnder(j, Path(path, "PLAC"));
+        if (end_[j] > j + 1) LeftOutUnder(j, Path(path, "PLAC"));
       } else if (!valued || (l.id != Tag::CONC && l.id != Tag::CONT)) {
         KeepDetail(j, path, label, notes);
       }
@@ -969,8 +978,12 @@ class Importer {
       int owner;
       size_t end;  // in lines, after those of the notes before it
     };
+    size_t items = 0;
+    for (const Person& p : persons_) items += p.notes.size();
     std::vector<NoteRecord> lines;
     std::vector<Wrapped> wrapped;
+    lines.reserve(items);
+    wrapped.reserve(items);
     size_t own = 0;
     for (size_t id = 1; id < byId.size(); ++id) {
       if (!byId[id]) continue;
