@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "gedcom/export.h"
@@ -254,6 +256,75 @@ TEST(GedcomImportAccounting, SummaryLinesCutLongValuesAndGiveTheirLength) {
   EXPECT_TRUE(Listed(i.r, "line 8: FAMC @" + huge.substr(0, 59) + "... (100002 characters) names no family: left out"));
   EXPECT_EQ(i.r.leftOut.begin()->first, "INDI._" + huge.substr(0, 59) + "... (100001 characters)");
   for (const std::string& c : i.r.changes) EXPECT_LT(c.size(), 200u) << c.substr(0, 200);
+}
+
+
+// Random files of the tags the import acts on: with or without the note
+// lines, the same changes are listed and every line kept as a note line is
+// otherwise counted as left out; the note lines form well-linked chains.
+std::string RandomGedcom(std::mt19937& rng) {
+  const std::vector<std::vector<const char*>> tags = {
+      {"NAME", "SEX", "BIRT", "DEAT", "BURI", "MARR", "DIV", "BAPM", "OCCU", "EVEN", "SOUR", "NOTE", "FAMC", "FAMS",
+       "HUSB", "WIFE", "CHIL", "_XYZ"},
+      {"DATE", "PLAC", "SOUR", "NOTE", "TYPE", "CAUS", "PEDI", "_FREL", "_MREL", "_PREF", "CONC", "CONT", "_XYZ"},
+      {"TIME", "PAGE", "CONC", "CONT", "_XYZ"},
+  };
+  const char* values[] = {"", "Y", "N", "ABT 1850", "12 MAR 1850", "Saint-Sulpice, Paris, Seine, France",
+                          "Lyon", "Adopted", "natural", "Maximilian Alexander /Wolfeschlegelsteinhausen/",
+                          "farmer", "10:00", "@S1@", "@N1@", "@X9@"};
+  const char* pointers[] = {"@I1@", "@I2@", "@I3@", "@F1@", "@F2@", "@X9@"};
+  const std::string links = "FAMC FAMS HUSB WIFE CHIL";
+  std::string t = "0 HEAD\n1 CHAR UTF-8\n";
+  const char* records[] = {"@I1@ INDI", "@I2@ INDI", "@I3@ INDI", "@F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@",
+                           "@F2@ FAM",  "@S1@ SOUR\n1 TITL Register", "@N1@ NOTE x"};
+  for (const char* record : records) {
+    t += std::string("0 ") + record + "\n";
+    // Lines may stand under the last line of a record's fixed lines.
+    int level = std::strchr(record, '\n') ? 1 + static_cast<int>(rng() % 2) : 1;
+    for (int n = static_cast<int>(rng() % 14); n > 0; --n) {
+      const auto& choice = tags[static_cast<size_t>(level - 1)];
+      const std::string tag = choice[rng() % choice.size()];
+      const bool link = links.find(tag) != std::string::npos;
+      const char* v = link ? pointers[rng() % std::size(pointers)] : values[rng() % std::size(values)];
+      t += std::to_string(level) + " " + tag + (*v ? " " : "") + v + "\n";
+      level = 1 + static_cast<int>(rng() % static_cast<unsigned>(std::min(level + 1, 3)));
+    }
+  }
+  return t + "0 TRLR\n";
+}
+
+TEST(GedcomImportAccounting, WithOrWithoutNotesEveryKeptLineIsCountedOnce) {
+  std::mt19937 rng(20);
+  for (int round = 0; round < 400; ++round) {
+    const std::string text = RandomGedcom(rng);
+    Imported with = Import(text, true), without = Import(text, false);
+    ASSERT_TRUE(with.ok) << with.e.message << "\n" << text;
+    ASSERT_TRUE(without.ok) << without.e.message << "\n" << text;
+    EXPECT_EQ(with.r.changes, without.r.changes) << text;
+    Counts sum = with.r.leftOut;
+    for (const auto& [path, n] : with.r.keptAsNotes) sum[path] += n;
+    EXPECT_EQ(sum, without.r.leftOut) << text;
+    EXPECT_TRUE(without.r.keptAsNotes.empty());
+    EXPECT_EQ(without.r.evidenceNoteLines, 0);
+    EXPECT_EQ(static_cast<int>(with.f.notes.size()),
+              static_cast<int>(without.f.notes.size()) + with.r.evidenceNoteLines) << text;
+    for (const Imported* i : {&with, &without}) {
+      size_t reached = 0;
+      for (const PersonRecord& p : i->f.persons) {
+        int prev = 0, line = 0;
+        for (int n = p.FirstNote; n > 0; n = i->f.notes[static_cast<size_t>(n - 1)].NextNote) {
+          const NoteRecord& r = i->f.notes[static_cast<size_t>(n - 1)];
+          ASSERT_EQ(r.OwnerId, p.Id) << text;
+          ASSERT_EQ(r.PrevNote, prev) << text;
+          ASSERT_EQ(r.LineNumber, ++line) << text;
+          ASSERT_EQ(r.NoteText.size(), 73u) << text;
+          prev = n;
+          ++reached;
+        }
+      }
+      EXPECT_EQ(reached, i->f.notes.size()) << text;
+    }
+  }
 }
 
 }  // namespace
