@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: kithly [--help | --version]\n"
     "       kithly export NAME [FILE]\n"
-    "       kithly import FILE NAME [--replace]\n"
+    "       kithly import FILE NAME [--replace] [--no-notes]\n"
     "       kithly render [--pdf | --text] [--paper a4|letter] [-o FILE] [INPUT]\n"
     "       kithly chart NAME ID [--ancestors N | --descendants N] [--paper a4|letter]\n"
     "                    [-o FILE]\n"
@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "export writes family NAME as GEDCOM 5.5.1 to FILE (NAME.ged; - for\n"
     "standard output). import makes the new family NAME from a GEDCOM file\n"
     "(a plain file, or - for standard input); --replace lets it replace a\n"
-    "family of that name.\n"
+    "family of that name; --no-notes leaves out the note lines that keep\n"
+    "what the family files have no field for.\n"
     "render turns a printer stream (INPUT, else standard input) into a PDF\n"
     "(--pdf, or -o FILE ending in .pdf) or UTF-8 text, to FILE or standard\n"
     "output; FILE may hold strftime fields, and a taken name gets -2, -3, ...\n"

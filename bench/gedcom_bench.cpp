@@ -177,34 +177,38 @@ BENCHMARK(BM_ExportGeneratedFamily)->Unit(benchmark::kMillisecond);
 
 // Reads the file and writes the new family with both indexes, as the
 // import command does.
-void ImportInto(benchmark::State& state, const std::string& text) {
+void ImportInto(benchmark::State& state, const std::string& text, const gedcom::ImportOptions& options = {}) {
   test::TempDir dir;
   PosixFileSystem fs(dir.Path());
   AbortingErrorSink errors;
-  int persons = 0;
+  int persons = 0, noteLines = 0;
   for (auto _ : state) {
     FamilyRecords f;
     gedcom::ImportReport report;
     gedcom::GedcomError error;
-    if (!gedcom::ImportGedcom(text, f, report, error)) {
+    if (!gedcom::ImportGedcom(text, f, report, error, options)) {
       state.SkipWithError(error.message.c_str());
       return;
     }
     bool cut = false;
     SaveFamily(fs, errors, dir.Path(), "IMPORTED", "IMPORTED", f, cut);
     persons = report.persons;
+    noteLines = report.noteLines;
   }
   state.counters["file_bytes"] = static_cast<double>(text.size());
   state.counters["persons"] = persons;
+  state.counters["note_lines"] = noteLines;
 }
 
 void BM_ImportExportedGeneratedFamily(benchmark::State& state) { ImportInto(state, ExportedGeneratedFamily()); }
 BENCHMARK(BM_ImportExportedGeneratedFamily)->Unit(benchmark::kMillisecond);
 
-void BM_ImportRealWorldLikeFile(benchmark::State& state) {
+const std::string& RealWorldLikeText() {
   static const std::string text = RealWorldLikeFile(2000, 800);
-  ImportInto(state, text);
+  return text;
 }
+
+void BM_ImportRealWorldLikeFile(benchmark::State& state) { ImportInto(state, RealWorldLikeText()); }
 BENCHMARK(BM_ImportRealWorldLikeFile)->Unit(benchmark::kMillisecond);
 
 void BM_ImportRealWorldLikeFileInAnsel(benchmark::State& state) {
@@ -218,6 +222,15 @@ void BM_ImportRealWorldLikeFileInUtf16(benchmark::State& state) {
   ImportInto(state, text);
 }
 BENCHMARK(BM_ImportRealWorldLikeFileInUtf16)->Unit(benchmark::kMillisecond);
+
+// The same without the note lines that keep what the family files have no
+// field for (import --no-notes).
+void BM_ImportRealWorldLikeFileWithoutEvidenceNotes(benchmark::State& state) {
+  gedcom::ImportOptions options;
+  options.evidenceNotes = false;
+  ImportInto(state, RealWorldLikeText(), options);
+}
+BENCHMARK(BM_ImportRealWorldLikeFileWithoutEvidenceNotes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kithly::bench

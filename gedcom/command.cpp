@@ -16,7 +16,8 @@
 namespace kithly::gedcom {
 namespace {
 
-constexpr std::string_view kExport = "export", kImport = "import", kReplace = "--replace", kStandardFile = "-";
+constexpr std::string_view kExport = "export", kImport = "import", kReplace = "--replace", kNoNotes = "--no-notes",
+                           kStandardFile = "-";
 constexpr size_t kTitleWidth = FamilyNameRecord::Length;
 
 // A file error ends the import: the temporary files are removed and the
@@ -175,11 +176,18 @@ void PrintImportReport(const CommandContext& ctx, const std::string& file, const
     std::fprintf(out, "Changed to fit the family files (%zu):\n", r.changes.size());
     for (const std::string& c : r.changes) std::fprintf(out, "  %s\n", c.c_str());
   }
+  if (!r.keptAsNotes.empty()) {
+    std::fputs("Kept as note lines of their persons, as the family files have no field for them (lines by tag):\n",
+               out);
+    for (const auto& [tag, n] : r.keptAsNotes) std::fprintf(out, "  %s %d\n", tag.c_str(), n);
+  }
   if (!r.leftOut.empty()) {
     std::fputs("Left out, as the family files have no place for them (lines by tag):\n", out);
     for (const auto& [tag, n] : r.leftOut) std::fprintf(out, "  %s %d\n", tag.c_str(), n);
   }
   PrintCount(out, r.transliterated, "characters written as their plain letters");
+  PrintCount(out, r.evidenceNoteLines, "note lines added to keep what the family files have no field for");
+  PrintCount(out, r.surnamesCapitalized, "surnames put in capitals, as the entry screen stores them");
   if (childIndexCut) std::fputs("  The children index is full: 65535 entries kept.\n", out);
 }
 
@@ -210,7 +218,8 @@ bool ReadGedcomFile(const CommandContext& ctx, FileSystem& fs, const std::string
   return e == 0;
 }
 
-int Import(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args, bool replace) {
+int Import(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args, bool replace,
+           const ImportOptions& options) {
   if (args.size() != 2) return WrongCommandLine(ctx, "import takes a GEDCOM file and a family name");
   const std::string file = args[0] == kStandardFile ? "standard input" : args[0];
   FamilyName name;
@@ -220,7 +229,7 @@ int Import(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   FamilyRecords family;
   ImportReport report;
   GedcomError error;
-  if (!ImportGedcom(bytes, family, report, error)) {
+  if (!ImportGedcom(bytes, family, report, error, options)) {
     if (error.line > 0) {
       std::fprintf(ctx.err, "kithly: %s: line %d: %s\n", file.c_str(), error.line, error.message.c_str());
     } else {
@@ -259,9 +268,12 @@ bool IsGedcomCommand(const char* arg) { return arg && (arg == kExport || arg == 
 int RunGedcomCommand(const CommandContext& ctx, int argc, char** args) {
   std::vector<std::string> rest;
   bool replace = false;
+  ImportOptions options;
   for (int k = 1; k < argc; ++k) {
     if (args[k] == kReplace) {
       replace = true;
+    } else if (args[k] == kNoNotes) {
+      options.evidenceNotes = false;
     } else {
       rest.emplace_back(args[k]);
     }
@@ -270,9 +282,10 @@ int RunGedcomCommand(const CommandContext& ctx, int argc, char** args) {
   FileSystem& fs = ctx.files ? *ctx.files : posix;
   if (args[0] == kExport) {
     if (replace) return WrongCommandLine(ctx, "--replace is for import");
+    if (!options.evidenceNotes) return WrongCommandLine(ctx, "--no-notes is for import");
     return Export(ctx, fs, rest);
   }
-  return Import(ctx, fs, rest, replace);
+  return Import(ctx, fs, rest, replace, options);
 }
 
 }  // namespace kithly::gedcom

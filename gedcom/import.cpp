@@ -1,6 +1,7 @@
 #include "gedcom/import.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <unordered_map>
 
 #include "gedcom/dates.h"
@@ -12,6 +13,70 @@ namespace {
 
 constexpr size_t kNameWidth = 15, kPlaceWidth = 10, kNoteWidth = 73, kOneChar = 1;
 constexpr int kMaxRecords = MaxRecordsPerFile;
+// Longest value a summary line shows whole, in bytes.
+constexpr size_t kShownValue = 60;
+
+// The words of the note lines that keep events and attributes.
+constexpr std::pair<std::string_view, std::string_view> kEventLabels[] = {
+    {"BIRT", "Birth"}, {"DEAT", "Death"}, {"BURI", "Burial"}, {"MARR", "Marriage"}, {"DIV", "Divorce"},
+    {"BAPM", "Baptism"}, {"CHR", "Christening"}, {"CHRA", "Adult christening"}, {"BLES", "Blessing"},
+    {"BARM", "Bar mitzvah"}, {"BASM", "Bat mitzvah"}, {"CONF", "Confirmation"}, {"FCOM", "First communion"},
+    {"ORDN", "Ordination"}, {"CREM", "Cremation"}, {"ADOP", "Adoption"}, {"NATU", "Naturalization"},
+    {"EMIG", "Emigration"}, {"IMMI", "Immigration"}, {"CENS", "Census"}, {"PROB", "Probate"}, {"WILL", "Will"},
+    {"GRAD", "Graduation"}, {"RETI", "Retirement"}, {"EVEN", "Event"}, {"FACT", "Fact"}, {"RESI", "Residence"},
+    {"OCCU", "Occupation"}, {"EDUC", "Education"}, {"RELI", "Religion"}, {"NATI", "Nationality"},
+    {"CAST", "Caste"}, {"DSCR", "Description"}, {"IDNO", "Identity number"}, {"SSN", "Social security number"},
+    {"NCHI", "Number of children"}, {"NMR", "Number of marriages"}, {"PROP", "Property"}, {"TITL", "Title"},
+    {"ENGA", "Engagement"}, {"MARB", "Marriage banns"}, {"MARC", "Marriage contract"},
+    {"MARL", "Marriage licence"}, {"MARS", "Marriage settlement"}, {"ANUL", "Annulment"},
+    {"DIVF", "Divorce filed"}, {"BAPL", "LDS baptism"}, {"CONL", "LDS confirmation"},
+    {"ENDL", "LDS endowment"}, {"SLGC", "LDS sealing to parents"}, {"SLGS", "LDS sealing to spouse"},
+};
+// The words for the lines under a line that are kept as "<label> <word>: ...".
+constexpr std::pair<std::string_view, std::string_view> kDetailLabels[] = {
+    {"SOUR", "source"}, {"NOTE", "note"}, {"CAUS", "cause"}, {"AGE", "age"}, {"TYPE", "type"}, {"AGNC", "agency"},
+};
+
+template <size_t N>
+std::string_view LabelOf(const std::pair<std::string_view, std::string_view> (&table)[N], std::string_view tag) {
+  for (const auto& [t, label] : table)
+    if (t == tag) return label;
+  return {};
+}
+
+// A value of the file as a summary line shows it; a long one is cut and
+// its length given.
+std::string Shown(std::string_view utf8, bool quoted = true) {
+  const char* q = quoted ? "\"" : "";
+  if (utf8.size() <= kShownValue) return q + std::string(utf8) + q;
+  size_t cut = kShownValue;
+  while (cut > 0 && (static_cast<uint8_t>(utf8[cut]) & 0xC0) == 0x80) --cut;
+  size_t chars = 0;
+  for (char c : utf8) chars += (static_cast<uint8_t>(c) & 0xC0) != 0x80;
+  return q + std::string(utf8.substr(0, cut)) + "..." + q + " (" + std::to_string(chars) + " characters)";
+}
+
+// The parts one after the other, in one allocation.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  size_t size = 0;
+  for (std::string_view p : parts) size += p.size();
+  std::string s;
+  s.reserve(size);
+  for (std::string_view p : parts) s += p;
+  return s;
+}
+
+bool IsLetter(std::string_view v, char letter) {
+  return v.size() == 1 && (v[0] == letter || v[0] == letter - 'A' + 'a');
+}
+
+// Whether a child's relationship to a parent, as _FREL, _MREL and PEDI give
+// it, is the natural one the family files store.
+bool IsNaturalRelation(std::string_view v) {
+  std::string lower;
+  for (char c : v) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return lower.empty() || lower == "natural" || lower == "birth" || lower == "biological";
+}
 
 std::string Unescaped(std::string_view v) {
   std::string s;
@@ -47,6 +112,10 @@ struct Event {
 struct Note {
   int line = 0;
   std::string text;
+  // Kept of what the family files have no field for: written only when
+  // such notes are wanted, counted under `path` (when not empty).
+  bool evidence = false;
+  std::string path;
 };
 
 struct Person {
@@ -57,17 +126,30 @@ struct Person {
   std::vector<Note> notes;
 };
 
+// What the lines under a child's link say: it belongs to the child only
+// when the family becomes the child's parents.
+struct ChildLink {
+  int child = 0;  // person index
+  std::vector<Note> notes;
+  // What the summary says of a relationship to the father ('F'), the
+  // mother ('M') or both ('P'), when the family has that parent.
+  std::vector<std::pair<char, std::string>> changes;
+};
+
 struct Family {
   size_t first = 0;
   int husband = 0, wife = 0;
+  int husbandAt = -1, wifeAt = -1;  // person index
   std::vector<std::pair<int, int>> children;  // person index, line number
   bool married = false, divorced = false;
   Event marriage, divorce;
+  std::vector<Note> evidence;  // for both spouses
+  std::vector<ChildLink> childLinks;
 };
 
 class Importer {
  public:
-  Importer(FamilyRecords& f, ImportReport& r, GedcomError& e) : f_(f), r_(r), e_(e) {}
+  Importer(FamilyRecords& f, ImportReport& r, GedcomError& e, const ImportOptions& o) : f_(f), r_(r), e_(e), o_(o) {}
 
   bool Run(std::string_view bytes) {
     if (!SplitGedcomLines(bytes, g_, e_)) return false;
@@ -79,6 +161,7 @@ class Importer {
     for (Person& p : persons_) ReadPerson(p);
     for (Family& fam : families_) ReadFamily(fam);
     AssignParents();
+    GiveFamilyEvidence();
     BreakAncestorLoops();
     MakeDeaths();
     if (!MakeNotes()) return false;
@@ -105,8 +188,12 @@ class Importer {
   static std::string Path(std::string_view parent, std::string_view tag) {
     std::string p(parent);
     p += '.';
-    p += tag;
+    p += tag.size() <= kShownValue ? std::string(tag) : Shown(tag, false);
     return p;
+  }
+  // Counts everything under line i by its tag path.
+  void LeftOutUnder(size_t i, std::string_view path) {
+    ForEachChild(i, [&](size_t j) { LeftOut(Path(path, L(j).tag)); });
   }
 
   // end_[i]: the first line after line i and everything under it.
@@ -139,7 +226,8 @@ class Importer {
       const GedcomLine& l = L(i);
       if (!l.xref.empty()) {
         if (!records_.Insert(l.xref, i)) {
-          Change(l.number, "@" + std::string(l.xref) + "@ names a second record: links go to the first");
+          Change(l.number,
+                 Shown("@" + std::string(l.xref) + "@", false) + " names a second record: links go to the first");
           continue;
         }
       }
@@ -150,7 +238,7 @@ class Importer {
       } else if (l.id == Tag::NOTE) {
         if (!l.xref.empty()) noteUse_.emplace(l.xref, false);
       } else if (l.id != Tag::HEAD && l.id != Tag::TRLR && l.id != Tag::SUBM && l.id != Tag::SUBN) {
-        LeftOut(std::string(l.tag));
+        LeftOut(Path("", l.tag).substr(1));
       }
     }
     personAt_.assign(g_.lines.size(), -1);
@@ -232,27 +320,38 @@ class Importer {
   int Pointed(size_t j, const std::vector<int>& at, const char* what) {
     size_t t = Target(L(j).value);
     if (t != std::string_view::npos && at[t] >= 0) return at[t];
-    Change(L(j).number, std::string(L(j).tag) + " " + std::string(Trim(L(j).value)) + " names no " + what + ": left out");
+    Change(L(j).number,
+           Shown(L(j).tag, false) + " " + Shown(Trim(L(j).value), false) + " names no " + what + ": left out");
     return -1;
   }
   int PersonPointer(size_t j) { return Pointed(j, personAt_, "person"); }
   int FamilyPointer(size_t j) { return Pointed(j, familyAt_, "family"); }
 
-  // Code page 437 text for a field of `width`, with what did not fit listed.
-  std::string Field(std::string_view utf8, size_t width, int line, std::string_view what, bool upper = false) {
+  // Code page 437 text for a field of `width`, with what did not fit listed;
+  // `lost` is set when a character or a part of the text is not kept.
+  std::string Field(std::string_view utf8, size_t width, int line, std::string_view what, bool upper = false,
+                    bool* lost = nullptr) {
     Cp437Result c = Utf8ToCp437(utf8);
     r_.transliterated += c.transliterated;
-    const auto quoted = [&] { return std::string(what) + " \"" + std::string(utf8) + "\""; };
-    if (!c.missing.empty()) Change(line, quoted() + ": code page 437 has no " + c.missing + ", written as ?");
-    if (upper) c.text = UpperSurname(std::move(c.text));
-    if (c.text.size() > width) {
+    const auto quoted = [&] { return std::string(what) + " " + Shown(utf8); };
+    if (!c.missing.empty())
+      Change(line, quoted() + ": code page 437 has no " + Shown(c.missing, false) + ", written as ?");
+    if (upper) {
+      std::string capitals = UpperSurname(c.text);
+      r_.surnamesCapitalized += capitals != c.text;
+      c.text = std::move(capitals);
+    }
+    bool cut = c.text.size() > width;
+    if (cut) {
       c.text.resize(width);
       Change(line, quoted() + " cut to \"" + AsUtf8(c.text) + "\"");
     }
+    if (lost && (cut || !c.missing.empty())) *lost = true;
     return Fit(c.text, width);
   }
 
-  // The text of a line with its CONC and CONT lines.
+  // The text of a line with its CONC and CONT lines; other lines under it
+  // are counted under `path`, or not at all when it is empty.
   std::string Text(size_t i, std::string_view path) {
     std::string t = Unescaped(L(i).value);
     ForEachChild(i, [&](size_t j) {
@@ -261,32 +360,186 @@ class Importer {
       } else if (L(j).id == Tag::CONT) {
         t += '\n';
         t += Unescaped(L(j).value);
-      } else {
+      } else if (!path.empty()) {
         LeftOut(Path(path, L(j).tag));
       }
     });
     return t;
   }
 
-  void ReadPlace(size_t j, Event& e) {
+  // A note item of the text `make` gives, when such notes are wanted; else
+  // it is counted as left out. Its line breaks become blanks.
+  template <class MakeText>
+  void Keep(std::vector<Note>& notes, int line, std::string path, MakeText&& make) {
+    if (!o_.evidenceNotes) {
+      if (!path.empty()) LeftOut(path);
+      return;
+    }
+    std::string text = make();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    notes.push_back({line, std::move(text), true, std::move(path)});
+  }
+  static std::string Labelled(std::string_view label, std::string_view word) {
+    std::string s(label);
+    if (s.empty()) {
+      s = word;
+      if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    } else if (!word.empty()) {
+      s += ' ';
+      s += word;
+    }
+    return s;
+  }
+
+  // The text of the SOUR line j: the title of the source it names, or its
+  // own text, and the PAGE under it; false when it names no source.
+  bool Citation(size_t j, std::string_view path, std::string& text) {
+    std::string_view v = Trim(L(j).value);
+    const bool pointer = v.size() >= 3 && v.front() == '@' && v.back() == '@';
+    if (pointer) {
+      size_t t = Target(v);
+      if (t == std::string_view::npos || L(t).tag != "SOUR") {
+        Change(L(j).number, "SOUR " + Shown(v, false) + " names no source: left out");
+        LeftOutUnder(j, path);
+        return false;
+      }
+      std::string abbr;
+      ForEachChild(t, [&](size_t k) {
+        if (L(k).tag == "TITL" && text.empty()) text = Trim(Text(k, ""));
+        if (L(k).tag == "ABBR" && abbr.empty()) abbr = Trim(Text(k, ""));
+      });
+      if (text.empty()) text = abbr.empty() ? "source " + std::string(v) : abbr;
+    } else {
+      text = Unescaped(v);
+    }
+    ForEachChild(j, [&](size_t k) {
+      const GedcomLine& l = L(k);
+      if (!pointer && (l.id == Tag::CONC || l.id == Tag::CONT)) {
+        if (l.id == Tag::CONT) text += ' ';
+        text += Unescaped(l.value);
+      } else if (l.tag == "PAGE" && !Trim(l.value).empty()) {
+        text += ", ";
+        text += Trim(Text(k, Path(path, "PAGE")));
+      } else {
+        LeftOut(Path(path, l.tag));
+      }
+    });
+    return true;
+  }
+
+  // A line under a person's, a family's or an event's line: a citation, a
+  // note or a detail kept as the note item "<label> <word>: <text>";
+  // anything else is counted under its path.
+  void KeepDetail(size_t j, std::string_view parent, std::string_view label, std::vector<Note>& notes) {
+    const GedcomLine& l = L(j);
+    std::string path = Path(parent, l.tag);
+    std::string_view word = LabelOf(kDetailLabels, l.tag);
+    if (word.empty()) {
+      LeftOut(path);
+      return;
+    }
+    std::string text;
+    if (l.id == Tag::NOTE) {
+      int line = 0;
+      if (!NoteText(j, path, text, line)) return;
+    } else if (l.tag == "SOUR") {
+      if (!Citation(j, path, text)) return;
+    } else {
+      text = Text(j, path);
+    }
+    if (Trim(text).empty()) {
+      LeftOut(path);
+      return;
+    }
+    Keep(notes, l.number, std::move(path), [&] { return Joined({Labelled(label, word), ": ", Trim(text)}); });
+  }
+
+  // Whether an event line has a value other than the Y that only says the
+  // event took place.
+  bool HasText(size_t i) const {
+    std::string_view v = Trim(L(i).value);
+    return !v.empty() && !IsLetter(v, 'Y');
+  }
+
+  // An event or attribute the family files have no field for, as one note
+  // item "<label>: <value>, <date>, <place>", and its details after it.
+  void KeepEvent(size_t i, std::string_view path, std::string_view label, std::vector<Note>& notes) {
+    constexpr size_t kNone = std::string_view::npos;
+    std::string_view name = label;
+    std::string type;  // of an EVEN or FACT, which names it
+    const bool valued = HasText(i);
+    size_t date = kNone, time = kNone, place = kNone;
+    std::vector<size_t> details;
+    ForEachChild(i, [&](size_t j) {
+      const GedcomLine& l = L(j);
+      if (l.id == Tag::DATE && date == kNone && !Trim(l.value).empty()) {
+        date = j;
+        ForEachChild(j, [&](size_t k) {
+          if (L(k).tag == "TIME" && time == kNone && !Trim(L(k).value).empty()) {
+            time = k;
+          } else {
+            LeftOut(Path(Path(path, "DATE"), L(k).tag));
+          }
+        });
+      } else if (l.id == Tag::PLAC && place == kNone && !Trim(l.value).empty()) {
+        place = j;
+        if (end_[j] > j + 1) LeftOutUnder(j, Path(path, "PLAC"));
+      } else if (l.tag == "TYPE" && (L(i).tag == "EVEN" || L(i).tag == "FACT") && !Trim(l.value).empty()) {
+        type = Trim(Unescaped(l.value));
+        name = type;
+      } else if (!valued || (l.id != Tag::CONC && l.id != Tag::CONT)) {
+        details.push_back(j);
+      }
+    });
+    Keep(notes, L(i).number, std::string(path), [&] {
+      std::string text(name);
+      text += ':';
+      bool first = true;
+      const auto part = [&](std::string_view p) {
+        text += first ? " " : ", ";
+        text += p;
+        first = false;
+      };
+      if (valued) part(Trim(Text(i, "")));
+      if (date != kNone) part(Trim(Unescaped(L(date).value)));
+      if (time != kNone) (text += ' ') += Trim(L(time).value);
+      if (place != kNone) part(Trim(Unescaped(L(place).value)));
+      if (first) text += " date and place unknown";
+      return text;
+    });
+    for (size_t j : details) KeepDetail(j, path, name, notes);
+  }
+
+  // Reads the place of line j into e; true when a part of it is not kept.
+  bool ReadPlace(size_t j, Event& e) {
     std::string value = Unescaped(L(j).value);
     std::string_view rest = value;
     std::string* parts[3] = {&e.city, &e.county, &e.state};
+    bool lost = false;
     for (int k = 0; k < 3 && !rest.empty(); ++k) {
       size_t comma = rest.find(',');
-      *parts[k] = Field(Trim(rest.substr(0, comma)), kPlaceWidth, L(j).number, "place part");
+      *parts[k] = Field(Trim(rest.substr(0, comma)), kPlaceWidth, L(j).number, "place part", false, &lost);
       rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
-    if (!Trim(rest).empty())
-      Change(L(j).number, "place \"" + value + "\": the parts after the third are left out");
+    if (!Trim(rest).empty()) {
+      lost = true;
+      Change(L(j).number, "place " + Shown(value) + ": the parts after the third are left out");
+    }
+    return lost;
   }
 
-  void ReadEvent(size_t i, std::string_view path, Event& e) {
+  // A birth, death, burial, marriage or divorce into e; what its fields
+  // cannot hold becomes note items.
+  void ReadEvent(size_t i, std::string_view path, Event& e, std::vector<Note>& notes) {
+    const std::string_view label = LabelOf(kEventLabels, L(i).tag);
     if (e.present) {
-      LeftOut(std::string(path));
+      KeepEvent(i, path, label, notes);
       return;
     }
     e.present = true;
+    const bool valued = HasText(i);
+    if (valued)
+      Keep(notes, L(i).number, Path(path, "(value)"), [&] { return Joined({label, ": ", Trim(Text(i, ""))}); });
     bool dated = false, placed = false;
     ForEachChild(i, [&](size_t j) {
       const GedcomLine& l = L(j);
@@ -296,23 +549,51 @@ class Importer {
         e.date = d.date;
         if (d.reduced) {
           std::string read = GedcomDate(d.date);
-          Change(l.number, "date \"" + std::string(Trim(l.value)) + "\" read as " +
-                               (read.empty() ? "unknown" : "\"" + read + "\""));
+          Change(l.number,
+                 "date " + Shown(Trim(l.value)) + " read as " + (read.empty() ? "unknown" : "\"" + read + "\""));
+          // The export reads this line back into the date: one form for both.
+          Keep(notes, l.number, "", [&] { return DateAsWrittenNote(label, Trim(Unescaped(l.value))); });
         }
+        ForEachChild(j, [&](size_t k) {
+          if (L(k).tag == "TIME" && !Trim(L(k).value).empty()) {
+            Keep(notes, L(k).number, Path(Path(path, "DATE"), "TIME"), [&] {
+              return Joined({label, " time: ", Trim(L(k).value)});
+            });
+          } else {
+            LeftOut(Path(Path(path, "DATE"), L(k).tag));
+          }
+        });
       } else if (l.id == Tag::PLAC && !placed) {
         placed = true;
-        ReadPlace(j, e);
-        ForEachChild(j, [&](size_t k) { LeftOut(Path(std::string(path) + ".PLAC", L(k).tag)); });
-      } else {
-        LeftOut(Path(path, l.tag));
+        if (ReadPlace(j, e))
+          Keep(notes, l.number, "", [&] { return Joined({label, " place as written: ", Trim(Unescaped(l.value))}); });
+        if (end_[j] > j + 1) LeftOutUnder(j, Path(path, "PLAC"));
+      } else if (!valued || (l.id != Tag::CONC && l.id != Tag::CONT)) {
+        KeepDetail(j, path, label, notes);
       }
     });
     bool known = e.date.Known() || e.city != Event{}.city || e.county != Event{}.county || e.state != Event{}.state;
-    if (!known && path.starts_with("INDI."))
+    if (!known && path.starts_with("INDI.")) {
       Change(L(i).number, std::string(L(i).tag) + " without a date or place: the family files keep nothing of it");
+      if (!valued) Keep(notes, L(i).number, "", [&] { return Joined({label, ": date and place unknown"}); });
+    }
   }
 
-  void ReadName(size_t i, Person& p) {
+  // The name of the NAME line i: given names, surname and what stands
+  // after the surname.
+  struct Name {
+    std::string given, surname, suffix;
+    std::string Written() const {
+      std::string s = given;
+      for (const std::string* part : {&surname, &suffix}) {
+        if (part->empty()) continue;
+        if (!s.empty()) s += ' ';
+        s += *part;
+      }
+      return s;
+    }
+  };
+  Name ReadNameParts(size_t i, std::vector<Note>& notes) {
     std::string value = Unescaped(L(i).value);
     std::string given, surname, suffix;
     size_t a = value.find('/');
@@ -328,19 +609,30 @@ class Importer {
       const GedcomLine& l = L(j);
       if (l.id == Tag::GIVN) {
         if (given.empty()) given = Trim(Unescaped(l.value));
+        LeftOutUnder(j, "INDI.NAME.GIVN");
       } else if (l.id == Tag::SURN) {
         if (surname.empty()) surname = Trim(Unescaped(l.value));
+        LeftOutUnder(j, "INDI.NAME.SURN");
       } else {
-        LeftOut(Path("INDI.NAME", l.tag));
+        KeepDetail(j, "INDI.NAME", "Name", notes);
       }
     });
-    if (!suffix.empty()) {
-      Change(L(i).number, "name \"" + value + "\": \"" + suffix + "\" after the surname is put after the given names");
-      given += given.empty() ? suffix : " " + suffix;
+    return {std::move(given), std::move(surname), std::move(suffix)};
+  }
+
+  void ReadName(size_t i, Person& p) {
+    Name n = ReadNameParts(i, p.notes);
+    std::string given = n.given;
+    if (!n.suffix.empty()) {
+      Change(L(i).number, "name " + Shown(Unescaped(L(i).value)) + ": " + Shown(n.suffix) +
+                              " after the surname is put after the given names");
+      given += given.empty() ? n.suffix : " " + n.suffix;
     }
     PersonRecord& r = Rec(p);
-    r.Surname = Field(surname, kNameWidth, L(i).number, "surname", true);
-    r.GivenNames = Field(given, kNameWidth, L(i).number, "given names");
+    bool lost = false;
+    r.Surname = Field(n.surname, kNameWidth, L(i).number, "surname", true, &lost);
+    r.GivenNames = Field(given, kNameWidth, L(i).number, "given names", false, &lost);
+    if (lost) Keep(p.notes, L(i).number, "", [&] { return "Name as written: " + n.Written(); });
   }
 
   void ReadPerson(Person& p) {
@@ -351,7 +643,8 @@ class Importer {
       const Tag tag = l.id;
       if (tag == Tag::NAME) {
         if (named) {
-          LeftOut("INDI.NAME");
+          Name n = ReadNameParts(j, p.notes);
+          Keep(p.notes, l.number, "INDI.NAME", [&] { return "Also named: " + n.Written(); });
         } else {
           named = true;
           ReadName(j, p);
@@ -361,53 +654,103 @@ class Importer {
         if (v == "M" || v == "F" || v == "m" || v == "f") {
           r.Sex = std::string(1, static_cast<char>(v[0] & ~0x20));
         } else if (!v.empty() && v != "U" && v != "u") {
-          Change(l.number, "sex \"" + std::string(v) + "\" is left blank");
+          Change(l.number, "sex " + Shown(v) + " is left blank");
         }
+        ForEachChild(j, [&](size_t k) { KeepDetail(k, "INDI.SEX", "Sex", p.notes); });
       } else if (tag == Tag::BIRT) {
-        ReadEvent(j, "INDI.BIRT", p.birth);
+        ReadEvent(j, "INDI.BIRT", p.birth, p.notes);
       } else if (tag == Tag::DEAT) {
-        ReadEvent(j, "INDI.DEAT", p.death);
+        ReadEvent(j, "INDI.DEAT", p.death, p.notes);
       } else if (tag == Tag::BURI) {
-        ReadEvent(j, "INDI.BURI", p.burial);
+        ReadEvent(j, "INDI.BURI", p.burial, p.notes);
       } else if (tag == Tag::FAMC) {
         int fam = FamilyPointer(j);
         if (fam >= 0 && p.famc < 0) {
           p.famc = fam;
-        } else if (fam >= 0) {
-          Change(l.number, "a second parent family " + std::string(Trim(l.value)) + " is left out");
+          ChildLink link{static_cast<int>(&p - persons_.data()), {}, {}};
+          ReadParentLink(j, "INDI.FAMC", link);
+          if (!link.notes.empty() || !link.changes.empty())
+            families_[static_cast<size_t>(fam)].childLinks.push_back(std::move(link));
+        } else {
+          if (fam >= 0) Change(l.number, "a second parent family " + Shown(Trim(l.value), false) + " is left out");
+          LeftOutUnder(j, "INDI.FAMC");
         }
-        ForEachChild(j, [&](size_t k) { LeftOut(Path("INDI.FAMC", L(k).tag)); });
       } else if (tag == Tag::FAMS) {
         FamilyPointer(j);
+        ForEachChild(j, [&](size_t k) { KeepDetail(k, "INDI.FAMS", "Family", p.notes); });
       } else if (tag == Tag::NOTE) {
         ReadNote(j, p);
       } else if (tag == Tag::REFN) {
         ForEachChild(j, [&](size_t k) { LeftOut(Path("INDI.REFN", L(k).tag)); });
-      } else if (tag == Tag::CODE) {
-        r.Code = Field(Trim(Unescaped(l.value)), kOneChar, l.number, "code");
-      } else if (tag == Tag::STAT) {
-        r.Status = Field(Trim(Unescaped(l.value)), kOneChar, l.number, "status");
+      } else if (tag == Tag::CODE || tag == Tag::STAT) {
+        const bool code = tag == Tag::CODE;
+        bool lost = false;
+        std::string value(Trim(Unescaped(l.value)));
+        (code ? r.Code : r.Status) = Field(value, kOneChar, l.number, code ? "code" : "status", false, &lost);
+        if (lost)
+          Keep(p.notes, l.number, "", [&] { return Joined({code ? "Code" : "Status", " as written: ", value}); });
+        LeftOutUnder(j, code ? "INDI._CODE" : "INDI._STAT");
+      } else if (std::string_view label = LabelOf(kEventLabels, l.tag); !label.empty()) {
+        KeepEvent(j, Path("INDI", l.tag), label, p.notes);
+      } else if (l.tag == "SOUR") {
+        KeepDetail(j, "INDI", "", p.notes);
       } else {
         LeftOut(Path("INDI", l.tag));
       }
     });
   }
 
-  void ReadNote(size_t j, Person& p) {
+  // The lines under the link of a child to the family that is its parents
+  // (INDI.FAMC, FAM.CHIL): a relationship other than the natural one is
+  // said and kept, notes and citations are kept.
+  void ReadParentLink(size_t j, std::string_view path, ChildLink& link) {
+    ForEachChild(j, [&](size_t k) {
+      const GedcomLine& l = L(k);
+      const bool father = l.tag == "_FREL", mother = l.tag == "_MREL";
+      if (!father && !mother && l.tag != "PEDI") {
+        KeepDetail(k, path, "Parents' family", link.notes);
+        return;
+      }
+      std::string value(Trim(Unescaped(l.value)));
+      LeftOutUnder(k, Path(path, l.tag));
+      if (IsNaturalRelation(value)) return;
+      const std::string_view parent = father ? "father" : mother ? "mother" : "parents";
+      const char which = father ? 'F' : mother ? 'M' : 'P';
+      link.changes.emplace_back(which,
+                                "line " + std::to_string(l.number) + ": " + std::string(l.tag) + " " + Shown(value) +
+                                    ": the child is stored as the " + std::string(parent) +
+                                    (father || mother ? "'s" : "'") + " natural child");
+      Keep(link.notes, l.number, Path(path, l.tag), [&] { return Joined({"Relationship to ", parent, ": ", value}); });
+    });
+  }
+
+  // The text of the NOTE line j, or of the note record it names, with
+  // the line it starts on; false when it names no note.
+  bool NoteText(size_t j, std::string_view path, std::string& text, int& line) {
     std::string_view v = Trim(L(j).value);
     if (v.size() < 3 || v.front() != '@' || v.back() != '@') {
-      p.notes.push_back({L(j).number, Text(j, "INDI.NOTE")});
-      return;
+      text = Text(j, path);
+      line = L(j).number;
+      return true;
     }
     size_t t = Target(v);
     if (t == std::string_view::npos || L(t).id != Tag::NOTE) {
-      Change(L(j).number, "NOTE " + std::string(v) + " names no note: left out");
-      return;
+      Change(L(j).number, "NOTE " + Shown(v, false) + " names no note: left out");
+      return false;
     }
     noteUse_[L(t).xref] = true;
-    ForEachChild(j, [&](size_t k) { LeftOut(Path("INDI.NOTE", L(k).tag)); });
-    p.notes.push_back({L(t).number, Text(t, "NOTE")});
+    LeftOutUnder(j, path);
+    text = Text(t, "NOTE");
+    line = L(t).number;
+    return true;
   }
+
+  void ReadNote(size_t j, Person& p) {
+    Note n;
+    if (NoteText(j, "INDI.NOTE", n.text, n.line)) p.notes.push_back(std::move(n));
+  }
+
+  static bool IsNo(std::string_view value) { return IsLetter(Trim(value), 'N'); }
 
   void ReadFamily(Family& fam) {
     bool children = false;
@@ -419,20 +762,42 @@ class Importer {
         int& slot = tag == Tag::HUSB ? fam.husband : fam.wife;
         if (who >= 0 && slot == 0) {
           slot = persons_[static_cast<size_t>(who)].id;
-        } else if (who >= 0) {
-          Change(l.number, "a second " + std::string(tag == Tag::HUSB ? "husband" : "wife") + " " +
-                               std::string(Trim(l.value)) + " is left out");
+          (tag == Tag::HUSB ? fam.husbandAt : fam.wifeAt) = who;
+          ForEachChild(j, [&](size_t k) {
+            KeepDetail(k, tag == Tag::HUSB ? "FAM.HUSB" : "FAM.WIFE", "Family",
+                       persons_[static_cast<size_t>(who)].notes);
+          });
+        } else {
+          if (who >= 0)
+            Change(l.number, "a second " + std::string(tag == Tag::HUSB ? "husband" : "wife") + " " +
+                                 Shown(Trim(l.value), false) + " is left out");
+          LeftOutUnder(j, tag == Tag::HUSB ? "FAM.HUSB" : "FAM.WIFE");
         }
       } else if (tag == Tag::CHIL) {
         int who = PersonPointer(j);
-        if (who >= 0) fam.children.emplace_back(who, l.number);
         children = true;
+        if (who < 0) {
+          LeftOutUnder(j, "FAM.CHIL");
+          return;
+        }
+        fam.children.emplace_back(who, l.number);
+        ChildLink link{who, {}, {}};
+        ReadParentLink(j, "FAM.CHIL", link);
+        if (!link.notes.empty() || !link.changes.empty()) fam.childLinks.push_back(std::move(link));
+      } else if ((tag == Tag::MARR || tag == Tag::DIV) && IsNo(l.value)) {
+        Change(l.number, std::string(l.tag) + " N: there was no " + (tag == Tag::MARR ? "marriage" : "divorce") +
+                             ", and none is stored");
+        LeftOutUnder(j, Path("FAM", l.tag));
       } else if (tag == Tag::MARR) {
-        ReadEvent(j, "FAM.MARR", fam.marriage);
+        ReadEvent(j, "FAM.MARR", fam.marriage, fam.evidence);
         fam.married = true;
       } else if (tag == Tag::DIV) {
-        ReadEvent(j, "FAM.DIV", fam.divorce);
+        ReadEvent(j, "FAM.DIV", fam.divorce, fam.evidence);
         fam.divorced = true;
+      } else if (std::string_view label = LabelOf(kEventLabels, l.tag); !label.empty()) {
+        KeepEvent(j, Path("FAM", l.tag), label, fam.evidence);
+      } else if (tag == Tag::NOTE || l.tag == "SOUR") {
+        KeepDetail(j, "FAM", "Family", fam.evidence);
       } else {
         LeftOut(Path("FAM", l.tag));
       }
@@ -444,7 +809,8 @@ class Importer {
   // Parents come from the first FAMC of a person, else from the first
   // family that names the person as a child.
   void AssignParents() {
-    std::vector<int> childOf(persons_.size(), -1);
+    std::vector<int>& childOf = childOf_;
+    childOf.assign(persons_.size(), -1);
     for (size_t k = 0; k < persons_.size(); ++k) childOf[k] = persons_[k].famc;
     for (size_t fi = 0; fi < families_.size(); ++fi) {
       for (const auto& [who, line] : families_[fi].children) {
@@ -460,6 +826,66 @@ class Importer {
       PersonRecord& r = Rec(persons_[k]);
       r.FatherId = static_cast<int16_t>(fam.husband);
       r.MotherId = static_cast<int16_t>(fam.wife);
+    }
+  }
+
+  std::string XrefOf(size_t line) const { return Shown("@" + std::string(L(line).xref) + "@", false); }
+
+  // A family's evidence goes to both spouses, that of a child's link to the
+  // child whose parents the family is. What the family files keep of no
+  // family is said.
+  void GiveFamilyEvidence() {
+    std::vector<bool> parents(families_.size(), false);
+    for (int fi : childOf_)
+      if (fi >= 0) parents[static_cast<size_t>(fi)] = true;
+    for (size_t fi = 0; fi < families_.size(); ++fi) {
+      Family& fam = families_[fi];
+      const int line = L(fam.first).number;
+      const std::string name = "family " + XrefOf(fam.first);
+      for (ChildLink& link : fam.childLinks) {
+        if (childOf_[static_cast<size_t>(link.child)] != static_cast<int>(fi)) {
+          for (const Note& n : link.notes)
+            if (!n.path.empty()) LeftOut(n.path);
+          continue;
+        }
+        for (auto& [parent, c] : link.changes)
+          if ((parent != 'M' && fam.husbandAt >= 0) || (parent != 'F' && fam.wifeAt >= 0))
+            r_.changes.push_back(std::move(c));
+        auto& notes = persons_[static_cast<size_t>(link.child)].notes;
+        std::move(link.notes.begin(), link.notes.end(), std::back_inserter(notes));
+      }
+      if (fam.husbandAt < 0 && fam.wifeAt < 0) {
+        for (const Note& n : fam.evidence)
+          if (!n.path.empty()) LeftOut(n.path);
+        std::string what;
+        if (fam.married && fam.divorced) {
+          what = "its marriage and divorce are not kept";
+        } else if (fam.married || fam.divorced) {
+          what = fam.married ? "its marriage is not kept" : "its divorce is not kept";
+        }
+        if (fam.children.size() > 1) {
+          if (!what.empty()) what += ", and ";
+          what += "its " + std::to_string(fam.children.size()) + " children are not kept as brothers and sisters";
+        }
+        if (!what.empty()) Change(line, name + " has neither husband nor wife: " + what);
+        continue;
+      }
+      // The husband's copy is counted, the wife's only when she is alone.
+      const bool wifeToo = fam.wifeAt >= 0 && fam.wifeAt != fam.husbandAt;
+      if (fam.husbandAt >= 0) {
+        auto& notes = persons_[static_cast<size_t>(fam.husbandAt)].notes;
+        notes.insert(notes.end(), fam.evidence.begin(), fam.evidence.end());
+      }
+      if (wifeToo) {
+        auto& notes = persons_[static_cast<size_t>(fam.wifeAt)].notes;
+        for (const Note& n : fam.evidence)
+          notes.push_back({n.line, n.text, true, fam.husbandAt >= 0 ? std::string() : n.path});
+      }
+      if (!fam.married && !fam.divorced && !fam.children.empty() && !parents[fi] && fam.husbandAt >= 0 &&
+          fam.wifeAt >= 0)
+        Change(line, name + ": the couple " + XrefOf(persons_[static_cast<size_t>(fam.husbandAt)].first) + " and " +
+                         XrefOf(persons_[static_cast<size_t>(fam.wifeAt)].first) +
+                         " is not kept: it is only a second parent family of its children");
     }
   }
 
@@ -517,55 +943,108 @@ class Importer {
     }
   }
 
-  // Note lines of 73 characters: longer lines are wrapped at a blank.
+  // Appends the note lines of n, of at most 73 characters each: longer
+  // lines are wrapped at a blank. Only their text is filled in.
+  void WrapNote(const Note& n, std::vector<NoteRecord>& lines) {
+    const auto line = [&](std::string_view text) { lines.emplace_back().NoteText.replace(0, text.size(), text); };
+    size_t pos = 0;
+    for (;;) {
+      size_t nl = n.text.find('\n', pos);
+      std::string_view part =
+          std::string_view(n.text).substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+      Cp437Result c = Utf8ToCp437(part);
+      r_.transliterated += c.transliterated;
+      if (!c.missing.empty())
+        Change(n.line, "note: code page 437 has no " + Shown(c.missing, false) + ", written as ?");
+      std::string_view s = c.text;
+      while (s.size() > kNoteWidth) {
+        size_t cut = s.rfind(' ', kNoteWidth);
+        if (cut == std::string_view::npos || cut == 0) cut = kNoteWidth;
+        line(s.substr(0, cut));
+        s.remove_prefix(std::min(s.size(), cut + (s[cut] == ' ' ? 1 : 0)));
+      }
+      line(s);
+      if (nl == std::string::npos) break;
+      pos = nl + 1;
+    }
+  }
+
+  // The notes of the file are written whole, or the import is refused when
+  // they pass the limit; the kept evidence with them as far as the limit
+  // leaves room, the rest counted as left out.
   bool MakeNotes() {
     std::vector<const Person*> byId(f_.persons.size() + 1, nullptr);
     for (const Person& p : persons_) byId[static_cast<size_t>(p.id)] = &p;
-    std::vector<std::string> lines;
+    struct Wrapped {
+      const Note* note;
+      int owner;
+      size_t end;  // in lines, after those of the notes before it
+    };
+    size_t items = 0;
+    for (const Person& p : persons_) items += p.notes.size();
+    std::vector<NoteRecord> lines;
+    std::vector<Wrapped> wrapped;
+    lines.reserve(items);
+    wrapped.reserve(items);
+    size_t own = 0;
     for (size_t id = 1; id < byId.size(); ++id) {
-      if (!byId[id] || byId[id]->notes.empty()) continue;
-      lines.clear();
+      if (!byId[id]) continue;
       for (const Note& n : byId[id]->notes) {
-        size_t pos = 0;
-        for (;;) {
-          size_t nl = n.text.find('\n', pos);
-          std::string_view part = std::string_view(n.text).substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-          Cp437Result c = Utf8ToCp437(part);
-          r_.transliterated += c.transliterated;
-          if (!c.missing.empty()) Change(n.line, "note: code page 437 has no " + c.missing + ", written as ?");
-          std::string_view s = c.text;
-          while (s.size() > kNoteWidth) {
-            size_t cut = s.rfind(' ', kNoteWidth);
-            if (cut == std::string_view::npos || cut == 0) cut = kNoteWidth;
-            lines.emplace_back(s.substr(0, cut));
-            s.remove_prefix(std::min(s.size(), cut + (s[cut] == ' ' ? 1 : 0)));
-          }
-          lines.emplace_back(s);
-          if (nl == std::string::npos) break;
-          pos = nl + 1;
-        }
-      }
-      if (f_.notes.size() + lines.size() > static_cast<size_t>(kMaxRecords))
-        return TooMany("the notes of the file make more than " + std::to_string(kMaxRecords) + " note lines");
-      PersonRecord& r = f_.persons[id - 1];
-      for (size_t k = 0; k < lines.size(); ++k) {
-        NoteRecord note;
-        note.OwnerId = static_cast<int16_t>(id);
-        note.LineNumber = static_cast<int16_t>(k + 1);
-        note.NoteText = Fit(lines[k], kNoteWidth);
-        int at = static_cast<int>(f_.notes.size()) + 1;
-        note.PrevNote = static_cast<int16_t>(k == 0 ? 0 : at - 1);
-        note.NextNote = static_cast<int16_t>(k + 1 == lines.size() ? 0 : at + 1);
-        if (k == 0) r.FirstNote = static_cast<int16_t>(at);
-        f_.notes.push_back(std::move(note));
+        size_t before = lines.size();
+        WrapNote(n, lines);
+        if (!n.evidence) own += lines.size() - before;
+        wrapped.push_back({&n, static_cast<int>(id), lines.size()});
       }
     }
+    if (own > static_cast<size_t>(kMaxRecords))
+      return TooMany("the notes of the file make more than " + std::to_string(kMaxRecords) + " note lines");
+    size_t room = static_cast<size_t>(kMaxRecords) - own;
+    f_.notes.reserve(std::min(lines.size(), static_cast<size_t>(kMaxRecords)));
+    int notWritten = 0;
+    size_t at = 0;  // in lines
+    for (const Wrapped& w : wrapped) {
+      const Note& n = *w.note;
+      const size_t count = w.end - at;
+      if (n.evidence) {
+        if (count > room) {
+          room = 0;
+          notWritten += static_cast<int>(count);
+          if (!n.path.empty()) LeftOut(n.path);
+          at = w.end;
+          continue;
+        }
+        room -= count;
+        r_.evidenceNoteLines += static_cast<int>(count);
+        if (!n.path.empty()) ++r_.keptAsNotes[n.path];
+      }
+      for (; at < w.end; ++at) AppendNoteLine(w.owner, std::move(lines[at]));
+    }
+    if (notWritten > 0)
+      Change(0, "a family holds at most " + std::to_string(kMaxRecords) + " note lines: " + std::to_string(notWritten) +
+                    " note lines of what the family files have no field for are not written");
     return true;
+  }
+
+  // Appends a line at the end of the notes of person `id`.
+  void AppendNoteLine(int id, NoteRecord&& note) {
+    PersonRecord& r = f_.persons[static_cast<size_t>(id - 1)];
+    note.OwnerId = static_cast<int16_t>(id);
+    const int at = static_cast<int>(f_.notes.size()) + 1;
+    if (r.FirstNote == 0) {
+      r.FirstNote = static_cast<int16_t>(at);
+      note.LineNumber = 1;
+    } else {
+      NoteRecord& last = f_.notes.back();
+      last.NextNote = static_cast<int16_t>(at);
+      note.PrevNote = static_cast<int16_t>(at - 1);
+      note.LineNumber = static_cast<int16_t>(last.LineNumber + 1);
+    }
+    f_.notes.push_back(std::move(note));
   }
 
   void MakeMarriages() {
     for (const Family& fam : families_) {
-      if (!fam.married && !fam.divorced) continue;
+      if ((!fam.married && !fam.divorced) || (fam.husband == 0 && fam.wife == 0)) continue;
       MarriageRecord m;
       m.MarriageNumber = static_cast<int16_t>(f_.marriages.size() + 1);
       m.HusbandId = static_cast<int16_t>(fam.husband);
@@ -591,6 +1070,7 @@ class Importer {
   FamilyRecords& f_;
   ImportReport& r_;
   GedcomError& e_;
+  const ImportOptions& o_;
   GedcomLines g_;
   std::vector<size_t> end_;
   XrefIndex records_;  // record line by xref
@@ -598,15 +1078,17 @@ class Importer {
   std::unordered_map<std::string_view, bool> noteUse_;
   std::vector<Person> persons_;
   std::vector<Family> families_;
+  std::vector<int> childOf_;  // family index of each person's parents, -1 for none
 };
 
 }  // namespace
 
-bool ImportGedcom(std::string_view bytes, FamilyRecords& family, ImportReport& report, GedcomError& error) {
+bool ImportGedcom(std::string_view bytes, FamilyRecords& family, ImportReport& report, GedcomError& error,
+                  const ImportOptions& options) {
   family = FamilyRecords{};
   report = ImportReport{};
   error = GedcomError{};
-  return Importer(family, report, error).Run(bytes);
+  return Importer(family, report, error, options).Run(bytes);
 }
 
 }  // namespace kithly::gedcom

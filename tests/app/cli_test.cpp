@@ -121,7 +121,9 @@ TEST_F(CommandLine, AnImportReadsStandardInputUpToItsLimit) {
   dir.Write("in.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
   RunResult r = RunKithly({"import", "-", "SMITH"}, {dir.Path(), dir.File("in.ged")});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "Imported standard input as family SMITH: 1 persons, 0 marriages, 0 divorces, 0 note lines.\n");
+  EXPECT_EQ(r.out,
+            "Imported standard input as family SMITH: 1 persons, 0 marriages, 0 divorces, 0 note lines.\n"
+            "  1 surnames put in capitals, as the entry screen stores them\n");
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(dir.Exists("SMITH.PER"));
 

@@ -82,19 +82,41 @@ TEST(GedcomCommand, ImportMakesTheFamilyAndPrintsWhatDidNotFit) {
   ASSERT_EQ(c.Run({"import", "in.ged", "van dyke"}), 0) << c.err;
   EXPECT_EQ(c.err, "");
   EXPECT_EQ(c.out,
-            "Imported in.ged as family VANDYKE: 3 persons, 1 marriages, 0 divorces, 0 note lines.\n"
+            "Imported in.ged as family VANDYKE: 3 persons, 1 marriages, 0 divorces, 3 note lines.\n"
             "Changed to fit the family files (1):\n"
             "  line 20: date \"ABT 1850\" read as \"1850\"\n"
-            "Left out, as the family files have no place for them (lines by tag):\n"
-            "  INDI.BAPM 1\n");
+            "Kept as note lines of their persons, as the family files have no field for them (lines by tag):\n"
+            "  INDI.BAPM 1\n"
+            "  3 note lines added to keep what the family files have no field for\n"
+            "  3 surnames put in capitals, as the entry screen stores them\n");
   EXPECT_EQ(c.List(), std::vector<std::string>{"VAN DYKE"});
   for (const char* ext : {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG"})
     EXPECT_TRUE(c.dir.Exists(std::string("VANDYKE") + ext)) << ext;
   EXPECT_EQ(c.Files().size(), 13u);  // the ten, the lock, the list and the GEDCOM file: no temporary file is left
 
   ASSERT_EQ(c.Run({"export", "Van Dyke"}), 0) << c.err;
-  EXPECT_EQ(c.out, "Exported family VANDYKE to VANDYKE.ged: 3 persons, 1 marriages, 0 divorces, 0 note lines.\n");
+  EXPECT_EQ(c.out,
+            "Exported family VANDYKE to VANDYKE.ged: 3 persons, 1 marriages, 0 divorces, 1 note lines.\n"
+            "  1 dates as written in the notes, written as their events' dates\n");
   EXPECT_NE(c.dir.Read("VANDYKE.ged").find("1 NAME Ann /SMITH/\n"), std::string::npos);
+  EXPECT_NE(c.dir.Read("VANDYKE.ged").find("1 NOTE Baptism: date and place unknown\n"), std::string::npos);
+  // The marriage date's line on both spouses goes back into the date.
+  EXPECT_NE(c.dir.Read("VANDYKE.ged").find("1 MARR\n2 DATE ABT 1850\n"), std::string::npos);
+  EXPECT_EQ(c.dir.Read("VANDYKE.ged").find("as written"), std::string::npos);
+}
+
+TEST(GedcomCommand, NoNotesLeavesOutTheNoteLinesOfWhatHasNoField) {
+  Command c;
+  c.dir.Write("in.ged", kSmall);
+  ASSERT_EQ(c.Run({"import", "in.ged", "SMITH", "--no-notes"}), 0) << c.err;
+  EXPECT_EQ(c.out,
+            "Imported in.ged as family SMITH: 3 persons, 1 marriages, 0 divorces, 0 note lines.\n"
+            "Changed to fit the family files (1):\n"
+            "  line 20: date \"ABT 1850\" read as \"1850\"\n"
+            "Left out, as the family files have no place for them (lines by tag):\n"
+            "  INDI.BAPM 1\n"
+            "  3 surnames put in capitals, as the entry screen stores them\n");
+  EXPECT_EQ(c.dir.Read("SMITH.NOT"), "");
 }
 
 TEST(GedcomCommand, AnExistingFamilyIsRefusedUntouchedUnlessReplaced) {
@@ -169,6 +191,7 @@ TEST(GedcomCommand, WrongNamesAndCommandLinesAreRefused) {
       {{"export"}, 2, "Usage: kithly"},
       {{"export", "A", "b.ged", "c"}, 2, "Usage: kithly"},
       {{"export", "A", "--replace"}, 2, "--replace is for import"},
+      {{"export", "A", "--no-notes"}, 2, "--no-notes is for import"},
       {{"import", "x.ged"}, 2, "Usage: kithly"},
       {{"export", "NOBODY"}, 1, "there is no family NOBODY here"},
       {{"export", "../etc"}, 1, "is not a family name"},
@@ -509,7 +532,7 @@ TEST(GedcomCommand, TheHelpOfTheProgramNamesBothCommands) {
   for (int ch; (ch = std::fgetc(p)) != EOF;) text += static_cast<char>(ch);
   EXPECT_EQ(::pclose(p), 0);
   EXPECT_NE(text.find("kithly export NAME [FILE]"), std::string::npos);
-  EXPECT_NE(text.find("kithly import FILE NAME [--replace]"), std::string::npos);
+  EXPECT_NE(text.find("kithly import FILE NAME [--replace] [--no-notes]"), std::string::npos);
 }
 
 }  // namespace

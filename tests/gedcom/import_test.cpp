@@ -140,7 +140,12 @@ TEST(GedcomImport, AFileOfAnotherProgramBecomesPersonsMarriagesDivorcesAndNotes)
   EXPECT_EQ(d.DeathYear, 1861);
   EXPECT_EQ(d.DeathCity, Fit("Montr\x82" "al", 10));
   EXPECT_EQ(d.BurialDay, 6);
-  EXPECT_EQ(NoteLines(f, jb), (std::vector<std::string>{"Jean-Baptiste came from Normandy.", "He farmed at Beauport."}));
+  // What the fields cannot hold follows the person's notes in the order of
+  // the file.
+  EXPECT_EQ(NoteLines(f, jb), (std::vector<std::string>{"Birth date as written: ABT 1790", "Baptism: 3 MAR 1790",
+                                                        "Burial date as written: BET 6 NOV 1861 AND 10 NOV 1861",
+                                                        "Jean-Baptiste came from Normandy.", "He farmed at Beauport.",
+                                                        "Source: Parish registers"}));
 
   EXPECT_EQ(f.persons[1].Surname, Fit("LUKASIEWICZ", 15));
   EXPECT_EQ(f.persons[1].BirthMonth, 3);
@@ -154,10 +159,15 @@ TEST(GedcomImport, AFileOfAnotherProgramBecomesPersonsMarriagesDivorcesAndNotes)
   EXPECT_EQ(pierre.BirthState, Fit("Qu\x82" "bec", 10));
   // The blank before the CONC and the leading blanks of a CONT line stay.
   EXPECT_EQ(NoteLines(f, pierre),
-            (std::vector<std::string>{"Pierre kept a diary in which he wrote of the winters of 1840 and of the",
-                                      "great flood.", "   He signed it \"P. L.\" @ home", "", "Last line."}));
+            (std::vector<std::string>{"Birth place as written: Trois-Rivi\x8Ares, Saint-Maurice, Qu\x82"
+                                      "bec, Canada",
+                                      "Pierre kept a diary in which he wrote of the winters of 1840 and of the",
+                                      "great flood.", "   He signed it \"P. L.\" @ home", "", "Last line.",
+                                      "Divorce date as written: AFT 1860"}));
 
   EXPECT_EQ(f.persons[3].Surname, "WOLFESCHLEGELST");
+  EXPECT_EQ(NoteLines(f, f.persons[3]), (std::vector<std::string>{"Name as written: Sophie Wolfeschlegelsteinhausen",
+                                                                  "Divorce date as written: AFT 1860"}));
   EXPECT_EQ(f.persons[4].GivenNames, Fit("\x90lise", 15));
   EXPECT_EQ(f.persons[4].BirthMonth, 2);
   EXPECT_EQ(f.persons[4].BirthDay, 29);
@@ -180,17 +190,18 @@ TEST(GedcomImport, AFileOfAnotherProgramBecomesPersonsMarriagesDivorcesAndNotes)
   EXPECT_EQ(f.divorces[0].DivorceYear, 1860);
 
   // Note lines are linked in order, each person's after the one before.
-  ASSERT_EQ(f.notes.size(), 7u);
+  ASSERT_EQ(f.notes.size(), 15u);
   EXPECT_EQ(f.notes[0].OwnerId, 1);
   EXPECT_EQ(f.notes[1].PrevNote, 1);
-  EXPECT_EQ(f.notes[2].OwnerId, 3);
-  EXPECT_EQ(f.notes[2].PrevNote, 0);
-  EXPECT_EQ(f.notes[6].LineNumber, 5);
-  EXPECT_EQ(f.notes[6].NextNote, 0);
+  EXPECT_EQ(f.notes[6].OwnerId, 3);
+  EXPECT_EQ(f.notes[6].PrevNote, 0);
+  EXPECT_EQ(f.notes[12].LineNumber, 7);
+  EXPECT_EQ(f.notes[12].NextNote, 0);
 
   const ImportReport& r = i.r;
   EXPECT_EQ(r.persons, 5);
-  EXPECT_EQ(r.noteLines, 7);
+  EXPECT_EQ(r.noteLines, 15);
+  EXPECT_EQ(r.evidenceNoteLines, 8);
   EXPECT_TRUE(Listed(r, "line 14: date \"ABT 1790\" read as \"1790\""));
   EXPECT_TRUE(Listed(r, "line 22: date \"BET 6 NOV 1861 AND 10 NOV 1861\" read as \"6 NOV 1861\""));
   EXPECT_TRUE(Listed(r, "line 69: date \"AFT 1860\" read as \"1860\""));
@@ -199,8 +210,10 @@ TEST(GedcomImport, AFileOfAnotherProgramBecomesPersonsMarriagesDivorcesAndNotes)
   EXPECT_TRUE(Listed(r, "line 37: place \"Trois-Rivi\xC3\xA8res, Saint-Maurice, Qu\xC3\xA9" "bec, Canada\": the parts after the third are left out"));
   EXPECT_TRUE(Listed(r, "line 46: surname \"Wolfeschlegelsteinhausen\" cut to \"WOLFESCHLEGELST\""));
   EXPECT_EQ(r.changes.size(), 7u);
-  EXPECT_EQ(r.leftOut, (std::map<std::string, int>{{"INDI.BAPM", 1}, {"INDI.SOUR", 1}, {"SOUR", 1}}));
+  EXPECT_EQ(r.keptAsNotes, (std::map<std::string, int>{{"INDI.BAPM", 1}, {"INDI.SOUR", 1}}));
+  EXPECT_EQ(r.leftOut, (std::map<std::string, int>{{"SOUR", 1}}));
   EXPECT_EQ(r.transliterated, 1);  // the Ł
+  EXPECT_EQ(r.surnamesCapitalized, 5);
 }
 
 TEST(GedcomImport, FilesWithNoRecordToReadAreRefusedWithTheirLine) {
@@ -371,7 +384,8 @@ TEST(GedcomImport, HostileLinksAreLeftOutAndListed) {
   EXPECT_TRUE(Listed(i.r, "line 18: a second husband @B@ is left out"));
   EXPECT_TRUE(Listed(i.r, "line 37: a second husband @B@ is left out"));
   EXPECT_TRUE(Listed(i.r, "person 2 would be his own ancestor: the link to parent 1 is left out"));
-  EXPECT_EQ(i.r.leftOut, (std::map<std::string, int>{{"FAM.NOTE", 1}}));
+  EXPECT_TRUE(Listed(i.r, "line 39: NOTE @NOTE9@ names no note: left out"));
+  EXPECT_TRUE(i.r.leftOut.empty());
   EXPECT_EQ(i.f.marriages.size(), 0u);  // neither family has a marriage or divorce
 }
 

@@ -118,6 +118,10 @@ FamilyRecords RandomFamily(std::mt19937& rng, int persons) {
     m.WifeId = static_cast<int16_t>(1 + rng() % persons);
     if (f.persons[static_cast<size_t>(m.HusbandId - 1)].Surname == std::string(15, ' ')) m.HusbandId = 0;
     if (f.persons[static_cast<size_t>(m.WifeId - 1)].Surname == std::string(15, ' ')) m.WifeId = 0;
+    // A marriage of nobody is not imported: it has no spouse to keep it.
+    for (int id = 1; m.HusbandId == 0 && m.WifeId == 0 && id <= persons; ++id)
+      if (f.persons[static_cast<size_t>(id - 1)].Surname != std::string(15, ' '))
+        m.HusbandId = static_cast<int16_t>(id);
     m.MarriageMonth = RandomDatePart(rng, 1, 12), m.MarriageYear = RandomDatePart(rng, 1600, 2020);
     RandomPlace(rng, m.MarriageCity, m.MarriageCounty, m.MarriageState);
     if (rng() % 4 == 0) {
@@ -188,6 +192,9 @@ TEST(GedcomRoundTrip, RandomFamiliesComeBackAsTheyWereAndExportToTheSameFile) {
     ASSERT_TRUE(ImportGedcom(first, imported, report, error)) << error.line << ": " << error.message;
     EXPECT_TRUE(report.changes.empty()) << report.changes.front();
     EXPECT_TRUE(report.leftOut.empty());
+    // An exported family holds nothing its fields cannot: no note is added.
+    EXPECT_TRUE(report.keptAsNotes.empty());
+    EXPECT_EQ(report.evidenceNoteLines, 0);
     ExpectSamePersons(original, imported);
     // Marriages of nobody are left out, and counted.
     std::vector<MarriageRecord> kept;
