@@ -1,5 +1,6 @@
 #include "print/print_job.h"
 
+#include "ui/dates.h"
 #include "ui/numbers.h"
 
 namespace kithly {
@@ -47,6 +48,32 @@ PrintJob& PrintJob::At(int column, std::string_view text) {
 PrintJob& PrintJob::Add(std::string_view text) {
   StartLine();
   line_.append(text);
+  return *this;
+}
+
+PrintJob& PrintJob::AddPicture(size_t width, long n) {
+  StartLine();
+  AppendPicture(line_, width, n);
+  return *this;
+}
+
+PrintJob& PrintJob::AddFit(std::string_view text, size_t width) {
+  StartLine();
+  const std::string_view kept = text.substr(0, width);
+  line_.append(kept);
+  line_.append(width - kept.size(), ' ');
+  return *this;
+}
+
+PrintJob& PrintJob::AddDate(int month, int day, int year) {
+  StartLine();
+  AppendDateText(line_, month, day, year);
+  return *this;
+}
+
+PrintJob& PrintJob::AddNumber(long n) {
+  StartLine();
+  AppendBareNumber(line_, n);
   return *this;
 }
 

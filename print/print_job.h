@@ -54,6 +54,12 @@ class PrintJob {
   // directly. Lines are sent whole, however long.
   PrintJob& At(int column, std::string_view text);
   PrintJob& Add(std::string_view text);
+  // Add of Picture with `width` "#" signs, of Fit, of DateTextOf and of
+  // BareNumber, written straight into the open line.
+  PrintJob& AddPicture(size_t width, long n);
+  PrintJob& AddFit(std::string_view text, size_t width);
+  PrintJob& AddDate(int month, int day, int year);
+  PrintJob& AddNumber(long n);
   // Moves to the next print zone.
   PrintJob& Zone();
   // The column the next character goes to.

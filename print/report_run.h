@@ -6,6 +6,7 @@
 
 #include "core/program.h"
 #include "print/print_job.h"
+#include "store/person_reader.h"
 #include "store/store.h"
 
 namespace kithly {
@@ -17,6 +18,8 @@ class ReportRun {
 
   Program& prog;
   PrintJob job;
+  // The family's records as the report reads them, a chunk at a time.
+  FamilyReader reader;
   int ReportPage = 0;    // counted up by each page heading
   int ReportLines = 0;   // lines on the page, kept only while pages are counted
   int WalkPosition = 0;  // person id, index position, driver record or marriage number

@@ -24,7 +24,7 @@ auto LimitKey(const DateLimit& d) { return DateKey(d.year, d.month, d.day); }
 // the body of the report for those selected.
 class ReportWalks {
  public:
-  explicit ReportWalks(Program& prog) : family_(prog.store), sel_(prog.selection), run_(prog), persons_(family_) {}
+  explicit ReportWalks(Program& prog) : family_(prog.store), sel_(prog.selection), run_(prog) {}
 
   void ById() {
     const long to = sel_.ToId.value;
@@ -67,12 +67,10 @@ class ReportWalks {
     for (int k = run_.WalkPosition; k <= family_.Counts().MarriageCount && k <= to; ++k) {
       run_.WalkPosition = k;
       if (Stopped()) return;
-      MarriageRecord m;
-      family_.ReadMarriage(k, m);
-      NamedPerson husband, wife;
-      persons_.Read(m.HusbandId, husband);
-      persons_.Read(m.WifeId, wife);
-      PrintMarriageLine(run_, k, husband, wife);
+      run_.reader.ReadMarriage(k, marriage_);
+      run_.reader.ReadNamedPerson(marriage_.HusbandId, person_);
+      run_.reader.ReadNamedPerson(marriage_.WifeId, spouse_);
+      PrintMarriageLine(run_, k, person_, spouse_);
     }
   }
 
@@ -84,7 +82,7 @@ class ReportWalks {
   // Only persons of the family are read; an Id outside it is skipped.
   void TakePerson(long id, bool limited) {
     if (id < 1 || id > family_.Counts().PersonCount) return;
-    persons_.Read(static_cast<int>(id), person_);
+    run_.reader.ReadNamedPerson(static_cast<int>(id), person_);
     if (limited && !PassesLimits(sel_, person_.person, person_.death)) return;
     PrintPersonBody(run_, person_);
   }
@@ -92,8 +90,9 @@ class ReportWalks {
   FamilyView family_;
   ReportSelection& sel_;
   ReportRun run_;
-  PersonReader persons_;
-  NamedPerson person_;
+  // Kept from record to record, so that their texts keep their storage.
+  NamedPerson person_, spouse_;
+  MarriageRecord marriage_;
 };
 
 // The driver file of a report by driver: it must hold at least its

@@ -7,6 +7,7 @@
 namespace kithly {
 
 const uint8_t* ChunkedRecords::Record(int n) {
+  if (n < 1) return zeros_.data();
   const size_t chunk = static_cast<size_t>((n - 1) / kChunkRecords);
   if (chunk >= chunks_.size()) chunks_.resize(chunk + 1);
   auto& bytes = chunks_[chunk];
@@ -25,12 +26,33 @@ PersonReader::PersonReader(const FamilyView& family)
 void PersonReader::Read(int id, NamedPerson& p) {
   p.id = id >= 1 ? id : 0;
   p.read = id >= 1 && id <= family_.Counts().PersonCount;
-  p.person = PersonRecord{};
-  p.death = DeathRecord{};
-  if (!p.read) return;
-  p.person = Decode<PersonRecord>(persons_.Record(id));
-  BlankDeathRecord(p.death);
-  if (p.person.DeathRecordNumber > 0) p.death = Decode<DeathRecord>(deaths_.Record(p.person.DeathRecordNumber));
+  if (!p.read) {
+    p.person = PersonRecord{};
+    p.death = DeathRecord{};
+    return;
+  }
+  DecodeInto(persons_.Record(id), p.person);
+  if (p.person.DeathRecordNumber > 0) {
+    ReadDeath(p.person.DeathRecordNumber, p.death);
+  } else {
+    // As BlankDeathRecord: the record's PersonId is kept.
+    const int16_t personId = p.death.PersonId;
+    p.death = blankDeath_;
+    p.death.PersonId = personId;
+  }
+}
+
+FamilyReader::FamilyReader(const FamilyView& family)
+    : family_(family),
+      persons_(family),
+      entries_(family.s_.files->IXC, ChildIndexEntry::Length),
+      marriages_(family.s_.files->MAR, MarriageRecord::Length),
+      divorces_(family.s_.files->DIV, DivorceRecord::Length),
+      notes_(family.s_.files->NOT, NoteRecord::Length) {}
+
+int FamilyReader::ChildIndexEnd() {
+  if (childIndexEnd_ < 0) childIndexEnd_ = family_.ChildIndexEnd();
+  return childIndexEnd_;
 }
 
 }  // namespace kithly

@@ -1,6 +1,7 @@
 #include "ui/dates.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 #include "ui/numbers.h"
@@ -54,6 +55,30 @@ std::string DateTextOf(int month, int day, int year) {
   std::string y = std::to_string(static_cast<int16_t>(year));
   if (y == "0") y = "    ";
   return m + "/" + d + "/" + y;
+}
+
+void AppendDateText(std::string& out, int month, int day, int year) {
+  // The last two digits of a month or day, blank when both are 0.
+  auto twoDigits = [&](int n) {
+    const int v = std::abs(static_cast<int>(static_cast<int16_t>(n))) % 100;
+    if (v == 0) {
+      out.append("  ");
+    } else {
+      out.push_back(static_cast<char>('0' + v / 10));
+      out.push_back(static_cast<char>('0' + v % 10));
+    }
+  };
+  twoDigits(month);
+  out.push_back('/');
+  twoDigits(day);
+  out.push_back('/');
+  const int16_t y = static_cast<int16_t>(year);
+  if (y == 0) {
+    out.append("    ");
+  } else {
+    char digits[8];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, y).ptr);
+  }
 }
 
 void FormatDate(Ui& ui) { ui.DateText = DateTextOf(ui.FormatMonth, ui.FormatDay, ui.FormatYear); }
