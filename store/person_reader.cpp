@@ -12,7 +12,8 @@ const uint8_t* ChunkedRecords::Record(int n) {
   if (chunk >= chunks_.size()) chunks_.resize(chunk + 1);
   auto& bytes = chunks_[chunk];
   if (!bytes) {
-    bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(kChunkRecords) * static_cast<size_t>(length_));
+    // Not cleared first: the read fills every byte, with zeros past the file's end.
+    bytes.reset(new uint8_t[static_cast<size_t>(kChunkRecords) * static_cast<size_t>(length_)]);
     file_.ReadRange(static_cast<int>(chunk) * kChunkRecords + 1, kChunkRecords, bytes.get());
   }
   return bytes.get() + static_cast<size_t>((n - 1) % kChunkRecords) * static_cast<size_t>(length_);
