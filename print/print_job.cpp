@@ -13,6 +13,7 @@ constexpr char kEmphasisOff[] = "\x1b" "F";
 constexpr size_t kSendSize = 64 * 1024;
 constexpr int kZoneWidth = 14;
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
+constexpr int kCallsPerClockRead = 16;
 
 }  // namespace
 
@@ -104,6 +105,8 @@ void PrintJob::FormFeed() {
 }
 
 bool PrintJob::StopKeyPressed() {
+  if (lastPoll_ && ++callsSinceClock_ < kCallsPerClockRead) return false;
+  callsSinceClock_ = 0;
   const auto now = std::chrono::steady_clock::now();
   if (lastPoll_ && now - *lastPoll_ < kPollInterval) return false;
   lastPoll_ = now;

@@ -82,6 +82,7 @@ class PrintJob {
   // terminal's poll costs far more than a printed line, so after the first
   // poll of a job the keyboard is asked again only every few milliseconds:
   // too soon for a user to tell, and a long listing is not held up by it.
+  // Reading the clock costs more than a line too: it is read every few calls.
   bool StopKeyPressed();
   // Sends what is buffered.
   void Flush();
@@ -102,6 +103,7 @@ class PrintJob {
   bool emphasisOn_ = false;  // the last ended line was emphasized
   bool finished_ = false;
   std::optional<std::chrono::steady_clock::time_point> lastPoll_;
+  int callsSinceClock_ = 0;
 };
 
 // The first heading line of the sheets and the tree: "KITHLY from

@@ -24,12 +24,18 @@ auto LimitKey(const DateLimit& d) { return DateKey(d.year, d.month, d.day); }
 // the body of the report for those selected.
 class ReportWalks {
  public:
-  explicit ReportWalks(Program& prog) : family_(prog.store), sel_(prog.selection), run_(prog) {}
+  explicit ReportWalks(Program& prog) : family_(prog.store), sel_(prog.selection), run_(prog) {
+    const char letter = sel_.ReportLetter;
+    needs_.entries = letter == 'S' || letter == 'V' || letter == 'Y';
+    needs_.namedKind = letter == 'Y' ? ChildIndexEntry::MarriageKind : 0;
+  }
 
   void ById() {
     const long to = sel_.ToId.value;
     while (run_.WalkPosition <= family_.Counts().PersonCount) {
       if (Stopped()) return;
+      const int at = run_.WalkPosition;
+      LookAhead([&](int k) { return at + k <= to ? at + k : 0; });
       TakePerson(run_.WalkPosition, true);
       if (run_.WalkPosition >= to) return;
       ++run_.WalkPosition;
@@ -42,6 +48,8 @@ class ReportWalks {
     PersonIndexReader index(family_);
     for (run_.WalkPosition = std::max(run_.WalkPosition, 1); run_.WalkPosition <= to; ++run_.WalkPosition) {
       if (Stopped()) return;
+      const int at = run_.WalkPosition;
+      LookAhead([&](int k) { return at + k <= to ? index.PersonIdAt(at + k) : 0; });
       const PersonIndexEntry e = index.Read(run_.WalkPosition);
       const std::string surname = TrimRight(e.Surname);
       if (!from.empty() && surname < from) continue;
@@ -79,6 +87,15 @@ class ReportWalks {
  private:
   bool Stopped() { return run_.job.Cancelled() || run_.job.StopKeyPressed(); }
 
+  // The persons the walk takes next, brought near ahead of their reads:
+  // idAt(k) is the person k places on (0 for none).
+  template <class IdAt>
+  void LookAhead(IdAt idAt) {
+    constexpr int kPlacesPerStep = 4;
+    for (int step = FamilyReader::PrefetchSteps - 1; step >= 0; --step)
+      run_.reader.Prefetch(idAt((step + 1) * kPlacesPerStep), step, needs_);
+  }
+
   // Only persons of the family are read; an Id outside it is skipped.
   void TakePerson(long id, bool limited) {
     if (id < 1 || id > family_.Counts().PersonCount) return;
@@ -90,6 +107,7 @@ class ReportWalks {
   FamilyView family_;
   ReportSelection& sel_;
   ReportRun run_;
+  FamilyReader::Needs needs_;
   // Kept from record to record, so that their texts keep their storage.
   NamedPerson person_, spouse_;
   MarriageRecord marriage_;

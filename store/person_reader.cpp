@@ -1,5 +1,6 @@
 #include "store/person_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "store/record_codec.h"
@@ -50,6 +51,58 @@ FamilyReader::FamilyReader(const FamilyView& family)
       marriages_(family.s_.files->MAR, MarriageRecord::Length),
       divorces_(family.s_.files->DIV, DivorceRecord::Length),
       notes_(family.s_.files->NOT, NoteRecord::Length) {}
+
+int PersonIndexReader::PersonIdAt(int n) {
+  int16_t id = 0;
+  ByteDecoder(entries_.Record(n)).Int(PersonIndexEntry::PersonIdOffset, id);
+  return id;
+}
+
+namespace {
+
+int16_t IntAt(const uint8_t* bytes, int offset) {
+  int16_t v = 0;
+  ByteDecoder(bytes).Int(offset, v);
+  return v;
+}
+
+}  // namespace
+
+void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
+  if (id < 1 || id > Counts().PersonCount) return;
+  if (step == 3) {
+    persons_.Persons().Prefetch(id);
+    return;
+  }
+  const uint8_t* person = persons_.PersonBytes(id);
+  if (step == 2) {
+    const int death = IntAt(person, PersonRecord::DeathRecordNumberOffset);
+    if (death > 0) persons_.Deaths().Prefetch(death);
+  }
+  const int first = static_cast<uint16_t>(IntAt(person, PersonRecord::FirstChildEntryOffset));
+  if (!needs.entries || first == 0 || first > ChildIndexEnd()) return;
+  if (step == 2) {
+    entries_.Prefetch(first);
+    return;
+  }
+  // The persons of the first few entries, or their death records.
+  constexpr int kEntriesAhead = 8;
+  const int end = std::min(ChildIndexEnd(), first + kEntriesAhead - 1);
+  for (int e = first; e <= end; ++e) {
+    ChildIndexEntry entry;
+    DecodeInto(entries_.Record(e), entry);
+    if (entry.PId1 != id) return;
+    if (needs.namedKind != 0 && entry.FileKind != needs.namedKind) continue;
+    const int named = entry.FileKind == ChildIndexEntry::ChildKind ? entry.RecordNumber : entry.PId2;
+    if (named < 1 || named > Counts().PersonCount) continue;
+    if (step == 1) {
+      persons_.Persons().Prefetch(named);
+    } else {
+      const int death = IntAt(persons_.PersonBytes(named), PersonRecord::DeathRecordNumberOffset);
+      if (death > 0) persons_.Deaths().Prefetch(death);
+    }
+  }
+}
 
 int FamilyReader::ChildIndexEnd() {
   if (childIndexEnd_ < 0) childIndexEnd_ = family_.ChildIndexEnd();

@@ -20,6 +20,12 @@ class ChunkedRecords {
       : file_(file), length_(recordLength), zeros_(static_cast<size_t>(recordLength)) {}
   // The bytes of record n; below 1 and beyond the file's end, zeros.
   const uint8_t* Record(int n);
+  // Asks the processor to bring record n's bytes near, ahead of its read.
+  void Prefetch(int n) {
+    const uint8_t* r = Record(n);
+    __builtin_prefetch(r);
+    __builtin_prefetch(r + length_ - 1);
+  }
 
  private:
   static constexpr int kChunkRecords = 1024;
@@ -37,6 +43,11 @@ class PersonReader {
   void Read(int id, NamedPerson& p);
   // As FamilyView::ReadDeath.
   void ReadDeath(int n, DeathRecord& d) { DecodeInto(deaths_.Record(n), d); }
+  // The undecoded bytes of the person `id` (1 to PersonCount), and of a
+  // death record.
+  const uint8_t* PersonBytes(int id) { return persons_.Record(id); }
+  ChunkedRecords& Deaths() { return deaths_; }
+  ChunkedRecords& Persons() { return persons_; }
 
  private:
   FamilyView family_;
@@ -50,6 +61,8 @@ class PersonIndexReader {
   explicit PersonIndexReader(const FamilyView& family) : entries_(family.s_.files->IXP, PersonIndexEntry::Length) {}
   // Entry n (n >= 1); beyond the file's end, zeros.
   PersonIndexEntry Read(int n) { return Decode<PersonIndexEntry>(entries_.Record(n)); }
+  // Its PersonId alone.
+  int PersonIdAt(int n);
 
  private:
   ChunkedRecords entries_;
@@ -73,6 +86,23 @@ class FamilyReader {
   // As FamilyView::ChildIndexEnd, found at the first call: the index file's
   // length is asked once for the reader's whole walk.
   int ChildIndexEnd();
+
+  // What a walk over persons reads of each person it takes: the person with
+  // the death record, and (entries) the person's children index entries with
+  // the persons that those of namedKind (every kind: 0) name.
+  struct Needs {
+    bool entries = false;
+    int namedKind = 0;
+  };
+  // A walk over persons in an order that jumps about the files waits for
+  // each record it reads; it calls this with the person it takes a few
+  // persons later, once for each step from Steps - 1 (the furthest ahead) to
+  // 0, and each step asks the processor to bring near what the step before
+  // brought the links to: the person's record, then its death record and
+  // first entries, then the persons those name, then their death records.
+  // Only the files the walk reads are read, and no result changes.
+  static constexpr int PrefetchSteps = 4;
+  void Prefetch(int id, int step, const Needs& needs);
 
  private:
   FamilyView family_;

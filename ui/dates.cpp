@@ -58,27 +58,25 @@ std::string DateTextOf(int month, int day, int year) {
 }
 
 void AppendDateText(std::string& out, int month, int day, int year) {
+  char text[16];
+  char* at = text;
   // The last two digits of a month or day, blank when both are 0.
   auto twoDigits = [&](int n) {
     const int v = std::abs(static_cast<int>(static_cast<int16_t>(n))) % 100;
-    if (v == 0) {
-      out.append("  ");
-    } else {
-      out.push_back(static_cast<char>('0' + v / 10));
-      out.push_back(static_cast<char>('0' + v % 10));
-    }
+    *at++ = v == 0 ? ' ' : static_cast<char>('0' + v / 10);
+    *at++ = v == 0 ? ' ' : static_cast<char>('0' + v % 10);
   };
   twoDigits(month);
-  out.push_back('/');
+  *at++ = '/';
   twoDigits(day);
-  out.push_back('/');
+  *at++ = '/';
   const int16_t y = static_cast<int16_t>(year);
   if (y == 0) {
-    out.append("    ");
+    at = std::copy_n("    ", 4, at);
   } else {
-    char digits[8];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, y).ptr);
+    at = std::to_chars(at, text + sizeof text, y).ptr;
   }
+  out.append(text, at);
 }
 
 void FormatDate(Ui& ui) { ui.DateText = DateTextOf(ui.FormatMonth, ui.FormatDay, ui.FormatYear); }

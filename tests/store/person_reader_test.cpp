@@ -98,7 +98,7 @@ void RandomRecords(RecordFile& file, int records, std::mt19937& rng) {
 // The family reader against the view's one read per record, for every kind
 // of record, over files of random bytes and counts that pass the files or
 // stop short of them; the same records are read into again and again, as
-// the reports do.
+// the reports do, with looks ahead in between.
 TEST(FamilyReader, ReadsWhatTheViewReads) {
   Rounds(23, 12, [](Store& s, std::mt19937& rng) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -117,6 +117,9 @@ TEST(FamilyReader, ReadsWhatTheViewReads) {
     DivorceRecord wantDivorce, gotDivorce;
     NoteRecord wantNote, gotNote;
     for (int i = 0; i < 3000; ++i) {
+      // Looking ahead, at any person and step, changes no read.
+      reader.Prefetch(pick(-3, 4200), pick(0, FamilyReader::PrefetchSteps - 1),
+                      FamilyReader::Needs{pick(0, 1) == 1, pick(0, 3)});
       const int n = pick(-3, 4200);
       view.ReadNamedPerson(n, wantPerson);
       reader.ReadNamedPerson(n, gotPerson);
