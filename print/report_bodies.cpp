@@ -163,9 +163,8 @@ class Body {
   ReportRun& run;
   PrintJob& job;
   FamilyReader& family;
-  // Records kept from read to read, so that their texts keep their storage.
-  NoteRecord note;
-  NamedPerson other;
+  NoteRecord& note = run.records.note;
+  NamedPerson& other = run.records.other;
 };
 
 // A marriage or divorce record as numbered by an entry: read only when the
@@ -180,13 +179,12 @@ Record ReadCounted(FamilyReader& family, int n, int count, void (FamilyReader::*
 // The children index entries filed under a person, in index order; with
 // namedKind, only the entries of that kind have their person read.
 template <class Each>
-void ForEachEntry(FamilyReader& family, const NamedPerson& person, Each each, int namedKind = 0) {
+void ForEachEntry(ReportRun& run, const NamedPerson& person, Each each, int namedKind = 0) {
   const int first = person.person.FirstChild();
   if (first == 0) return;
   DescendantWalk walk(DescendantWalk::FirstLevel, namedKind);
-  walk.Start(family, person.ShownId(), first);
-  WalkStep step;
-  while (walk.Next(family, step)) each(step);
+  walk.Start(run.reader, person.ShownId(), first);
+  while (walk.Next(run.reader, run.records.step)) each(run.records.step);
 }
 
 // Report P, and the first part of report V.
@@ -270,7 +268,7 @@ void ChildSection(Body& b, const WalkStep& step) {
 void PersonWithFamily(Body& b, const NamedPerson& n) {
   PersonalSection(b, n);
   FamilyReader& family = b.family;
-  ForEachEntry(family, n, [&](const WalkStep& step) {
+  ForEachEntry(b.run, n, [&](const WalkStep& step) {
     switch (step.entry.FileKind) {
       case ChildIndexEntry::MarriageKind: {
         const auto m =
@@ -321,7 +319,7 @@ void DeathSection(Body& b, const NamedPerson& n) {
 
 // Report S: one section per child, with both parents.
 void ChildrenSections(Body& b, const NamedPerson& n) {
-  ForEachEntry(b.family, n, [&](const WalkStep& step) {
+  ForEachEntry(b.run, n, [&](const WalkStep& step) {
     if (step.entry.FileKind != ChildIndexEntry::ChildKind) return;
     b.run.NeedRoom(1, 2);
     b.RuleBlock(false);
@@ -376,7 +374,7 @@ void PersonLine(ReportRun& run, const NamedPerson& n) {
 // Report Y by person: a line for each of the person's marriages.
 void MarriageLines(ReportRun& run, const NamedPerson& n) {
   ForEachEntry(
-      run.reader, n,
+      run, n,
       [&](const WalkStep& step) {
         if (step.entry.FileKind == ChildIndexEntry::MarriageKind)
           PrintMarriageLine(run, step.entry.RecordNumber, n, step.named);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "print/report_run.h"
@@ -14,7 +15,7 @@
 namespace kithly {
 namespace {
 
-bool Blank(const std::string& t) { return TrimRight(t).empty(); }
+bool Blank(const std::string& t) { return TrimmedRight(t).empty(); }
 
 // (year, month, day) compared year first.
 auto DateKey(int year, int month, int day) { return std::make_tuple(year, month, day); }
@@ -50,11 +51,11 @@ class ReportWalks {
       if (Stopped()) return;
       const int at = run_.WalkPosition;
       LookAhead([&](int k) { return at + k <= to ? index.PersonIdAt(at + k) : 0; });
-      const PersonIndexEntry e = index.Read(run_.WalkPosition);
-      const std::string surname = TrimRight(e.Surname);
+      index.Read(run_.WalkPosition, entry_);
+      const std::string_view surname = TrimmedRight(entry_.Surname);
       if (!from.empty() && surname < from) continue;
       if (!last.empty() && surname > last) return;
-      if (e.PersonId != 0) TakePerson(e.PersonId, true);
+      if (entry_.PersonId != 0) TakePerson(entry_.PersonId, true);
     }
   }
 
@@ -111,6 +112,7 @@ class ReportWalks {
   // Kept from record to record, so that their texts keep their storage.
   NamedPerson person_, spouse_;
   MarriageRecord marriage_;
+  PersonIndexEntry entry_;
 };
 
 // The driver file of a report by driver: it must hold at least its
@@ -135,9 +137,9 @@ bool OpenDriver(Program& prog, RecordFile& driver) {
 
 bool PassesLimits(const ReportSelection& sel, const PersonRecord& p, const DeathRecord& d) {
   if (p.Id < sel.FromId.value || p.Id > sel.ToId.value) return false;
-  const std::string surname = TrimRight(p.Surname);
-  if (!Blank(sel.FromSurname) && surname < TrimRight(sel.FromSurname)) return false;
-  if (!Blank(sel.ToSurname) && surname > TrimRight(sel.ToSurname)) return false;
+  const std::string_view surname = TrimmedRight(p.Surname);
+  if (!Blank(sel.FromSurname) && surname < TrimmedRight(sel.FromSurname)) return false;
+  if (!Blank(sel.ToSurname) && surname > TrimmedRight(sel.ToSurname)) return false;
   const auto birth = DateKey(p.BirthYear, p.BirthMonth, p.BirthDay);
   if (sel.FromBirth.year != 0 && (p.BirthYear == 0 || birth < LimitKey(sel.FromBirth))) return false;
   if (sel.ToBirth.year != 0 && birth > LimitKey(sel.ToBirth)) return false;

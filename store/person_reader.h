@@ -61,6 +61,7 @@ class PersonIndexReader {
   explicit PersonIndexReader(const FamilyView& family) : entries_(family.s_.files->IXP, PersonIndexEntry::Length) {}
   // Entry n (n >= 1); beyond the file's end, zeros.
   PersonIndexEntry Read(int n) { return Decode<PersonIndexEntry>(entries_.Record(n)); }
+  void Read(int n, PersonIndexEntry& e) { DecodeInto(entries_.Record(n), e); }
   // Its PersonId alone.
   int PersonIdAt(int n);
 

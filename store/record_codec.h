@@ -29,7 +29,15 @@ class ByteDecoder {
  public:
   explicit ByteDecoder(const uint8_t* p) : p_(p) {}
   void Int(int off, int16_t& v) { v = static_cast<int16_t>(p_[off] | (p_[off + 1] << 8)); }
-  void Text(int off, int width, std::string& s) { s.assign(reinterpret_cast<const char*>(p_ + off), width); }
+  void Text(int off, int width, std::string& s) {
+    // A text already of the field's width (a record read into again) is
+    // overwritten in place.
+    if (s.size() == static_cast<size_t>(width)) {
+      std::memcpy(s.data(), p_ + off, static_cast<size_t>(width));
+    } else {
+      s.assign(reinterpret_cast<const char*>(p_ + off), static_cast<size_t>(width));
+    }
+  }
   template <size_t N>
   void Raw(int off, std::array<uint8_t, N>& a) { std::memcpy(a.data(), p_ + off, N); }
   void Zeros(int, int) {}
