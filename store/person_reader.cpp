@@ -34,7 +34,7 @@ void PersonReader::Read(int id, NamedPerson& p) {
     return;
   }
   DecodeInto(persons_.Record(id), p.person);
-  if (p.person.DeathRecordNumber > 0) {
+  if (p.person.DeathRecordNumber > 0 && readDeaths_) {
     ReadDeath(p.person.DeathRecordNumber, p.death);
   } else {
     // As BlankDeathRecord: the record's PersonId is kept.
@@ -75,7 +75,7 @@ void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
     return;
   }
   const uint8_t* person = persons_.PersonBytes(id);
-  if (step == 2) {
+  if (step == 2 && persons_.ReadsDeaths()) {
     const int death = IntAt(person, PersonRecord::DeathRecordNumberOffset);
     if (death > 0) persons_.Deaths().Prefetch(death);
   }
@@ -97,7 +97,7 @@ void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
     if (named < 1 || named > Counts().PersonCount) continue;
     if (step == 1) {
       persons_.Persons().Prefetch(named);
-    } else {
+    } else if (persons_.ReadsDeaths()) {
       const int death = IntAt(persons_.PersonBytes(named), PersonRecord::DeathRecordNumberOffset);
       if (death > 0) persons_.Deaths().Prefetch(death);
     }

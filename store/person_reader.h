@@ -39,8 +39,12 @@ class PersonReader {
  public:
   explicit PersonReader(const FamilyView& family);
   // As ReadNamedPerson: only Ids 1 to PersonCount are read, each with its
-  // death record when it has one.
+  // death record when it has one (and deaths are read).
   void Read(int id, NamedPerson& p);
+  // Persons are read with their death records, or (for a walk that neither
+  // shows nor selects by a death) alone, their death records left blank.
+  void ReadDeaths(bool deaths) { readDeaths_ = deaths; }
+  bool ReadsDeaths() const { return readDeaths_; }
   // As FamilyView::ReadDeath.
   void ReadDeath(int n, DeathRecord& d) { DecodeInto(deaths_.Record(n), d); }
   // The undecoded bytes of the person `id` (1 to PersonCount), and of a
@@ -53,6 +57,7 @@ class PersonReader {
   FamilyView family_;
   ChunkedRecords persons_, deaths_;
   const DeathRecord blankDeath_;
+  bool readDeaths_ = true;
 };
 
 // The persons index read in chunks, for a walk over many of its entries.
@@ -79,6 +84,8 @@ class FamilyReader {
 
   const CountsRecord& Counts() const { return family_.Counts(); }
   void ReadNamedPerson(int id, NamedPerson& p) { persons_.Read(id, p); }
+  // PersonReader::ReadDeaths.
+  void ReadDeaths(bool deaths) { persons_.ReadDeaths(deaths); }
   void ReadDeath(int n, DeathRecord& d) { persons_.ReadDeath(n, d); }
   void ReadChildEntry(int n, ChildIndexEntry& e) { DecodeInto(entries_.Record(n), e); }
   void ReadMarriage(int n, MarriageRecord& r) { DecodeInto(marriages_.Record(n), r); }

@@ -109,8 +109,9 @@ TEST(FamilyReader, ReadsWhatTheViewReads) {
     s.Counts.PersonCount = static_cast<int16_t>(std::max(0, persons + pick(-5, 5)));
     s.Counts.SetChildEntries(std::max(0, entries + pick(-5, 2000)));
     const FamilyView view(s);
-    FamilyReader reader(view);
-    NamedPerson wantPerson, gotPerson;
+    FamilyReader reader(view), bare(view);
+    bare.ReadDeaths(false);
+    NamedPerson wantPerson, gotPerson, barePerson;
     DeathRecord wantDeath, gotDeath;
     ChildIndexEntry wantEntry, gotEntry;
     MarriageRecord wantMarriage, gotMarriage;
@@ -127,6 +128,11 @@ TEST(FamilyReader, ReadsWhatTheViewReads) {
       ASSERT_EQ(gotPerson.read, wantPerson.read) << n;
       ASSERT_EQ(Encode(gotPerson.person), Encode(wantPerson.person)) << n;
       ASSERT_EQ(Encode(gotPerson.death), Encode(wantPerson.death)) << n;
+      // Without deaths: the same person, and never a death record.
+      bare.ReadNamedPerson(n, barePerson);
+      ASSERT_EQ(barePerson.read, wantPerson.read) << n;
+      ASSERT_EQ(Encode(barePerson.person), Encode(wantPerson.person)) << n;
+      ASSERT_EQ(Encode(barePerson.death), Encode(DeathRecord{})) << n;
       auto same = [&](auto& want, auto& got, auto read) {
         read(view, want);
         read(reader, got);
