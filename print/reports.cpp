@@ -29,6 +29,7 @@ class ReportWalks {
     const char letter = sel_.ReportLetter;
     needs_.entries = letter == 'S' || letter == 'V' || letter == 'Y';
     needs_.namedKind = letter == 'Y' ? ChildIndexEntry::MarriageKind : 0;
+    needs_.otherParents = letter == 'S';
     // Reports Y and U show no death; the limits may still select by one.
     const bool deathLimits = sel_.FromDeath.year != 0 || sel_.ToDeath.year != 0;
     run_.reader.ReadDeaths(deathLimits || (letter != 'Y' && letter != 'U'));

@@ -93,13 +93,15 @@ void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
     DecodeInto(entries_.Record(e), entry);
     if (entry.PId1 != id) return;
     if (needs.namedKind != 0 && entry.FileKind != needs.namedKind) continue;
-    const int named = entry.FileKind == ChildIndexEntry::ChildKind ? entry.RecordNumber : entry.PId2;
-    if (named < 1 || named > Counts().PersonCount) continue;
-    if (step == 1) {
-      persons_.Persons().Prefetch(named);
-    } else if (persons_.ReadsDeaths()) {
-      const int death = IntAt(persons_.PersonBytes(named), PersonRecord::DeathRecordNumberOffset);
-      if (death > 0) persons_.Deaths().Prefetch(death);
+    const bool child = entry.FileKind == ChildIndexEntry::ChildKind;
+    for (int named : {int{child ? entry.RecordNumber : entry.PId2}, child && needs.otherParents ? int{entry.PId2} : 0}) {
+      if (named < 1 || named > Counts().PersonCount) continue;
+      if (step == 1) {
+        persons_.Persons().Prefetch(named);
+      } else if (persons_.ReadsDeaths()) {
+        const int death = IntAt(persons_.PersonBytes(named), PersonRecord::DeathRecordNumberOffset);
+        if (death > 0) persons_.Deaths().Prefetch(death);
+      }
     }
   }
 }

@@ -101,6 +101,7 @@ class FamilyReader {
   struct Needs {
     bool entries = false;
     int namedKind = 0;
+    bool otherParents = false;  // the other parent (PId2) of each child entry too
   };
   // A walk over persons in an order that jumps about the files waits for
   // each record it reads; it calls this with the person it takes a few

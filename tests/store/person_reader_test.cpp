@@ -120,7 +120,7 @@ TEST(FamilyReader, ReadsWhatTheViewReads) {
     for (int i = 0; i < 3000; ++i) {
       // Looking ahead, at any person and step, changes no read.
       reader.Prefetch(pick(-3, 4200), pick(0, FamilyReader::PrefetchSteps - 1),
-                      FamilyReader::Needs{pick(0, 1) == 1, pick(0, 3)});
+                      FamilyReader::Needs{pick(0, 1) == 1, pick(0, 3), pick(0, 1) == 1});
       const int n = pick(-3, 4200);
       view.ReadNamedPerson(n, wantPerson);
       reader.ReadNamedPerson(n, gotPerson);
