@@ -1,6 +1,7 @@
 // print_products OUTDIR [FAMILIES]
-// Prints every printed product (each report by id and by surname, with and
-// without limits, report Y by marriage number, the children index listing,
+// Prints every printed product (each report by id and by surname, without
+// limits, with id and surname limits and with date limits, and by a driver;
+// report Y by marriage number, the children index listing,
 // both family group sheets and the tree for a few roots) of the full-size
 // generated family and of FAMILIES (default 12) smaller generated families
 // of random shapes, some of them damaged (links and counts that point past
@@ -21,6 +22,7 @@
 #include "print/family_tree_print.h"
 #include "print/report_selection.h"
 #include "print/reports.h"
+#include "store/driver_file.h"
 #include "store/store.h"
 #include "tests/support/test_program.h"
 
@@ -41,19 +43,53 @@ class Printer {
     std::ofstream(outDir_ + "/" + family_ + "_" + name + ".txt", std::ios::binary) << t_.dir.Read(kFile);
   }
 
-  void Report(char letter, char sort, bool limited) {
+  // The limits of a report: none, ids and surnames, or birth and death
+  // dates.
+  enum class Limits { None, IdsAndSurnames, Dates };
+
+  void Report(char letter, char sort, Limits limits) {
     const int persons = t_.prog.store.Counts.PersonCount;
-    Product(std::string(1, letter) + sort + (limited ? "_limited" : ""), [&] {
+    const char* suffix[] = {"", "_limited", "_dates"};
+    Product(std::string(1, letter) + sort + suffix[static_cast<int>(limits)], [&] {
       ReportSelection& sel = t_.prog.selection;
       sel = ReportSelection{};
       sel.ReportLetter = letter;
       sel.SortKey = static_cast<SortOrder>(sort);
-      if (limited) {
+      if (limits == Limits::IdsAndSurnames) {
         sel.FromId = IdLimit::Count(3);
         sel.ToId = IdLimit::Count(persons * 2 / 3);
         sel.FromSurname = "B";
         sel.ToSurname = "M";
+      } else if (limits == Limits::Dates) {
+        sel.FromBirth = DateLimit{1, 1, 1800};
+        sel.ToBirth = DateLimit{12, 31, 1950};
+        sel.FromDeath = DateLimit{6, 1, 1850};
+        sel.ToDeath = DateLimit{0, 0, 2000};
       }
+      PrintReport(t_.prog);
+    });
+  }
+
+  // A report by a driver of every third person, some beyond the family, with
+  // new pages between.
+  void DriverReport(char letter) {
+    Store& s = t_.prog.store;
+    RecordFile driver(s.fs, s.errors, DriverFileName("EVERY3"), DriverEntryRecord::Length);
+    driver.Open();
+    WriteDriverPurpose(driver, "Every third person");
+    int n = FirstDriverEntry;
+    for (int id = 1; id <= s.Counts.PersonCount + 7; id += 3) {
+      WriteDriverRecord(driver, n++, std::to_string(id));
+      if (id % 40 == 1) WriteDriverRecord(driver, n++, "P");
+    }
+    WriteDriverRecord(driver, n, "E");
+    driver.Close();
+    Product(std::string(1, letter) + "_driver", [&] {
+      ReportSelection& sel = t_.prog.selection;
+      sel = ReportSelection{};
+      sel.ReportLetter = letter;
+      sel.SortKey = SortOrder::Driver;
+      sel.DriverName = "EVERY3";
       PrintReport(t_.prog);
     });
   }
@@ -63,12 +99,14 @@ class Printer {
     for (int pageLines : {56, 0}) {
       t.prog.shell.PageLinesInUse = static_cast<int16_t>(pageLines);
       const std::string suffix = pageLines ? "" : "_nopages";
-      for (char letter : {'P', 'Q', 'S', 'U', 'V', 'W', 'Y'})
+      for (char letter : {'P', 'Q', 'S', 'U', 'V', 'W', 'Y'}) {
         for (char sort : {'I', 'N'})
-          for (bool limited : {false, true}) {
-            if (pageLines == 0 && limited) continue;
-            Report(letter, sort, limited);
+          for (Limits limits : {Limits::None, Limits::IdsAndSurnames, Limits::Dates}) {
+            if (pageLines == 0 && limits != Limits::None) continue;
+            Report(letter, sort, limits);
           }
+        if (pageLines != 0) DriverReport(letter);
+      }
       Product("Z" + suffix, [&] { PrintChildIndexListing(t.prog); });
     }
     t.prog.shell.PageLinesInUse = 56;
