@@ -132,6 +132,9 @@ BENCHMARK(BM_FloorReportYById)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_FloorReportWBySurname(benchmark::State& state) { Report(state, 'W', SortOrder::Surname, {kIXP, kPER, kDET}); }
 BENCHMARK(BM_FloorReportWBySurname)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_FloorReportWById(benchmark::State& state) { Report(state, 'W', SortOrder::Id, {kPER, kDET}); }
+BENCHMARK(BM_FloorReportWById)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_FloorReportSById(benchmark::State& state) { Report(state, 'S', SortOrder::Id, {kPER, kDET, kIXC}); }
 BENCHMARK(BM_FloorReportSById)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -21,11 +21,37 @@ bool Blank(const std::string& t) { return TrimmedRight(t).empty(); }
 auto DateKey(int year, int month, int day) { return std::make_tuple(year, month, day); }
 auto LimitKey(const DateLimit& d) { return DateKey(d.year, d.month, d.day); }
 
+// The selection's limits, with its surnames trimmed once for a whole walk.
+class Limits {
+ public:
+  explicit Limits(const ReportSelection& sel)
+      : sel_(sel), fromSurname_(TrimmedRight(sel.FromSurname)), toSurname_(TrimmedRight(sel.ToSurname)) {}
+
+  bool Pass(const PersonRecord& p, const DeathRecord& d) const {
+    const ReportSelection& sel = sel_;
+    if (p.Id < sel.FromId.value || p.Id > sel.ToId.value) return false;
+    const std::string_view surname = TrimmedRight(p.Surname);
+    if (!fromSurname_.empty() && surname < fromSurname_) return false;
+    if (!toSurname_.empty() && surname > toSurname_) return false;
+    const auto birth = DateKey(p.BirthYear, p.BirthMonth, p.BirthDay);
+    if (sel.FromBirth.year != 0 && (p.BirthYear == 0 || birth < LimitKey(sel.FromBirth))) return false;
+    if (sel.ToBirth.year != 0 && birth > LimitKey(sel.ToBirth)) return false;
+    const auto death = DateKey(d.DeathYear, d.DeathMonth, d.DeathDay);
+    if (sel.FromDeath.year != 0 && (d.DeathYear == 0 || death < LimitKey(sel.FromDeath))) return false;
+    if (sel.ToDeath.year != 0 && death > LimitKey(sel.ToDeath)) return false;
+    return true;
+  }
+
+ private:
+  const ReportSelection& sel_;
+  std::string_view fromSurname_, toSurname_;
+};
+
 // The walks of one report: each takes its records in its order and prints
 // the body of the report for those selected.
 class ReportWalks {
  public:
-  explicit ReportWalks(Program& prog) : family_(prog.store), sel_(prog.selection), run_(prog) {
+  explicit ReportWalks(Program& prog) : family_(prog.store), sel_(prog.selection), limits_(sel_), run_(prog) {
     const char letter = sel_.ReportLetter;
     needs_.entries = letter == 'S' || letter == 'V' || letter == 'Y';
     needs_.namedKind = letter == 'Y' ? ChildIndexEntry::MarriageKind : 0;
@@ -105,12 +131,13 @@ class ReportWalks {
   void TakePerson(long id, bool limited) {
     if (id < 1 || id > family_.Counts().PersonCount) return;
     run_.reader.ReadNamedPerson(static_cast<int>(id), person_);
-    if (limited && !PassesLimits(sel_, person_.person, person_.death)) return;
+    if (limited && !limits_.Pass(person_.person, person_.death)) return;
     PrintPersonBody(run_, person_);
   }
 
   FamilyView family_;
   ReportSelection& sel_;
+  const Limits limits_;
   ReportRun run_;
   FamilyReader::Needs needs_;
   // Kept from record to record, so that their texts keep their storage.
@@ -140,17 +167,7 @@ bool OpenDriver(Program& prog, RecordFile& driver) {
 }  // namespace
 
 bool PassesLimits(const ReportSelection& sel, const PersonRecord& p, const DeathRecord& d) {
-  if (p.Id < sel.FromId.value || p.Id > sel.ToId.value) return false;
-  const std::string_view surname = TrimmedRight(p.Surname);
-  if (!Blank(sel.FromSurname) && surname < TrimmedRight(sel.FromSurname)) return false;
-  if (!Blank(sel.ToSurname) && surname > TrimmedRight(sel.ToSurname)) return false;
-  const auto birth = DateKey(p.BirthYear, p.BirthMonth, p.BirthDay);
-  if (sel.FromBirth.year != 0 && (p.BirthYear == 0 || birth < LimitKey(sel.FromBirth))) return false;
-  if (sel.ToBirth.year != 0 && birth > LimitKey(sel.ToBirth)) return false;
-  const auto death = DateKey(d.DeathYear, d.DeathMonth, d.DeathDay);
-  if (sel.FromDeath.year != 0 && (d.DeathYear == 0 || death < LimitKey(sel.FromDeath))) return false;
-  if (sel.ToDeath.year != 0 && death > LimitKey(sel.ToDeath)) return false;
-  return true;
+  return Limits(sel).Pass(p, d);
 }
 
 void PrintReport(Program& prog) {
