@@ -65,8 +65,9 @@ class ReportWalks {
     const long to = sel_.ToId.value;
     while (run_.WalkPosition <= family_.Counts().PersonCount) {
       if (Stopped()) return;
+      // The persons themselves come in file order; their entries do not.
       const int at = run_.WalkPosition;
-      LookAhead([&](int k) { return at + k <= to ? at + k : 0; });
+      if (needs_.entries) LookAhead([&](int k) { return at + k <= to ? at + k : 0; });
       TakePerson(run_.WalkPosition, true);
       if (run_.WalkPosition >= to) return;
       ++run_.WalkPosition;
