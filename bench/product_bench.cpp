@@ -8,6 +8,29 @@
 // a fresh file, in the pieces a print job sends; nothing else. Each iteration
 // runs the product (timed) and then its floor (untimed); floor_ms is the
 // floor's time per iteration and x_floor the product's time over the floor's.
+//
+// Medians of 5 repetitions, two runs each, on this shared machine
+// (`TMPDIR=/tmp build/kithly_bench --benchmark_filter=BM_Floor
+// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true`),
+// x_floor when every record was read on its own and every field was made a
+// string, and now that the reports read through one chunked reader, look
+// ahead of a walk by surname and write their fields into the line:
+//
+//   report Y by surname   118x, 133x  ->  9.9x, 11x
+//   report Y by id         27x,  28x  ->  7.4x, 7.1x
+//   report W by surname    20x,  24x  ->  6.6x, 6.8x   (by id now 4.8x, 5.0x)
+//   report S by id         24x,  28x  ->  5.5x, 5.1x
+//   report S by surname    28x,  30x  ->  6.6x, 6.5x
+//   report U by id         17x,  18x  ->  4.9x, 5.0x
+//   report V by id        6.7x, 6.9x  ->  3.8x, 4.3x
+//   report P by id        9.5x, 9.5x  ->  4.6x, 5.1x
+//   option Z               12x,  14x  ->  6.8x, 7.0x
+//   GEDCOM export          21x,  24x  ->   22x,  25x  (unchanged)
+//
+// What is left over the floor: the floor reads and writes in order, while a
+// walk by surname takes the persons, and every walk the persons its entries
+// name, in no order, each a miss of the processor's caches that looking
+// ahead hides only in part; and about 300 ns of formatting per printed line.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -47,8 +47,8 @@ class PersonReader {
   bool ReadsDeaths() const { return readDeaths_; }
   // As FamilyView::ReadDeath.
   void ReadDeath(int n, DeathRecord& d) { DecodeInto(deaths_.Record(n), d); }
-  // The undecoded bytes of the person `id` (1 to PersonCount), and of a
-  // death record.
+  // The undecoded bytes of the person `id`, and the two files' chunks, for
+  // looking ahead.
   const uint8_t* PersonBytes(int id) { return persons_.Record(id); }
   ChunkedRecords& Deaths() { return deaths_; }
   ChunkedRecords& Persons() { return persons_; }
@@ -74,7 +74,7 @@ class PersonIndexReader {
   ChunkedRecords entries_;
 };
 
-// Everything a report or a printed sheet reads: the persons with their
+// Everything a report reads: the persons with their
 // deaths, the children index entries and the marriages, divorces and notes
 // they lead to, each file in chunks. Each read answers as FamilyView's read
 // of that name does.
