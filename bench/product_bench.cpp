@@ -30,7 +30,8 @@
 // What is left over the floor: the floor reads and writes in order, while a
 // walk by surname takes the persons, and every walk the persons its entries
 // name, in no order, each a miss of the processor's caches that looking
-// ahead hides only in part; and about 300 ns of formatting per printed line.
+// ahead hides only in part; and the making of each line (option Z takes
+// about 350 ns a line in all).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
