@@ -67,7 +67,7 @@ class ReportWalks {
       if (Stopped()) return;
       // The persons themselves come in file order; their entries do not.
       const int at = run_.WalkPosition;
-      if (needs_.entries) LookAhead([&](int k) { return at + k <= to ? at + k : 0; });
+      if (needs_.entries) LookAhead([&](int k) { return at + k <= to ? at + k : 0; }, needs_);
       TakePerson(run_.WalkPosition, true);
       if (run_.WalkPosition >= to) return;
       ++run_.WalkPosition;
@@ -81,7 +81,7 @@ class ReportWalks {
     for (run_.WalkPosition = std::max(run_.WalkPosition, 1); run_.WalkPosition <= to; ++run_.WalkPosition) {
       if (Stopped()) return;
       const int at = run_.WalkPosition;
-      LookAhead([&](int k) { return at + k <= to ? index.PersonIdAt(at + k) : 0; });
+      LookAhead([&](int k) { return at + k <= to ? index.PersonIdAt(at + k) : 0; }, needs_);
       index.Read(run_.WalkPosition, entry_);
       const std::string_view surname = TrimmedRight(entry_.Surname);
       if (!from.empty() && surname < from) continue;
@@ -107,6 +107,10 @@ class ReportWalks {
     for (int k = run_.WalkPosition; k <= family_.Counts().MarriageCount && k <= to; ++k) {
       run_.WalkPosition = k;
       if (Stopped()) return;
+      // The two parties, persons in no order, each alone.
+      const int last = std::min<int>(family_.Counts().MarriageCount, static_cast<int>(to));
+      for (bool wife : {false, true})
+        LookAhead([&](int ahead) { return k + ahead <= last ? run_.reader.MarriagePartyAt(k + ahead, wife) : 0; }, {});
       run_.reader.ReadMarriage(k, marriage_);
       run_.reader.ReadNamedPerson(marriage_.HusbandId, person_);
       run_.reader.ReadNamedPerson(marriage_.WifeId, spouse_);
@@ -122,10 +126,10 @@ class ReportWalks {
   // The persons the walk takes next, brought near ahead of their reads:
   // idAt(k) is the person k places on (0 for none).
   template <class IdAt>
-  void LookAhead(IdAt idAt) {
+  void LookAhead(IdAt idAt, const FamilyReader::Needs& needs) {
     constexpr int kPlacesPerStep = 4;
     for (int step = FamilyReader::PrefetchSteps - 1; step >= 0; --step)
-      run_.reader.Prefetch(idAt((step + 1) * kPlacesPerStep), step, needs_);
+      run_.reader.Prefetch(idAt((step + 1) * kPlacesPerStep), step, needs);
   }
 
   // Only persons of the family are read; an Id outside it is skipped.

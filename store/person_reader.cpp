@@ -68,6 +68,10 @@ int16_t IntAt(const uint8_t* bytes, int offset) {
 
 }  // namespace
 
+int FamilyReader::MarriagePartyAt(int n, bool wife) {
+  return IntAt(marriages_.Record(n), wife ? MarriageRecord::WifeIdOffset : MarriageRecord::HusbandIdOffset);
+}
+
 void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
   if (id < 1 || id > Counts().PersonCount) return;
   if (step == 3) {

@@ -89,6 +89,8 @@ class FamilyReader {
   void ReadDeath(int n, DeathRecord& d) { persons_.ReadDeath(n, d); }
   void ReadChildEntry(int n, ChildIndexEntry& e) { DecodeInto(entries_.Record(n), e); }
   void ReadMarriage(int n, MarriageRecord& r) { DecodeInto(marriages_.Record(n), r); }
+  // The husband's or the wife's Id of marriage n alone, for looking ahead.
+  int MarriagePartyAt(int n, bool wife);
   void ReadDivorce(int n, DivorceRecord& r) { DecodeInto(divorces_.Record(n), r); }
   void ReadNote(int n, NoteRecord& r) { DecodeInto(notes_.Record(n), r); }
   // As FamilyView::ChildIndexEnd, found at the first call: the index file's

@@ -121,6 +121,7 @@ struct NoteRecord {  // FAMILY.NOT
 
 struct MarriageRecord {  // FAMILY.MAR
   static constexpr int Length = 46;
+  static constexpr int HusbandIdOffset = 2, WifeIdOffset = 4;
   int16_t MarriageNumber = 0;
   int16_t HusbandId = 0;
   int16_t WifeId = 0;
@@ -133,8 +134,8 @@ struct MarriageRecord {  // FAMILY.MAR
   template <class Self, class V>
   static void Layout(Self& r, V& v) {
     v.Int(0, r.MarriageNumber);
-    v.Int(2, r.HusbandId);
-    v.Int(4, r.WifeId);
+    v.Int(HusbandIdOffset, r.HusbandId);
+    v.Int(WifeIdOffset, r.WifeId);
     v.Int(6, r.MarriageMonth);
     v.Int(8, r.MarriageDay);
     v.Int(10, r.MarriageYear);

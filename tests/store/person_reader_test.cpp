@@ -143,6 +143,8 @@ TEST(FamilyReader, ReadsWhatTheViewReads) {
       same(wantMarriage, gotMarriage, [n](auto& f, auto& r) { f.ReadMarriage(n, r); });
       same(wantDivorce, gotDivorce, [n](auto& f, auto& r) { f.ReadDivorce(n, r); });
       same(wantNote, gotNote, [n](auto& f, auto& r) { f.ReadNote(n, r); });
+      ASSERT_EQ(reader.MarriagePartyAt(n, false), wantMarriage.HusbandId) << n;
+      ASSERT_EQ(reader.MarriagePartyAt(n, true), wantMarriage.WifeId) << n;
     }
     EXPECT_EQ(reader.ChildIndexEnd(), view.ChildIndexEnd());
   });
