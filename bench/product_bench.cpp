@@ -17,7 +17,7 @@
 // ahead of a walk by surname and write their fields into the line:
 //
 //   report Y by surname   118x, 133x  ->  9.9x, 11x
-//   report Y by id         27x,  28x  ->  7.4x, 7.1x
+//   report Y by id         27x,  28x  ->  5.8x, 5.9x
 //   report W by surname    20x,  24x  ->  6.6x, 6.8x   (by id now 4.8x, 5.0x)
 //   report S by id         24x,  28x  ->  5.5x, 5.1x
 //   report S by surname    28x,  30x  ->  6.6x, 6.5x
