@@ -17,7 +17,8 @@ constexpr char kTitle[] = "(Print Option Z) - INDEX of Marriages, Children, Divo
 constexpr char kStopHint[] = "Press any key to stop printing";
 constexpr char kFileKinds[] = "File 1 = Marriage, 2 = Child, 3 = Divorce";
 constexpr char kColumns[] = "   Count    PId1      YY      MM      DD    File     Rec    PId2";
-constexpr char kColumnPicture[] = "########";
+// Each column is a picture of eight "#" signs.
+constexpr size_t kColumnWidth = 8;
 constexpr int kHeadingLines = 8;
 // Entries are read this many at a time.
 constexpr int kChunk = 4096;
@@ -45,13 +46,11 @@ void PageHeading(PrintJob& job, Clock& clock, PageCounter& page) {
   page.lines = kHeadingLines;
 }
 
-std::string EntryLine(int n, const ChildIndexEntry& e) {
-  std::string line;
-  line.reserve(64);
+void EntryLine(PrintJob& job, int n, const ChildIndexEntry& e) {
   for (long v : {long{n}, long{e.PId1}, long{e.Year}, long{e.Month}, long{e.Day}, long{e.FileKind},
                  long{e.RecordNumber}, long{e.PId2}})
-    line += Picture(kColumnPicture, v);
-  return line;
+    job.AddPicture(kColumnWidth, v);
+  job.EndLine();
 }
 
 }  // namespace
@@ -67,12 +66,13 @@ void PrintChildIndexListing(Program& prog) {
   PageCounter page;
   PageHeading(job, prog.ui.clock, page);
   std::vector<uint8_t> chunk(static_cast<size_t>(kChunk) * ChildIndexEntry::Length);
+  ChildIndexEntry entry;
   for (int first = 1; first <= count && !job.Cancelled(); first += kChunk) {
     const int n = std::min(kChunk, count - first + 1);
     family.ReadChildEntryBytes(first, n, chunk.data());
     for (int i = 0; i < n; ++i) {
-      const auto entry = Decode<ChildIndexEntry>(chunk.data() + static_cast<size_t>(i) * ChildIndexEntry::Length);
-      job.Line(EntryLine(first + i, entry));
+      DecodeInto(chunk.data() + static_cast<size_t>(i) * ChildIndexEntry::Length, entry);
+      EntryLine(job, first + i, entry);
       if (job.StopKeyPressed()) {
         job.Finish();
         return;

@@ -1,5 +1,6 @@
 #include "print/print_job.h"
 
+#include "ui/dates.h"
 #include "ui/numbers.h"
 
 namespace kithly {
@@ -12,6 +13,7 @@ constexpr char kEmphasisOff[] = "\x1b" "F";
 constexpr size_t kSendSize = 64 * 1024;
 constexpr int kZoneWidth = 14;
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
+constexpr int kCallsPerClockRead = 16;
 
 }  // namespace
 
@@ -50,6 +52,32 @@ PrintJob& PrintJob::Add(std::string_view text) {
   return *this;
 }
 
+PrintJob& PrintJob::AddPicture(size_t width, long n) {
+  StartLine();
+  AppendPicture(line_, width, n);
+  return *this;
+}
+
+PrintJob& PrintJob::AddFit(std::string_view text, size_t width) {
+  StartLine();
+  const std::string_view kept = text.substr(0, width);
+  line_.append(kept);
+  line_.append(width - kept.size(), ' ');
+  return *this;
+}
+
+PrintJob& PrintJob::AddDate(int month, int day, int year) {
+  StartLine();
+  AppendDateText(line_, month, day, year);
+  return *this;
+}
+
+PrintJob& PrintJob::AddNumber(long n) {
+  StartLine();
+  AppendBareNumber(line_, n);
+  return *this;
+}
+
 PrintJob& PrintJob::Zone() { return At(NextZoneStart(Column()), {}); }
 
 PrintJob& PrintJob::Emphasize() {
@@ -77,6 +105,8 @@ void PrintJob::FormFeed() {
 }
 
 bool PrintJob::StopKeyPressed() {
+  if (lastPoll_ && ++callsSinceClock_ < kCallsPerClockRead) return false;
+  callsSinceClock_ = 0;
   const auto now = std::chrono::steady_clock::now();
   if (lastPoll_ && now - *lastPoll_ < kPollInterval) return false;
   lastPoll_ = now;

@@ -54,6 +54,12 @@ class PrintJob {
   // directly. Lines are sent whole, however long.
   PrintJob& At(int column, std::string_view text);
   PrintJob& Add(std::string_view text);
+  // Add of Picture with `width` "#" signs, of Fit, of DateTextOf and of
+  // BareNumber, written straight into the open line.
+  PrintJob& AddPicture(size_t width, long n);
+  PrintJob& AddFit(std::string_view text, size_t width);
+  PrintJob& AddDate(int month, int day, int year);
+  PrintJob& AddNumber(long n);
   // Moves to the next print zone.
   PrintJob& Zone();
   // The column the next character goes to.
@@ -76,6 +82,7 @@ class PrintJob {
   // terminal's poll costs far more than a printed line, so after the first
   // poll of a job the keyboard is asked again only every few milliseconds:
   // too soon for a user to tell, and a long listing is not held up by it.
+  // Reading the clock costs more than a line too: it is read every few calls.
   bool StopKeyPressed();
   // Sends what is buffered.
   void Flush();
@@ -96,6 +103,7 @@ class PrintJob {
   bool emphasisOn_ = false;  // the last ended line was emphasized
   bool finished_ = false;
   std::optional<std::chrono::steady_clock::time_point> lastPoll_;
+  int callsSinceClock_ = 0;
 };
 
 // The first heading line of the sheets and the tree: "KITHLY from

@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "print/report_run.h"
@@ -12,10 +13,12 @@
 namespace kithly {
 namespace {
 
-constexpr int kWideRule = 71;
-constexpr int kNarrowRule = 50;
+constexpr std::string_view kRules = "-----------------------------------------------------------------------";
+constexpr std::string_view kWideRule = kRules.substr(0, 71);
+constexpr std::string_view kNarrowRule = kRules.substr(0, 50);
 constexpr int kNotesColumn = 15;
-constexpr char kNoteNumberPicture[] = "####";
+constexpr size_t kNoteNumberWidth = 4;
+constexpr size_t kSixPlaces = sizeof SixPlacePicture - 1;
 constexpr size_t kNoteTextWidth = 73;
 constexpr char kMale[] = "M";
 
@@ -78,14 +81,25 @@ Place DivorceOf(const DivorceRecord& d) {
   return {d.DivorceMonth, d.DivorceDay, d.DivorceYear, d.DivorceCity, d.DivorceCounty, d.DivorceState};
 }
 
+// The id label "(12)" written into the line.
+PrintJob& AddIdLabel(PrintJob& job, long id) { return job.Add("(").AddNumber(id).Add(")"); }
+// The name text of NamedPerson::Name written into the line.
+PrintJob& AddName(PrintJob& job, const NamedPerson& p) {
+  if (p.read) job.Add(TrimmedRight(p.person.Surname)).Add(", ").Add(TrimmedRight(p.person.GivenNames));
+  return job;
+}
+// The id label and the name, as a reference to a person shows them.
+PrintJob& AddNamed(PrintJob& job, const NamedPerson& p) { return AddName(AddIdLabel(job, p.ShownId()).Add(" "), p); }
+
 // The printing blocks of the detail reports.
 class Body {
  public:
-  explicit Body(ReportRun& run) : run(run), job(run.job), family(run.prog.store) {}
+  explicit Body(ReportRun& run) : run(run), job(run.job), family(run.reader) {}
 
   // Labels start at the second print zone (column 15), values after them.
-  void Labelled(const char* label, const std::string& value) {
-    job.Zone().Add(label).Add(value);
+  PrintJob& Label(const char* label) { return job.Zone().Add(label); }
+  void Labelled(const char* label, std::string_view value) {
+    Label(label).Add(value);
     job.EndLine();
   }
   // The emphasized title, and the line that switches emphasis off.
@@ -99,22 +113,26 @@ class Body {
   void RuleBlock(bool wide) {
     Empty();
     if (wide) {
-      job.Add(std::string(kWideRule, '-'));
+      job.Add(kWideRule);
     } else {
-      job.Zone().Add(std::string(kNarrowRule, '-'));
+      job.Zone().Add(kNarrowRule);
     }
     job.EndLine();
     Empty();
   }
   void PlaceBlock(const char* dateLabel, const Place& p) {
     Empty();
-    Labelled(dateLabel, DateTextOf(p.month, p.day, p.year));
+    Label(dateLabel).AddDate(p.month, p.day, p.year);
+    job.EndLine();
     Labelled(kCityLabel, p.city);
     Labelled(kCountyLabel, p.county);
     Labelled(kStateLabel, p.state);
   }
   // The id label and the full name; a person not read shows the id only.
-  void Reference(const char* label, const NamedPerson& p) { Labelled(label, IdLabel(p.ShownId()) + " " + p.Name()); }
+  void Reference(const char* label, const NamedPerson& p) {
+    AddNamed(Label(label), p);
+    job.EndLine();
+  }
   void ParentReference(const NamedPerson& p) { Reference(p.person.Sex == kMale ? kFatherLabel : kMotherLabel, p); }
 
   // The birth of a child, and its death and burial when their years are known.
@@ -134,9 +152,9 @@ class Body {
   // never twice through one, so a damaged chain cannot loop.
   void NoteLines(int first) {
     WalkNoteChain(first, family.Counts().NoteCount, [&](int n) {
-      NoteRecord note;
       family.ReadNote(n, note);
-      job.Line(Picture(kNoteNumberPicture, note.LineNumber) + ") " + Fit(note.NoteText, kNoteTextWidth));
+      job.AddPicture(kNoteNumberWidth, note.LineNumber).Add(") ").AddFit(note.NoteText, kNoteTextWidth);
+      job.EndLine();
       run.CountLine();
       return note.NextNote;
     });
@@ -144,27 +162,29 @@ class Body {
 
   ReportRun& run;
   PrintJob& job;
-  FamilyView family;
+  FamilyReader& family;
+  NoteRecord& note = run.records.note;
+  NamedPerson& other = run.records.other;
 };
 
 // A marriage or divorce record as numbered by an entry: read only when the
 // number lies within the count, otherwise left blank.
 template <class Record>
-Record ReadCounted(const FamilyView& family, int n, int count, void (FamilyView::*read)(int, Record&) const) {
+Record ReadCounted(FamilyReader& family, int n, int count, void (FamilyReader::*read)(int, Record&)) {
   Record r;
   if (n >= 1 && n <= count) (family.*read)(n, r);
   return r;
 }
 
-// The children index entries filed under a person, in index order.
+// The children index entries filed under a person, in index order; with
+// namedKind, only the entries of that kind have their person read.
 template <class Each>
-void ForEachEntry(const FamilyView& family, const NamedPerson& person, Each each) {
+void ForEachEntry(ReportRun& run, const NamedPerson& person, Each each, int namedKind = 0) {
   const int first = person.person.FirstChild();
   if (first == 0) return;
-  DescendantWalk walk(DescendantWalk::FirstLevel);
-  walk.Start(family, person.ShownId(), first);
-  WalkStep step;
-  while (walk.Next(family, step)) each(step);
+  DescendantWalk walk(DescendantWalk::FirstLevel, namedKind);
+  walk.Start(run.reader, person.ShownId(), first);
+  while (walk.Next(run.reader, run.records.step)) each(run.records.step);
 }
 
 // Report P, and the first part of report V.
@@ -175,7 +195,8 @@ void PersonalSection(Body& b, const NamedPerson& n) {
   run.NeedRoom(1, 2);
   b.RuleBlock(true);
   b.Title(kPersonalTitle);
-  b.Labelled(kIdLabel, IdLabel(p.Id));
+  AddIdLabel(b.Label(kIdLabel), p.Id);
+  b.job.EndLine();
   b.Labelled(kSurnameLabel, p.Surname);
   b.Labelled(kGivenNamesLabel, p.GivenNames);
   b.Labelled(kSexLabel, p.Sex);
@@ -185,10 +206,9 @@ void PersonalSection(Body& b, const NamedPerson& n) {
   run.CountLine();
   auto parent = [&](const char* label, int id) {
     if (id <= 0) return;
-    NamedPerson parentRead;
-    b.family.ReadNamedPerson(id, parentRead);
+    b.family.ReadNamedPerson(id, b.other);
     b.Empty();
-    b.Reference(label, parentRead);
+    b.Reference(label, b.other);
     run.AddLines(1);
     run.CountLine();
   };
@@ -223,7 +243,8 @@ void PrintUnion(Body& b, const WalkStep& step, const UnionSection& section, cons
   b.run.NeedRoom(1, 2);
   b.Empty();
   b.Title(section.title);
-  b.Labelled(kRecordNumberLabel, IdLabel(step.entry.RecordNumber));
+  AddIdLabel(b.Label(kRecordNumberLabel), step.entry.RecordNumber);
+  b.job.EndLine();
   if (step.named.Known()) {
     b.Reference(section.partyLabel, step.named);
     b.run.AddLines(1);
@@ -246,19 +267,19 @@ void ChildSection(Body& b, const WalkStep& step) {
 // Notes follow the entries, and are printed also for a person without any.
 void PersonWithFamily(Body& b, const NamedPerson& n) {
   PersonalSection(b, n);
-  const FamilyView& family = b.family;
-  ForEachEntry(family, n, [&](const WalkStep& step) {
+  FamilyReader& family = b.family;
+  ForEachEntry(b.run, n, [&](const WalkStep& step) {
     switch (step.entry.FileKind) {
       case ChildIndexEntry::MarriageKind: {
         const auto m =
-            ReadCounted(family, step.entry.RecordNumber, family.Counts().MarriageCount, &FamilyView::ReadMarriage);
+            ReadCounted(family, step.entry.RecordNumber, family.Counts().MarriageCount, &FamilyReader::ReadMarriage);
         PrintUnion(b, step, kMarriageSection, MarriageOf(m));
         break;
       }
       case ChildIndexEntry::ChildKind: ChildSection(b, step); break;
       case ChildIndexEntry::DivorceKind: {
         const auto d =
-            ReadCounted(family, step.entry.RecordNumber, family.Counts().DivorceCount, &FamilyView::ReadDivorce);
+            ReadCounted(family, step.entry.RecordNumber, family.Counts().DivorceCount, &FamilyReader::ReadDivorce);
         PrintUnion(b, step, kDivorceSection, DivorceOf(d));
         break;
       }
@@ -275,7 +296,7 @@ void PersonWithFamily(Body& b, const NamedPerson& n) {
 
 // Report Q: only a person with a counted death record whose year is known.
 void DeathSection(Body& b, const NamedPerson& n) {
-  const FamilyView& family = b.family;
+  FamilyReader& family = b.family;
   const int number = n.person.DeathRecordNumber;
   if (number <= 0 || number > family.Counts().DeathCount) return;
   DeathRecord d;
@@ -284,7 +305,8 @@ void DeathSection(Body& b, const NamedPerson& n) {
   b.run.NeedRoom(3, 4);
   b.RuleBlock(false);
   b.Title(kDeathTitle);
-  b.Labelled(kRecordNumberLabel, IdLabel(number));
+  AddIdLabel(b.Label(kRecordNumberLabel), number);
+  b.job.EndLine();
   b.Reference(kOfLabel, n);
   b.PlaceBlock(kDeathLabel, DeathOf(d));
   if (d.BurialYear > 0) {
@@ -297,7 +319,7 @@ void DeathSection(Body& b, const NamedPerson& n) {
 
 // Report S: one section per child, with both parents.
 void ChildrenSections(Body& b, const NamedPerson& n) {
-  ForEachEntry(b.family, n, [&](const WalkStep& step) {
+  ForEachEntry(b.run, n, [&](const WalkStep& step) {
     if (step.entry.FileKind != ChildIndexEntry::ChildKind) return;
     b.run.NeedRoom(1, 2);
     b.RuleBlock(false);
@@ -305,15 +327,16 @@ void ChildrenSections(Body& b, const NamedPerson& n) {
     b.ParentReference(n);
     b.Empty();
     if (step.entry.PId2 > 0) {
-      NamedPerson other;
-      b.family.ReadNamedPerson(step.entry.PId2, other);
-      b.ParentReference(other);
+      b.family.ReadNamedPerson(step.entry.PId2, b.other);
+      b.ParentReference(b.other);
       b.Empty();
       b.run.AddLines(1);
     }
     const NamedPerson& child = step.named;
-    b.Labelled(kChildIdLabel, IdLabel(child.ShownId()));
-    b.Labelled(kNameLabel, child.Name());
+    AddIdLabel(b.Label(kChildIdLabel), child.ShownId());
+    b.job.EndLine();
+    AddName(b.Label(kNameLabel), child);
+    b.job.EndLine();
     b.ChildDates(child);
     b.run.AddLines(13);
     b.run.CountLine();
@@ -326,7 +349,7 @@ void NoteSection(Body& b, const NamedPerson& n) {
   b.run.NeedRoom(1, 2);
   b.RuleBlock(false);
   b.Title(kNoteTitle);
-  b.job.At(kNotesColumn, kNotesOfLabel + IdLabel(n.ShownId()) + " " + n.Name());
+  AddNamed(b.job.At(kNotesColumn, kNotesOfLabel), n);
   b.job.EndLine();
   b.Empty();
   b.run.AddLines(9);
@@ -338,18 +361,25 @@ void PersonLine(ReportRun& run, const NamedPerson& n) {
   const PersonRecord& p = n.person;
   const bool byDriver = run.prog.selection.SortKey == SortOrder::Driver;
   const int count = byDriver ? run.WalkPosition - 8 : run.WalkPosition;
-  std::string line = Picture(SixPlacePicture, count) + Picture(SixPlacePicture, p.Id) + " " + Fit(p.Surname, kNameWidth) +
-                     Fit(p.GivenNames, kNameWidth) + Fit(p.Sex, 1) + "  " + BirthDateText(p) + "  ";
-  if (n.death.DeathYear > 0) line += DeathDateText(n.death);
-  run.job.Line(line);
+  PrintJob& job = run.job;
+  job.AddPicture(kSixPlaces, count).AddPicture(kSixPlaces, p.Id).Add(" ");
+  job.AddFit(p.Surname, kNameWidth).AddFit(p.GivenNames, kNameWidth).AddFit(p.Sex, 1).Add("  ");
+  job.AddDate(p.BirthMonth, p.BirthDay, p.BirthYear).Add("  ");
+  const DeathRecord& d = n.death;
+  if (d.DeathYear > 0) job.AddDate(d.DeathMonth, d.DeathDay, d.DeathYear);
+  job.EndLine();
   run.CountLine();
 }
 
 // Report Y by person: a line for each of the person's marriages.
 void MarriageLines(ReportRun& run, const NamedPerson& n) {
-  ForEachEntry(FamilyView(run.prog.store), n, [&](const WalkStep& step) {
-    if (step.entry.FileKind == ChildIndexEntry::MarriageKind) PrintMarriageLine(run, step.entry.RecordNumber, n, step.named);
-  });
+  ForEachEntry(
+      run, n,
+      [&](const WalkStep& step) {
+        if (step.entry.FileKind == ChildIndexEntry::MarriageKind)
+          PrintMarriageLine(run, step.entry.RecordNumber, n, step.named);
+      },
+      ChildIndexEntry::MarriageKind);
 }
 
 }  // namespace
@@ -370,12 +400,12 @@ void PrintPersonBody(ReportRun& run, const NamedPerson& person) {
 
 void PrintMarriageLine(ReportRun& run, int marriageNumber, const NamedPerson& first, const NamedPerson& spouse) {
   PrintJob& job = run.job;
-  job.Add(Picture(SixPlacePicture, marriageNumber));
+  job.AddPicture(kSixPlaces, marriageNumber);
   auto party = [&](const NamedPerson& p, int idColumn, int surnameColumn, int givenColumn) {
     if (!p.Known()) return;
-    job.At(idColumn, IdLabel(p.ShownId()));
-    job.At(surnameColumn, Fit(p.person.Surname, kNameWidth));
-    job.At(givenColumn, Fit(p.person.GivenNames, kMarriageGivenWidth));
+    AddIdLabel(job.At(idColumn, {}), p.ShownId());
+    job.At(surnameColumn, {}).AddFit(p.person.Surname, kNameWidth);
+    job.At(givenColumn, {}).AddFit(p.person.GivenNames, kMarriageGivenWidth);
   };
   party(first, kFirstIdColumn, kFirstSurnameColumn, kFirstGivenColumn);
   party(spouse, kSpouseIdColumn, kSpouseSurnameColumn, kSpouseGivenColumn);

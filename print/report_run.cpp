@@ -34,7 +34,7 @@ std::string LimitDateText(const DateLimit& d) { return DateTextOf(d.month, d.day
 
 std::string IdLabel(long id) { return "(" + BareNumber(id) + ")"; }
 
-ReportRun::ReportRun(Program& prog) : prog(prog), job(prog), pageLines_(PageLines(prog)) {}
+ReportRun::ReportRun(Program& prog) : prog(prog), job(prog), reader(prog.store), pageLines_(PageLines(prog)) {}
 
 void ReportRun::PrintPageHeading() {
   const ReportSelection& sel = prog.selection;

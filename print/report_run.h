@@ -6,6 +6,8 @@
 
 #include "core/program.h"
 #include "print/print_job.h"
+#include "store/descendant_walk.h"
+#include "store/person_reader.h"
 #include "store/store.h"
 
 namespace kithly {
@@ -17,6 +19,16 @@ class ReportRun {
 
   Program& prog;
   PrintJob job;
+  // The family's records as the report reads them, a chunk at a time.
+  FamilyReader reader;
+  // What the bodies read into, kept from person to person so that the
+  // records keep their texts' storage: the step of a person's entries, a
+  // person an entry or link names, a note line.
+  struct BodyRecords {
+    WalkStep step;
+    NamedPerson other;
+    NoteRecord note;
+  } records;
   int ReportPage = 0;    // counted up by each page heading
   int ReportLines = 0;   // lines on the page, kept only while pages are counted
   int WalkPosition = 0;  // person id, index position, driver record or marriage number

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "core/child_index_upkeep.h"
@@ -15,22 +16,59 @@
 namespace kithly {
 namespace {
 
-bool Blank(const std::string& t) { return TrimRight(t).empty(); }
+bool Blank(const std::string& t) { return TrimmedRight(t).empty(); }
 
 // (year, month, day) compared year first.
 auto DateKey(int year, int month, int day) { return std::make_tuple(year, month, day); }
 auto LimitKey(const DateLimit& d) { return DateKey(d.year, d.month, d.day); }
 
+// The selection's limits, with its surnames trimmed once for a whole walk.
+class Limits {
+ public:
+  explicit Limits(const ReportSelection& sel)
+      : sel_(sel), fromSurname_(TrimmedRight(sel.FromSurname)), toSurname_(TrimmedRight(sel.ToSurname)) {}
+
+  bool Pass(const PersonRecord& p, const DeathRecord& d) const {
+    const ReportSelection& sel = sel_;
+    if (p.Id < sel.FromId.value || p.Id > sel.ToId.value) return false;
+    const std::string_view surname = TrimmedRight(p.Surname);
+    if (!fromSurname_.empty() && surname < fromSurname_) return false;
+    if (!toSurname_.empty() && surname > toSurname_) return false;
+    const auto birth = DateKey(p.BirthYear, p.BirthMonth, p.BirthDay);
+    if (sel.FromBirth.year != 0 && (p.BirthYear == 0 || birth < LimitKey(sel.FromBirth))) return false;
+    if (sel.ToBirth.year != 0 && birth > LimitKey(sel.ToBirth)) return false;
+    const auto death = DateKey(d.DeathYear, d.DeathMonth, d.DeathDay);
+    if (sel.FromDeath.year != 0 && (d.DeathYear == 0 || death < LimitKey(sel.FromDeath))) return false;
+    if (sel.ToDeath.year != 0 && death > LimitKey(sel.ToDeath)) return false;
+    return true;
+  }
+
+ private:
+  const ReportSelection& sel_;
+  std::string_view fromSurname_, toSurname_;
+};
+
 // The walks of one report: each takes its records in its order and prints
 // the body of the report for those selected.
 class ReportWalks {
  public:
-  explicit ReportWalks(Program& prog) : family_(prog.store), sel_(prog.selection), run_(prog), persons_(family_) {}
+  explicit ReportWalks(Program& prog) : family_(prog.store), sel_(prog.selection), limits_(sel_), run_(prog) {
+    const char letter = sel_.ReportLetter;
+    needs_.entries = letter == 'S' || letter == 'V' || letter == 'Y';
+    needs_.namedKind = letter == 'Y' ? ChildIndexEntry::MarriageKind : 0;
+    needs_.otherParents = letter == 'S';
+    // Reports Y and U show no death; the limits may still select by one.
+    const bool deathLimits = sel_.FromDeath.year != 0 || sel_.ToDeath.year != 0;
+    run_.reader.ReadDeaths(deathLimits || (letter != 'Y' && letter != 'U'));
+  }
 
   void ById() {
     const long to = sel_.ToId.value;
     while (run_.WalkPosition <= family_.Counts().PersonCount) {
       if (Stopped()) return;
+      // The persons themselves come in file order; their entries do not.
+      const int at = run_.WalkPosition;
+      if (needs_.entries) LookAhead([&](int k) { return at + k <= to ? at + k : 0; }, needs_);
       TakePerson(run_.WalkPosition, true);
       if (run_.WalkPosition >= to) return;
       ++run_.WalkPosition;
@@ -43,11 +81,13 @@ class ReportWalks {
     PersonIndexReader index(family_);
     for (run_.WalkPosition = std::max(run_.WalkPosition, 1); run_.WalkPosition <= to; ++run_.WalkPosition) {
       if (Stopped()) return;
-      const PersonIndexEntry e = index.Read(run_.WalkPosition);
-      const std::string surname = TrimRight(e.Surname);
+      const int at = run_.WalkPosition;
+      LookAhead([&](int k) { return at + k <= to ? index.PersonIdAt(at + k) : 0; }, needs_);
+      index.Read(run_.WalkPosition, entry_);
+      const std::string_view surname = TrimmedRight(entry_.Surname);
       if (!from.empty() && surname < from) continue;
       if (!last.empty() && surname > last) return;
-      if (e.PersonId != 0) TakePerson(e.PersonId, true);
+      if (entry_.PersonId != 0) TakePerson(entry_.PersonId, true);
     }
   }
 
@@ -68,12 +108,14 @@ class ReportWalks {
     for (int k = run_.WalkPosition; k <= family_.Counts().MarriageCount && k <= to; ++k) {
       run_.WalkPosition = k;
       if (Stopped()) return;
-      MarriageRecord m;
-      family_.ReadMarriage(k, m);
-      NamedPerson husband, wife;
-      persons_.Read(m.HusbandId, husband);
-      persons_.Read(m.WifeId, wife);
-      PrintMarriageLine(run_, k, husband, wife);
+      // The two parties, persons in no order, each alone.
+      const int last = std::min<int>(family_.Counts().MarriageCount, static_cast<int>(to));
+      for (bool wife : {false, true})
+        LookAhead([&](int ahead) { return k + ahead <= last ? run_.reader.MarriagePartyAt(k + ahead, wife) : 0; }, {});
+      run_.reader.ReadMarriage(k, marriage_);
+      run_.reader.ReadNamedPerson(marriage_.HusbandId, person_);
+      run_.reader.ReadNamedPerson(marriage_.WifeId, spouse_);
+      PrintMarriageLine(run_, k, person_, spouse_);
     }
   }
 
@@ -82,19 +124,32 @@ class ReportWalks {
  private:
   bool Stopped() { return run_.job.Cancelled() || run_.job.StopKeyPressed(); }
 
+  // The persons the walk takes next, brought near ahead of their reads:
+  // idAt(k) is the person k places on (0 for none).
+  template <class IdAt>
+  void LookAhead(IdAt idAt, const FamilyReader::Needs& needs) {
+    constexpr int kPlacesPerStep = 4;
+    for (int step = FamilyReader::PrefetchSteps - 1; step >= 0; --step)
+      run_.reader.Prefetch(idAt((step + 1) * kPlacesPerStep), step, needs);
+  }
+
   // Only persons of the family are read; an Id outside it is skipped.
   void TakePerson(long id, bool limited) {
     if (id < 1 || id > family_.Counts().PersonCount) return;
-    persons_.Read(static_cast<int>(id), person_);
-    if (limited && !PassesLimits(sel_, person_.person, person_.death)) return;
+    run_.reader.ReadNamedPerson(static_cast<int>(id), person_);
+    if (limited && !limits_.Pass(person_.person, person_.death)) return;
     PrintPersonBody(run_, person_);
   }
 
   FamilyView family_;
   ReportSelection& sel_;
+  const Limits limits_;
   ReportRun run_;
-  PersonReader persons_;
-  NamedPerson person_;
+  FamilyReader::Needs needs_;
+  // Kept from record to record, so that their texts keep their storage.
+  NamedPerson person_, spouse_;
+  MarriageRecord marriage_;
+  PersonIndexEntry entry_;
 };
 
 // The driver file of a report by driver: a plain file that holds at least
@@ -131,17 +186,7 @@ void UseChildIndexFor(Program& prog) {
 }  // namespace
 
 bool PassesLimits(const ReportSelection& sel, const PersonRecord& p, const DeathRecord& d) {
-  if (p.Id < sel.FromId.value || p.Id > sel.ToId.value) return false;
-  const std::string surname = TrimRight(p.Surname);
-  if (!Blank(sel.FromSurname) && surname < TrimRight(sel.FromSurname)) return false;
-  if (!Blank(sel.ToSurname) && surname > TrimRight(sel.ToSurname)) return false;
-  const auto birth = DateKey(p.BirthYear, p.BirthMonth, p.BirthDay);
-  if (sel.FromBirth.year != 0 && (p.BirthYear == 0 || birth < LimitKey(sel.FromBirth))) return false;
-  if (sel.ToBirth.year != 0 && birth > LimitKey(sel.ToBirth)) return false;
-  const auto death = DateKey(d.DeathYear, d.DeathMonth, d.DeathDay);
-  if (sel.FromDeath.year != 0 && (d.DeathYear == 0 || death < LimitKey(sel.FromDeath))) return false;
-  if (sel.ToDeath.year != 0 && death > LimitKey(sel.ToDeath)) return false;
-  return true;
+  return Limits(sel).Pass(p, d);
 }
 
 void PrintReport(Program& prog) {

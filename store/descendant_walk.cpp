@@ -5,9 +5,17 @@
 
 namespace kithly {
 
+// Beyond the index file every entry would read as zeros: nothing to look at.
 void DescendantWalk::Start(const FamilyView& family, int rootId, int firstEntry) {
-  // Beyond the index file every entry would read as zeros: nothing to look at.
-  end_ = family.ChildIndexEnd();
+  StartAt(family.ChildIndexEnd(), rootId, firstEntry);
+}
+
+void DescendantWalk::Start(FamilyReader& family, int rootId, int firstEntry) {
+  StartAt(family.ChildIndexEnd(), rootId, firstEntry);
+}
+
+void DescendantWalk::StartAt(int end, int rootId, int firstEntry) {
+  end_ = end;
   level_ = FirstLevel;
   e_ = firstEntry;
   current_ = rootId;
@@ -63,7 +71,12 @@ bool DescendantWalk::More() {
   return true;
 }
 
-bool DescendantWalk::Next(const FamilyView& family, WalkStep& step) {
+bool DescendantWalk::Next(const FamilyView& family, WalkStep& step) { return NextFrom(family, step); }
+
+bool DescendantWalk::Next(FamilyReader& family, WalkStep& step) { return NextFrom(family, step); }
+
+template <class Family>
+bool DescendantWalk::NextFrom(Family& family, WalkStep& step) {
   while (More()) {
     if (reads_ >= MaxReadsPerRun) break;
     ++reads_;
@@ -74,7 +87,12 @@ bool DescendantWalk::Next(const FamilyView& family, WalkStep& step) {
     }
     step.position = e_;
     step.level = level_;
-    family.ReadNamedPerson(step.IsChild() ? step.entry.RecordNumber : step.entry.PId2, step.named);
+    if (namedKind_ == 0 || step.entry.FileKind == namedKind_) {
+      family.ReadNamedPerson(step.IsChild() ? step.entry.RecordNumber : step.entry.PId2, step.named);
+    } else {
+      step.named.id = 0;
+      step.named.read = false;
+    }
     yielded_ = true;
     lastEntry_ = e_;
     lastLevel_ = level_;

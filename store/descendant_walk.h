@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "store/family_view.h"
+#include "store/person_reader.h"
 
 namespace kithly {
 
@@ -37,13 +38,21 @@ class DescendantWalk {
   // repeated opening of one large group that damaged links can ask for.
   static constexpr int MaxReadsPerRun = 1 << 20;
 
-  explicit DescendantWalk(int deepestLevel = FourGenerations)
-      : deepest_(std::clamp(deepestLevel, FirstLevel, FourGenerations)) {}
+  // Every step's person is read, unless namedKind is a FileKind: then only
+  // the entries of that kind have their person read, and the others are
+  // yielded with `named` unread (id 0, read false, its records as they were
+  // left), as a listing that prints only those entries wants; a child left
+  // unread is not opened.
+  explicit DescendantWalk(int deepestLevel = FourGenerations, int namedKind = 0)
+      : deepest_(std::clamp(deepestLevel, FirstLevel, FourGenerations)), namedKind_(namedKind) {}
 
   // Walks the entries of rootId from firstEntry, within the in-memory
   // counts: entries up to ChildIndexCount that lie within the index file, and
-  // persons up to PersonCount.
+  // persons up to PersonCount. The steps are read from the family as the
+  // walk goes (a screen that keeps its place across edits), or through the
+  // chunked reader of a printout, which found the index's length once.
   void Start(const FamilyView& family, int rootId, int firstEntry);
+  void Start(FamilyReader& family, int rootId, int firstEntry);
   // Goes back to the entry yielded last, which the next step yields again
   // with the levels above it as they were: a page that starts with the last
   // line of the page before.
@@ -57,12 +66,17 @@ class DescendantWalk {
   // yielded before it when the level allows; false when the walk is
   // complete.
   bool Next(const FamilyView& family, WalkStep& step);
+  bool Next(FamilyReader& family, WalkStep& step);
 
  private:
+  void StartAt(int end, int rootId, int firstEntry);
+  template <class Family>
+  bool NextFrom(Family& family, WalkStep& step);
   // Leaves the current level for the one above; false at the first level.
   bool Ascend();
 
   int deepest_;
+  int namedKind_;
   int end_ = 0;  // the last entry position that may be read
   int level_ = FirstLevel;
   int e_ = 0;

@@ -51,9 +51,10 @@ class FamilyView {
   int64_t PersonIndexRecords() const { return s_.files->IXP.Records(); }
 
  private:
-  // They read the persons, deaths and index files in chunks.
+  // They read the family's files in chunks.
   friend class PersonReader;
   friend class PersonIndexReader;
+  friend class FamilyReader;
   Store& s_;
 };
 

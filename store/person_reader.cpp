@@ -1,5 +1,6 @@
 #include "store/person_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "store/record_codec.h"
@@ -7,11 +8,13 @@
 namespace kithly {
 
 const uint8_t* ChunkedRecords::Record(int n) {
+  if (n < 1) return zeros_.data();
   const size_t chunk = static_cast<size_t>((n - 1) / kChunkRecords);
   if (chunk >= chunks_.size()) chunks_.resize(chunk + 1);
   auto& bytes = chunks_[chunk];
   if (!bytes) {
-    bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(kChunkRecords) * static_cast<size_t>(length_));
+    // Not cleared first: the read fills every byte, with zeros past the file's end.
+    bytes.reset(new uint8_t[static_cast<size_t>(kChunkRecords) * static_cast<size_t>(length_)]);
     file_.ReadRange(static_cast<int>(chunk) * kChunkRecords + 1, kChunkRecords, bytes.get());
   }
   return bytes.get() + static_cast<size_t>((n - 1) % kChunkRecords) * static_cast<size_t>(length_);
@@ -25,12 +28,91 @@ PersonReader::PersonReader(const FamilyView& family)
 void PersonReader::Read(int id, NamedPerson& p) {
   p.id = id >= 1 ? id : 0;
   p.read = id >= 1 && id <= family_.Counts().PersonCount;
-  p.person = PersonRecord{};
-  p.death = DeathRecord{};
-  if (!p.read) return;
-  p.person = Decode<PersonRecord>(persons_.Record(id));
-  BlankDeathRecord(p.death);
-  if (p.person.DeathRecordNumber > 0) p.death = Decode<DeathRecord>(deaths_.Record(p.person.DeathRecordNumber));
+  if (!p.read) {
+    p.person = PersonRecord{};
+    p.death = DeathRecord{};
+    return;
+  }
+  DecodeInto(persons_.Record(id), p.person);
+  if (p.person.DeathRecordNumber > 0 && readDeaths_) {
+    ReadDeath(p.person.DeathRecordNumber, p.death);
+  } else {
+    // As BlankDeathRecord: the record's PersonId is kept.
+    const int16_t personId = p.death.PersonId;
+    p.death = blankDeath_;
+    p.death.PersonId = personId;
+  }
+}
+
+FamilyReader::FamilyReader(const FamilyView& family)
+    : family_(family),
+      persons_(family),
+      entries_(family.s_.files->IXC, ChildIndexEntry::Length),
+      marriages_(family.s_.files->MAR, MarriageRecord::Length),
+      divorces_(family.s_.files->DIV, DivorceRecord::Length),
+      notes_(family.s_.files->NOT, NoteRecord::Length) {}
+
+int PersonIndexReader::PersonIdAt(int n) {
+  int16_t id = 0;
+  ByteDecoder(entries_.Record(n)).Int(PersonIndexEntry::PersonIdOffset, id);
+  return id;
+}
+
+namespace {
+
+int16_t IntAt(const uint8_t* bytes, int offset) {
+  int16_t v = 0;
+  ByteDecoder(bytes).Int(offset, v);
+  return v;
+}
+
+}  // namespace
+
+int FamilyReader::MarriagePartyAt(int n, bool wife) {
+  return IntAt(marriages_.Record(n), wife ? MarriageRecord::WifeIdOffset : MarriageRecord::HusbandIdOffset);
+}
+
+void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
+  if (id < 1 || id > Counts().PersonCount) return;
+  if (step == 3) {
+    persons_.Persons().Prefetch(id);
+    return;
+  }
+  const uint8_t* person = persons_.PersonBytes(id);
+  if (step == 2 && persons_.ReadsDeaths()) {
+    const int death = IntAt(person, PersonRecord::DeathRecordNumberOffset);
+    if (death > 0) persons_.Deaths().Prefetch(death);
+  }
+  const int first = static_cast<uint16_t>(IntAt(person, PersonRecord::FirstChildEntryOffset));
+  if (!needs.entries || first == 0 || first > ChildIndexEnd()) return;
+  if (step == 2) {
+    entries_.Prefetch(first);
+    return;
+  }
+  // The persons of the first few entries, or their death records.
+  constexpr int kEntriesAhead = 8;
+  const int end = std::min(ChildIndexEnd(), first + kEntriesAhead - 1);
+  for (int e = first; e <= end; ++e) {
+    ChildIndexEntry entry;
+    DecodeInto(entries_.Record(e), entry);
+    if (entry.PId1 != id) return;
+    if (needs.namedKind != 0 && entry.FileKind != needs.namedKind) continue;
+    const bool child = entry.FileKind == ChildIndexEntry::ChildKind;
+    for (int named : {int{child ? entry.RecordNumber : entry.PId2}, child && needs.otherParents ? int{entry.PId2} : 0}) {
+      if (named < 1 || named > Counts().PersonCount) continue;
+      if (step == 1) {
+        persons_.Persons().Prefetch(named);
+      } else if (persons_.ReadsDeaths()) {
+        const int death = IntAt(persons_.PersonBytes(named), PersonRecord::DeathRecordNumberOffset);
+        if (death > 0) persons_.Deaths().Prefetch(death);
+      }
+    }
+  }
+}
+
+int FamilyReader::ChildIndexEnd() {
+  if (childIndexEnd_ < 0) childIndexEnd_ = family_.ChildIndexEnd();
+  return childIndexEnd_;
 }
 
 }  // namespace kithly

@@ -1,8 +1,8 @@
 #pragma once
-// Persons read for a walk that takes many of them (a report over the whole
-// family): the persons and deaths files are read a chunk of records at a
-// time, each chunk once, instead of two reads for every person. The family
-// does not change while such a walk runs.
+// Records read for a walk that takes many of them (a report over the whole
+// family): each file is read a chunk of records at a time, each chunk once,
+// instead of one read for every record. The family does not change while
+// such a walk runs.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,27 +16,48 @@ namespace kithly {
 // Records of one file, read in chunks as they are asked for.
 class ChunkedRecords {
  public:
-  ChunkedRecords(RecordFile& file, int recordLength) : file_(file), length_(recordLength) {}
-  // The bytes of record n (n >= 1); beyond the file's end, zeros.
+  ChunkedRecords(RecordFile& file, int recordLength)
+      : file_(file), length_(recordLength), zeros_(static_cast<size_t>(recordLength)) {}
+  // The bytes of record n; below 1 and beyond the file's end, zeros.
   const uint8_t* Record(int n);
+  // Asks the processor to bring record n's bytes near, ahead of its read.
+  void Prefetch(int n) {
+    const uint8_t* r = Record(n);
+    __builtin_prefetch(r);
+    __builtin_prefetch(r + length_ - 1);
+  }
 
  private:
   static constexpr int kChunkRecords = 1024;
   RecordFile& file_;
   int length_;
   std::vector<std::unique_ptr<uint8_t[]>> chunks_;
+  std::vector<uint8_t> zeros_;
 };
 
 class PersonReader {
  public:
   explicit PersonReader(const FamilyView& family);
   // As ReadNamedPerson: only Ids 1 to PersonCount are read, each with its
-  // death record when it has one.
+  // death record when it has one (and deaths are read).
   void Read(int id, NamedPerson& p);
+  // Persons are read with their death records, or (for a walk that neither
+  // shows nor selects by a death) alone, their death records left blank.
+  void ReadDeaths(bool deaths) { readDeaths_ = deaths; }
+  bool ReadsDeaths() const { return readDeaths_; }
+  // As FamilyView::ReadDeath.
+  void ReadDeath(int n, DeathRecord& d) { DecodeInto(deaths_.Record(n), d); }
+  // The undecoded bytes of the person `id`, and the two files' chunks, for
+  // looking ahead.
+  const uint8_t* PersonBytes(int id) { return persons_.Record(id); }
+  ChunkedRecords& Deaths() { return deaths_; }
+  ChunkedRecords& Persons() { return persons_; }
 
  private:
   FamilyView family_;
   ChunkedRecords persons_, deaths_;
+  const DeathRecord blankDeath_;
+  bool readDeaths_ = true;
 };
 
 // The persons index read in chunks, for a walk over many of its entries.
@@ -45,9 +66,60 @@ class PersonIndexReader {
   explicit PersonIndexReader(const FamilyView& family) : entries_(family.s_.files->IXP, PersonIndexEntry::Length) {}
   // Entry n (n >= 1); beyond the file's end, zeros.
   PersonIndexEntry Read(int n) { return Decode<PersonIndexEntry>(entries_.Record(n)); }
+  void Read(int n, PersonIndexEntry& e) { DecodeInto(entries_.Record(n), e); }
+  // Its PersonId alone.
+  int PersonIdAt(int n);
 
  private:
   ChunkedRecords entries_;
+};
+
+// Everything a report reads: the persons with their
+// deaths, the children index entries and the marriages, divorces and notes
+// they lead to, each file in chunks. Each read answers as FamilyView's read
+// of that name does.
+class FamilyReader {
+ public:
+  explicit FamilyReader(const FamilyView& family);
+
+  const CountsRecord& Counts() const { return family_.Counts(); }
+  void ReadNamedPerson(int id, NamedPerson& p) { persons_.Read(id, p); }
+  // PersonReader::ReadDeaths.
+  void ReadDeaths(bool deaths) { persons_.ReadDeaths(deaths); }
+  void ReadDeath(int n, DeathRecord& d) { persons_.ReadDeath(n, d); }
+  void ReadChildEntry(int n, ChildIndexEntry& e) { DecodeInto(entries_.Record(n), e); }
+  void ReadMarriage(int n, MarriageRecord& r) { DecodeInto(marriages_.Record(n), r); }
+  // The husband's or the wife's Id of marriage n alone, for looking ahead.
+  int MarriagePartyAt(int n, bool wife);
+  void ReadDivorce(int n, DivorceRecord& r) { DecodeInto(divorces_.Record(n), r); }
+  void ReadNote(int n, NoteRecord& r) { DecodeInto(notes_.Record(n), r); }
+  // As FamilyView::ChildIndexEnd, found at the first call: the index file's
+  // length is asked once for the reader's whole walk.
+  int ChildIndexEnd();
+
+  // What a walk over persons reads of each person it takes: the person with
+  // the death record, and (entries) the person's children index entries with
+  // the persons that those of namedKind (every kind: 0) name.
+  struct Needs {
+    bool entries = false;
+    int namedKind = 0;
+    bool otherParents = false;  // the other parent (PId2) of each child entry too
+  };
+  // A walk over persons in an order that jumps about the files waits for
+  // each record it reads; it calls this with the person it takes a few
+  // persons later, once for each step from Steps - 1 (the furthest ahead) to
+  // 0, and each step asks the processor to bring near what the step before
+  // brought the links to: the person's record, then its death record and
+  // first entries, then the persons those name, then their death records.
+  // Only the files the walk reads are read, and no result changes.
+  static constexpr int PrefetchSteps = 4;
+  void Prefetch(int id, int step, const Needs& needs);
+
+ private:
+  FamilyView family_;
+  PersonReader persons_;
+  ChunkedRecords entries_, marriages_, divorces_, notes_;
+  int childIndexEnd_ = -1;
 };
 
 }  // namespace kithly

@@ -57,6 +57,8 @@ constexpr int16_t HighestRecordNumber = 32767;
 
 struct PersonRecord {  // FAMILY.PER
   static constexpr int Length = 93;
+  // Where the links that a walk follows before decoding lie.
+  static constexpr int FirstChildEntryOffset = 75, DeathRecordNumberOffset = 89;
   int16_t Id = 0;
   std::string Surname = std::string(15, ' ');
   std::string GivenNames = std::string(15, ' ');
@@ -90,10 +92,10 @@ struct PersonRecord {  // FAMILY.PER
     v.Text(61, 10, r.BirthState);
     v.Int(71, r.MotherId);
     v.Int(73, r.FatherId);
-    v.Int(75, r.FirstChildEntry);
+    v.Int(FirstChildEntryOffset, r.FirstChildEntry);
     v.Int(77, r.FirstNote);
     for (int i = 0; i < 5; ++i) v.Int(79 + 2 * i, r.Reserved[i]);
-    v.Int(89, r.DeathRecordNumber);
+    v.Int(DeathRecordNumberOffset, r.DeathRecordNumber);
     v.Int(91, r.Reserved2);
   }
   int FirstChild() const { return static_cast<uint16_t>(FirstChildEntry); }
@@ -119,6 +121,7 @@ struct NoteRecord {  // FAMILY.NOT
 
 struct MarriageRecord {  // FAMILY.MAR
   static constexpr int Length = 46;
+  static constexpr int HusbandIdOffset = 2, WifeIdOffset = 4;
   int16_t MarriageNumber = 0;
   int16_t HusbandId = 0;
   int16_t WifeId = 0;
@@ -131,8 +134,8 @@ struct MarriageRecord {  // FAMILY.MAR
   template <class Self, class V>
   static void Layout(Self& r, V& v) {
     v.Int(0, r.MarriageNumber);
-    v.Int(2, r.HusbandId);
-    v.Int(4, r.WifeId);
+    v.Int(HusbandIdOffset, r.HusbandId);
+    v.Int(WifeIdOffset, r.WifeId);
     v.Int(6, r.MarriageMonth);
     v.Int(8, r.MarriageDay);
     v.Int(10, r.MarriageYear);
@@ -215,6 +218,7 @@ struct SettingsRecord {  // FAMILY.FIG, record 1
 
 struct PersonIndexEntry {  // FAMILY.IXP; compared as 38 unsigned bytes
   static constexpr int Length = 38;
+  static constexpr int PersonIdOffset = 36;
   std::string Surname = std::string(15, ' ');
   std::string GivenNames = std::string(15, ' ');
   int16_t BirthYear = 0, BirthMonth = 0, BirthDay = 0;
@@ -226,7 +230,7 @@ struct PersonIndexEntry {  // FAMILY.IXP; compared as 38 unsigned bytes
     v.Int(30, r.BirthYear);
     v.Int(32, r.BirthMonth);
     v.Int(34, r.BirthDay);
-    v.Int(36, r.PersonId);
+    v.Int(PersonIdOffset, r.PersonId);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "ui/dates.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 #include "ui/numbers.h"
@@ -54,6 +55,28 @@ std::string DateTextOf(int month, int day, int year) {
   std::string y = std::to_string(static_cast<int16_t>(year));
   if (y == "0") y = "    ";
   return m + "/" + d + "/" + y;
+}
+
+void AppendDateText(std::string& out, int month, int day, int year) {
+  char text[16];
+  char* at = text;
+  // The last two digits of a month or day, blank when both are 0.
+  auto twoDigits = [&](int n) {
+    const int v = std::abs(static_cast<int>(static_cast<int16_t>(n))) % 100;
+    *at++ = v == 0 ? ' ' : static_cast<char>('0' + v / 10);
+    *at++ = v == 0 ? ' ' : static_cast<char>('0' + v % 10);
+  };
+  twoDigits(month);
+  *at++ = '/';
+  twoDigits(day);
+  *at++ = '/';
+  const int16_t y = static_cast<int16_t>(year);
+  if (y == 0) {
+    at = std::copy_n("    ", 4, at);
+  } else {
+    at = std::to_chars(at, text + sizeof text, y).ptr;
+  }
+  out.append(text, at);
 }
 
 void FormatDate(Ui& ui) { ui.DateText = DateTextOf(ui.FormatMonth, ui.FormatDay, ui.FormatYear); }

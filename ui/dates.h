@@ -17,5 +17,7 @@ void FormatDate(Ui& ui);
 std::string TwoDigits(int16_t n);
 // Pure form of FormatDate.
 std::string DateTextOf(int month, int day, int year);
+// DateTextOf appended to out.
+void AppendDateText(std::string& out, int month, int day, int year);
 
 }  // namespace kithly

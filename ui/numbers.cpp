@@ -1,6 +1,7 @@
 #include "ui/numbers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 
 namespace kithly {
@@ -27,6 +28,45 @@ std::string Picture(const std::string& picture, long n) {
   // A number too wide for its picture is shown whole, marked with "%".
   if (body.size() > picture.size()) return "%" + body;
   return std::string(picture.size() - body.size(), ' ') + body;
+}
+
+namespace {
+
+// The sign and digits of n, written backwards from `end`; returns where
+// they begin.
+char* SignedDigits(long n, char* end) {
+  unsigned long v = n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
+  do {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (n < 0) *--end = '-';
+  return end;
+}
+
+}  // namespace
+
+void AppendBareNumber(std::string& out, long n) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  out.append(SignedDigits(n, end), end);
+}
+
+void AppendPicture(std::string& out, size_t width, long n) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  const char* body = SignedDigits(n, end);
+  const size_t length = static_cast<size_t>(end - body);
+  const size_t at = out.size();
+  if (length > width) {
+    // Too wide for its picture: whole, marked with "%", as Picture shows it.
+    out.resize(at + 1 + length);
+    out[at] = '%';
+    std::memcpy(out.data() + at + 1, body, length);
+  } else {
+    out.resize(at + width, ' ');
+    std::memcpy(out.data() + at + width - length, body, length);
+  }
 }
 
 int16_t ClampToInt16(long n) { return static_cast<int16_t>(std::clamp<long>(n, INT16_MIN, INT16_MAX)); }

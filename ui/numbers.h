@@ -13,6 +13,10 @@ std::string BareNumber(long n);
 // A picture of "#" signs (with optional commas, as "#,###,###,###"): the
 // number right-aligned in exactly the picture's width.
 std::string Picture(const std::string& picture, long n);
+// The same as Picture with a picture of `width` "#" signs, appended to out.
+void AppendPicture(std::string& out, size_t width, long n);
+// BareNumber appended to out.
+void AppendBareNumber(std::string& out, long n);
 // The six-place picture of the Id, record number and count fields.
 inline constexpr char SixPlacePicture[] = "######";
 // A number held to the 16-bit range (-32768 to 32767).

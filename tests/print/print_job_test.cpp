@@ -5,10 +5,15 @@
 
 #include <cerrno>
 #include <chrono>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "store/record_codec.h"
 #include "tests/support/printed_lines.h"
 #include "tests/support/test_program.h"
+#include "ui/dates.h"
+#include "ui/numbers.h"
 
 namespace kithly {
 namespace {
@@ -57,6 +62,40 @@ TEST(PrintJobLines, LinesZonesEmphasisAndFormFeedsMakeTheseBytes) {
                                "\x0c\r\n";  // the job's own form-feed line
   EXPECT_EQ(t.printer.Bytes(), expected);
   EXPECT_EQ(t.printer.Jobs(), 1);
+}
+
+// The fields written straight into the line make the bytes that Add of
+// the plain texts makes, each also as the first item after an emphasized
+// line (whose switch-off code goes first).
+TEST(PrintJobLines, FieldsWrittenIntoTheLineMatchTheirTexts) {
+  std::mt19937 rng(5);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto print = [](bool direct, const std::vector<int>& v, const std::string& text) {
+    TestProgram t;
+    PrintJob job(t.prog);
+    for (size_t i = 0; i + 5 <= v.size(); i += 5) {
+      if (v[i] % 3 == 0) job.Emphasize().Line("E");
+      const size_t width = static_cast<size_t>(v[i + 1]);
+      const std::string_view cut = std::string_view(text).substr(0, static_cast<size_t>(v[i + 2]));
+      if (direct) {
+        job.AddPicture(width, v[i + 3]).AddFit(cut, width).AddDate(v[i + 3], v[i + 4], v[i]).AddNumber(v[i + 4]);
+      } else {
+        job.Add(Picture(std::string(width, '#'), v[i + 3])).Add(Fit(std::string(cut), width));
+        job.Add(DateTextOf(v[i + 3], v[i + 4], v[i])).Add(BareNumber(v[i + 4]));
+      }
+      job.EndLine();
+    }
+    job.Finish();
+    return t.printer.Bytes();
+  };
+  const std::string text = "ADAMS JOHN QUINCY        ";
+  for (int round = 0; round < 50; ++round) {
+    std::vector<int> v;
+    for (int i = 0; i < 40; ++i)
+      v.insert(v.end(), {pick(-40000, 40000), pick(0, 12), pick(0, static_cast<int>(text.size())),
+                         pick(-40000, 40000), pick(-20, 40)});
+    ASSERT_EQ(print(true, v, text), print(false, v, text)) << round;
+  }
 }
 
 TEST(PrintJobLines, AnOpenLineIsEndedBeforeTheClosingFormFeed) {

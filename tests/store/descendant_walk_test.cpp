@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "store/store.h"
@@ -75,14 +76,18 @@ ChildIndexEntry Entry(int pid1, int kind, int record, int pid2 = 0) {
   return e;
 }
 
-std::vector<Seen> WalkAll(Store& s, int root, int deepest) {
-  DescendantWalk walk(deepest);
+// The walk from the family's own reads, or through a printout's chunked
+// reader.
+template <class Family = Store>
+std::vector<Seen> WalkAll(Store& s, int root, int deepest, int namedKind = 0) {
+  DescendantWalk walk(deepest, namedKind);
   PersonRecord p;
   ReadPerson(s, root, p);
-  walk.Start(s, root, p.FirstChild());
+  std::conditional_t<std::is_same_v<Family, Store>, FamilyView, FamilyReader> family(s);
+  walk.Start(family, root, p.FirstChild());
   std::vector<Seen> out;
   WalkStep step;
-  while (walk.Next(s, step)) out.push_back(SeenOf(step));
+  while (walk.Next(family, step)) out.push_back(SeenOf(step));
   EXPECT_FALSE(walk.More());
   return out;
 }
@@ -135,6 +140,25 @@ TEST(DescendantWalk, MatchesAPlainRecursionOnRandomDamagedFamilies) {
         std::vector<Seen> expected;
         f.Oracle(root, f.FirstChildOf(root), DescendantWalk::FirstLevel, deepest, expected);
         ASSERT_EQ(WalkAll(s, root, deepest), expected) << "root " << root << " deepest " << deepest;
+        ASSERT_EQ(WalkAll<FamilyReader>(s, root, deepest), expected) << "root " << root << " deepest " << deepest;
+      }
+    }
+  });
+}
+
+// A first-level walk that reads the persons of one kind of entry only
+// yields the same entries, the others unread.
+TEST(DescendantWalk, NamingOneKindLeavesTheOtherEntriesUnread) {
+  ForRandomFamilies(31, 200, [](const RawFamily& f, Store& s) {
+    for (int kind : {ChildIndexEntry::MarriageKind, ChildIndexEntry::ChildKind, ChildIndexEntry::DivorceKind}) {
+      for (int root = 1; root <= static_cast<int>(f.firstChild.size()); ++root) {
+        std::vector<Seen> expected;
+        f.Oracle(root, f.FirstChildOf(root), DescendantWalk::FirstLevel, DescendantWalk::FirstLevel, expected);
+        for (Seen& seen : expected) {
+          const ChildIndexEntry& e = f.entries[static_cast<size_t>(seen.position - 1)];
+          if (e.FileKind != kind) seen.id = 0, seen.read = false;
+        }
+        ASSERT_EQ(WalkAll<FamilyReader>(s, root, DescendantWalk::FirstLevel, kind), expected) << "root " << root;
       }
     }
   });

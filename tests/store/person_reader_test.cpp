@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include "store/record_codec.h"
 #include "tests/support/test_program.h"
@@ -80,6 +82,71 @@ TEST(PersonIndexReader, ReadsWhatOneReadPerEntryReads) {
       ReadIndexEntry(s, n, want);
       ASSERT_EQ(Encode(reader.Read(n)), Encode(want)) << n;
     }
+  });
+}
+
+// Writes `records` records of random bytes into a file.
+void RandomRecords(RecordFile& file, int records, std::mt19937& rng) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(records) * static_cast<size_t>(file.RecordLength()));
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
+  // Small numbers in the first bytes of some records, so that links and
+  // counts land within the files as well as outside them.
+  for (size_t at = 0; at + 2 <= bytes.size(); at += static_cast<size_t>(file.RecordLength()) * 3) bytes[at + 1] = 0;
+  file.WriteRange(1, records, bytes.data());
+}
+
+// The family reader against the view's one read per record, for every kind
+// of record, over files of random bytes and counts that pass the files or
+// stop short of them; the same records are read into again and again, as
+// the reports do, with looks ahead in between.
+TEST(FamilyReader, ReadsWhatTheViewReads) {
+  Rounds(23, 12, [](Store& s, std::mt19937& rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    FamilyFiles& files = *s.files;
+    const int persons = pick(0, 2500), entries = pick(0, 4000);
+    for (RecordFile* f : {&files.PER, &files.DET, &files.IXC, &files.MAR, &files.DIV, &files.NOT})
+      RandomRecords(*f, f == &files.PER ? persons : f == &files.IXC ? entries : pick(0, 2500), rng);
+    s.Counts.PersonCount = static_cast<int16_t>(std::max(0, persons + pick(-5, 5)));
+    s.Counts.SetChildEntries(std::max(0, entries + pick(-5, 2000)));
+    const FamilyView view(s);
+    FamilyReader reader(view), bare(view);
+    bare.ReadDeaths(false);
+    NamedPerson wantPerson, gotPerson, barePerson;
+    DeathRecord wantDeath, gotDeath;
+    ChildIndexEntry wantEntry, gotEntry;
+    MarriageRecord wantMarriage, gotMarriage;
+    DivorceRecord wantDivorce, gotDivorce;
+    NoteRecord wantNote, gotNote;
+    for (int i = 0; i < 3000; ++i) {
+      // Looking ahead, at any person and step, changes no read.
+      reader.Prefetch(pick(-3, 4200), pick(0, FamilyReader::PrefetchSteps - 1),
+                      FamilyReader::Needs{pick(0, 1) == 1, pick(0, 3), pick(0, 1) == 1});
+      const int n = pick(-3, 4200);
+      view.ReadNamedPerson(n, wantPerson);
+      reader.ReadNamedPerson(n, gotPerson);
+      ASSERT_EQ(gotPerson.id, wantPerson.id) << n;
+      ASSERT_EQ(gotPerson.read, wantPerson.read) << n;
+      ASSERT_EQ(Encode(gotPerson.person), Encode(wantPerson.person)) << n;
+      ASSERT_EQ(Encode(gotPerson.death), Encode(wantPerson.death)) << n;
+      // Without deaths: the same person, and never a death record.
+      bare.ReadNamedPerson(n, barePerson);
+      ASSERT_EQ(barePerson.read, wantPerson.read) << n;
+      ASSERT_EQ(Encode(barePerson.person), Encode(wantPerson.person)) << n;
+      ASSERT_EQ(Encode(barePerson.death), Encode(DeathRecord{})) << n;
+      auto same = [&](auto& want, auto& got, auto read) {
+        read(view, want);
+        read(reader, got);
+        ASSERT_EQ(Encode(got), Encode(want)) << n;
+      };
+      same(wantDeath, gotDeath, [n](auto& f, auto& r) { f.ReadDeath(n, r); });
+      same(wantEntry, gotEntry, [n](auto& f, auto& r) { f.ReadChildEntry(n, r); });
+      same(wantMarriage, gotMarriage, [n](auto& f, auto& r) { f.ReadMarriage(n, r); });
+      same(wantDivorce, gotDivorce, [n](auto& f, auto& r) { f.ReadDivorce(n, r); });
+      same(wantNote, gotNote, [n](auto& f, auto& r) { f.ReadNote(n, r); });
+      ASSERT_EQ(reader.MarriagePartyAt(n, false), wantMarriage.HusbandId) << n;
+      ASSERT_EQ(reader.MarriagePartyAt(n, true), wantMarriage.WifeId) << n;
+    }
+    EXPECT_EQ(reader.ChildIndexEnd(), view.ChildIndexEnd());
   });
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "tests/ui/ui_fixture.h"
@@ -92,6 +93,20 @@ TEST(Dates, TwoDigits) {
   const std::pair<int16_t, std::string> cases[] = {{5, "05"}, {12, "12"}, {0, "00"}, {123, "23"}, {-5, "05"},
                                                     {-32768, "68"}};
   for (const auto& [n, text] : cases) EXPECT_EQ(TwoDigits(n), text) << n;
+}
+
+// The appending form against DateTextOf, over months, days and years of
+// any int (outside the 16-bit range too, as damaged fields give them).
+TEST(Dates, AppendDateTextWritesWhatDateTextOfMakes) {
+  std::mt19937 rng(12);
+  std::uniform_int_distribution<int> any(-70000, 70000), small(-3, 120);
+  for (int i = 0; i < 20000; ++i) {
+    const int month = i % 2 ? small(rng) : any(rng), day = i % 3 ? small(rng) : any(rng);
+    const int year = i % 4 ? std::uniform_int_distribution<int>(-1, 2100)(rng) : any(rng);
+    std::string line = "x";
+    AppendDateText(line, month, day, year);
+    ASSERT_EQ(line, "x" + DateTextOf(month, day, year)) << month << " " << day << " " << year;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <random>
 #include <string>
 
 #include "ui/numbers.h"
@@ -13,6 +15,31 @@ TEST(ClampToInt16, HoldsNumbersToSixteenBits) {
   EXPECT_EQ(ClampToInt16(40000), 32767);
   EXPECT_EQ(ClampToInt16(-40000), -32768);
   EXPECT_EQ(ClampToInt16(1000000000), 32767);
+}
+
+// The appending forms against the plain ones, over numbers of every size
+// and sign (too wide for the picture included) and pictures of 1 to 12 places,
+// appended after text already in the line.
+TEST(AppendPicture, WritesWhatPictureMakes) {
+  std::mt19937 rng(21);
+  std::uniform_int_distribution<int> digits(0, 12);
+  std::uniform_int_distribution<size_t> widths(1, 12);
+  for (int i = 0; i < 20000; ++i) {
+    long n = std::uniform_int_distribution<long>(-999999999999L, 999999999999L)(rng);
+    for (int d = digits(rng); d < 12; ++d) n /= 10;
+    const size_t width = widths(rng);
+    std::string line = "ab";
+    AppendPicture(line, width, n);
+    ASSERT_EQ(line, "ab" + Picture(std::string(width, '#'), n)) << n << " in " << width;
+    line = "c";
+    AppendBareNumber(line, n);
+    ASSERT_EQ(line, "c" + BareNumber(n)) << n;
+  }
+  for (long n : {0L, -1L, 9L, -9L, 32767L, -32768L, LONG_MAX, LONG_MIN + 1}) {
+    std::string line;
+    AppendPicture(line, 6, n);
+    EXPECT_EQ(line, Picture("######", n)) << n;
+  }
 }
 
 }  // namespace
