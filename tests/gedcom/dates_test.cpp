@@ -137,6 +137,24 @@ TEST(GedcomDates, ADateAsWrittenIsTakenOnlyForItsEventAndTheDateItReadsAs) {
       {"Birth date as written ABT 1897", "Birth", D(0, 0, 1897), ""},
       {"Births date as written: ABT 1897", "Birth", D(0, 0, 1897), ""},
       {"  Birth date as written: ABT 1897", "Birth", D(0, 0, 1897), ""},
+      // Given in the grammar's spelling, and only when the grammar has it.
+      {"Death date as written: abt    1957", "Death", D(0, 0, 1957), "ABT 1957"},
+      {"Birth date as written: bet 3 mar 1850 and 1852", "Birth", D(3, 3, 1850), "BET 3 MAR 1850 AND 1852"},
+      {"Birth date as written: from 1850 to 1750/51", "Birth", D(0, 0, 1850), "FROM 1850 TO 1750/51"},
+      {"Birth date as written: Int 2 Jan 1900  (Circa, Easter) ", "Birth", D(1, 2, 1900), "INT 2 JAN 1900 (Circa, Easter)"},
+      {"Birth date as written: 1750/51", "Birth", D(0, 0, 1750), "1750/51"},
+      {"Birth date as written: ABT 020", "Birth", D(0, 0, 20), "ABT 020"},
+      {"Birth date as written: BET 1850", "Birth", D(0, 0, 1850), ""},
+      {"Birth date as written: FROM 1850 TO", "Birth", D(0, 0, 1850), ""},
+      {"Birth date as written: TO 1850 AND 1860", "Birth", D(0, 0, 1850), ""},
+      {"Birth date as written: ABT 1850 (circa)", "Birth", D(0, 0, 1850), ""},
+      {"Birth date as written: INT 1850", "Birth", D(0, 0, 1850), ""},
+      {"Birth date as written: INT 1850 (a) (b)", "Birth", D(0, 0, 1850), ""},
+      {"Birth date as written: ABT 20", "Birth", D(0, 0, 20), ""},
+      {"Birth date as written: ABT 1750/5", "Birth", D(0, 0, 1750), ""},
+      {"Birth date as written: ABT 30 FEB 1850", "Birth", D(2, 30, 1850), ""},
+      {"Birth date as written: ABT 29 FEB 1850", "Birth", D(2, 29, 1850), "ABT 29 FEB 1850"},
+      {"Birth date as written: ABT ABT 1850", "Birth", D(0, 0, 1850), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(WrittenDateOf(c.line, c.event, c.stored), c.written) << c.line;
 }
