@@ -1,0 +1,23 @@
+#!/bin/sh
+# Reads each GEDCOM file named into a new LifeLines database, driving llines in tmux, and prints the
+# import's counts of errors and warnings with the screen into WORK/NAME.screen.
+# Usage: llines_import.sh WORK FILE...
+set -u
+work=$1; shift
+mkdir -p "$work"
+for f in "$@"; do
+  name=$(basename "$(dirname "$f")")_$(basename "$f" .ged)
+  db="$work/db_$name"; rm -rf "$db"
+  session="llimport$$"
+  tmux new-session -d -s "$session" -x 120 -y 60 "HOME=$work llines -u120,60 $db"
+  sleep 1; tmux send-keys -t "$session" y; sleep 1
+  tmux send-keys -t "$session" u; sleep 0.5; tmux send-keys -t "$session" r; sleep 0.5
+  tmux send-keys -t "$session" "$f" Enter
+  for i in $(seq 1 60); do
+    tmux capture-pane -p -t "$session" >"$work/$name.screen"
+    grep -q "Strike any key\|enter y (yes)" "$work/$name.screen" && break
+    sleep 0.5
+  done
+  tmux kill-session -t "$session"
+  echo "$name: $(grep -o '[0-9]* Errors\|[0-9]* Warnings\|[0-9]* Persons\|[0-9]* Famil[a-z]*' "$work/$name.screen" | head -4 | tr '\n' ' ')"
+done
