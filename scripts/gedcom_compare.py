@@ -14,7 +14,22 @@ import sys
 import unicodedata
 
 
+# ANSEL's letters and signs as GEDCOM reads them (with its additions); its combining marks, 0xE0 to 0xFE, are
+# left out, since the comparison is of plain letters.
+ANSEL = {0xA1: 'Ł', 0xA2: 'Ø', 0xA3: 'Đ', 0xA4: 'Þ', 0xA5: 'Æ', 0xA6: 'Œ', 0xA7: 'ʹ', 0xA8: '·', 0xA9: '♭',
+         0xAA: '®', 0xAB: '±', 0xAC: 'Ơ', 0xAD: 'Ư', 0xAE: 'ʼ', 0xB0: 'ʻ', 0xB1: 'ł', 0xB2: 'ø', 0xB3: 'đ',
+         0xB4: 'þ', 0xB5: 'æ', 0xB6: 'œ', 0xB7: 'ʺ', 0xB8: 'ı', 0xB9: '£', 0xBA: 'ð', 0xBC: 'ơ', 0xBD: 'ư',
+         0xBE: '□', 0xBF: '■', 0xC0: '°', 0xC1: 'ℓ', 0xC2: '℗', 0xC3: '©', 0xC4: '♯', 0xC5: '¿', 0xC6: '¡',
+         0xC7: 'ß', 0xC8: '€', 0xCD: 'e', 0xCE: 'o', 0xCF: 'ß'}
+
+
 def decode(raw):
+    head = re.search(rb'\n\s*1\s+CHAR\s+(\S+)', raw[:4000])
+    charset = head.group(1).upper() if head else b''
+    if charset == b'ANSEL':
+        return ''.join(chr(c) if c < 0x80 else ANSEL.get(c, '' if 0xE0 <= c <= 0xFE else '\ufffd') for c in raw)
+    if charset in (b'ANSI', b'IBMPC'):
+        return raw.decode('cp1252' if charset == b'ANSI' else 'cp437', 'replace')
     if raw.startswith(b'\xff\xfe') or (len(raw) > 1 and raw[1] == 0):
         return raw.decode('utf-16-le', 'replace').lstrip('\ufeff')
     if raw.startswith(b'\xfe\xff') or (len(raw) > 1 and raw[0] == 0):
@@ -71,9 +86,7 @@ PLAIN = str.maketrans({'ø': 'o', 'Ø': 'O', 'ł': 'l', 'Ł': 'L', 'đ': 'd', '�
 
 def letters(s):
     """Plain letters and digits only, in capitals: what survives every character set, the plain letters the
-    family files write for characters code page 437 lacks (the summary counts them) and the surname capitals.
-    An original that is not UTF-8 is read as Latin-1, so its ANSEL letters differ: use UTF-8 originals or
-    read such differences by hand."""
+    family files write for characters code page 437 lacks (the summary counts them) and the surname capitals."""
     s = unicodedata.normalize('NFKD', (s or '').translate(PLAIN))
     return re.sub(r'[^A-Z0-9]', '', ''.join(c for c in s if not unicodedata.combining(c)).upper().replace('SS', 'S'))
 

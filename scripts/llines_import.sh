@@ -19,5 +19,9 @@ for f in "$@"; do
     sleep 0.5
   done
   tmux kill-session -t "$session"
-  echo "$name: $(grep -o '[0-9]* Errors\|[0-9]* Warnings\|[0-9]* Persons\|[0-9]* Famil[a-z]*' "$work/$name.screen" | head -4 | tr '\n' ' ')"
+  counts=""
+  for what in 'Persons*' 'Famil[a-z]*' 'Errors' 'Warnings'; do
+    counts="$counts$(grep -o "[0-9]* $what\b" "$work/$name.screen" | head -1), "
+  done
+  echo "$name: ${counts%, }"
 done
