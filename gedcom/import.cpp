@@ -553,6 +553,9 @@ class Importer {
                  "date " + Shown(Trim(l.value)) + " read as " + (read.empty() ? "unknown" : "\"" + read + "\""));
           // The export reads this line back into the date: one form for both.
           Keep(notes, l.number, "", [&] { return DateAsWrittenNote(label, Trim(Unescaped(l.value))); });
+        } else if (std::string back = GedcomDate(d.date); back.starts_with('(') && back != Trim(l.value)) {
+          Change(l.number,
+                 "date " + Shown(Trim(l.value)) + " is no calendar date: it is written back as \"" + back + "\"");
         }
         ForEachChild(j, [&](size_t k) {
           if (L(k).tag == "TIME" && !Trim(L(k).value).empty()) {
