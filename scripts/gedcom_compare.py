@@ -92,7 +92,8 @@ def letters(s):
 
 
 def words(s):
-    return ' '.join((s or '').upper().split())
+    """In capitals with single blanks, and years without leading zeros (0020 and 020 are one year)."""
+    return re.sub(r'\b0+(\d{2,})\b', r'\1', ' '.join((s or '').upper().split()))
 
 
 def place_parts(s):
@@ -240,7 +241,8 @@ def compare_event(ea, eb, label, notes, named, fault, family=False):
         if not named(date, notes, f'{label} date as written: {date.value.strip()}'):
             fault(f'{label} date {date.value!r} (line {date.line}) exported as '
                   f'{date_b.value if date_b else None!r}')
-    if place is not None and place.value and (place_b is None or place_parts(place.value) != place_parts(place_b.value)):
+    if place is not None and place.value and \
+            (place_b is None or place_parts(place.value) != place_parts(place_b.value)):
         if not named(place, notes, f'{label} place as written: {place.value.strip()}'):
             fault(f'{label} place {place.value!r} (line {place.line}) exported as '
                   f'{place_b.value if place_b else None!r}')

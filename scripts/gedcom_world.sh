@@ -2,7 +2,8 @@
 # Imports each GEDCOM file named and exports it again into OUT/BASENAME/ (imp.txt, exp.txt, out.ged), then
 # holds the export to the strict checks (check.txt), compares it person by person with the original
 # (compare.txt) and, where they are installed, reads it into Gramps (gramps.txt, gramps_back.ged, with
-# the places of both files compared, without their empty parts, in places.txt) and LifeLines (OUT/lifelines/). One line per file.
+# the places of both files compared, without their empty parts, in places.txt) and LifeLines
+# (OUT/lifelines/). One line per file.
 # Usage: gedcom_world.sh OUT FILE...
 set -u
 scripts=$(cd "$(dirname "$0")" && pwd)
@@ -35,7 +36,8 @@ for place, n in sorted((a - b).items()):
 for place, n in sorted((b - a).items()):
     print(f'Gramps wrote {place!r} x{n}')
 PY
-    line="$line, Gramps: $(tr -d '\r' <"$d/gramps.txt" | grep -o 'GEDCOM import report: .*' | head -1 | sed 's/GEDCOM import report: //;s/ *$//'), $(grep -c '^exported' "$d/places.txt") places differ"
+    report=$(tr -d '\r' <"$d/gramps.txt" | grep -o 'GEDCOM import report: .*' | head -1 | sed 's/^[^:]*: //;s/ *$//')
+    line="$line, Gramps: $report, $(grep -c '^exported' "$d/places.txt") places differ"
   fi
   if command -v llines >/dev/null && command -v tmux >/dev/null; then
     line="$line, LifeLines: $("$scripts/llines_import.sh" "$out/lifelines" "$d/out.ged" | sed 's/^[^:]*: //')"
