@@ -1,5 +1,6 @@
 #include "gedcom/dates.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -88,6 +89,34 @@ bool ReadPlainDate(const std::vector<std::string>& w, size_t at, size_t end, Sto
   if (n > 3) return false;
   d = StoredDate{static_cast<int16_t>(month), static_cast<int16_t>(day), static_cast<int16_t>(year)};
   return true;
+}
+
+// A date written out in words as some programs write it: "Tuesday, 9th
+// November 1841", "9 November 1841" or "November 9, 1841" (the weekday left
+// out, commas and full stops after words, ordinal endings, full month
+// names). False for any other words.
+bool ReadWordedDate(const std::vector<std::string>& w, size_t at, size_t end, StoredDate& d) {
+  static constexpr std::array<const char*, 7> kWeekdays = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY",
+                                                           "FRIDAY", "SATURDAY", "SUNDAY"};
+  static constexpr std::array<const char*, 12> kFullMonths = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",
+                                                              "MAY",     "JUNE",     "JULY",      "AUGUST",
+                                                              "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  std::vector<std::string> v;
+  for (size_t k = at; k < end; ++k) {
+    std::string word = w[k];
+    while (!word.empty() && (word.back() == ',' || word.back() == '.')) word.pop_back();
+    if (word.empty() || std::find(kWeekdays.begin(), kWeekdays.end(), word) != kWeekdays.end()) continue;
+    for (size_t m = 0; m < kFullMonths.size(); ++m)
+      if (word == kFullMonths[m] || (m == 8 && word == "SEPT")) word = kMonths[m];
+    for (const char* ending : {"ST", "ND", "RD", "TH"})
+      if (word.size() > 2 && word.ends_with(ending) && word[word.size() - 3] >= '0' && word[word.size() - 3] <= '9')
+        word.resize(word.size() - 2);
+    v.push_back(word);
+  }
+  if (v.size() == 3 && MonthOf(v[0]) && !MonthOf(v[1])) std::swap(v[0], v[1]);
+  bool reduced = false;
+  return v != std::vector<std::string>(w.begin() + static_cast<long>(at), w.begin() + static_cast<long>(end)) &&
+         ReadPlainDate(v, 0, v.size(), d, reduced) && !reduced;
 }
 
 // The phrase GedcomDate writes for numbers no date expresses. Each number
@@ -255,7 +284,7 @@ DateReading ReadGedcomDateInFull(std::string_view text) {
     ++at;
   }
   if (!ReadPlainDate(w, at, end, r.date, r.reduced)) {
-    r.date = StoredDate{};
+    if (!ReadWordedDate(w, at, end, r.date)) r.date = StoredDate{};
     r.reduced = true;
   }
   return r;

@@ -75,6 +75,21 @@ TEST(GedcomDates, GedcomDatesAreReadAndQualifiedOnesReducedToTheDateTheyName) {
       {"(month 4294967297, day 1, year 1851)", D(0, 0, 0), true},
       {"(month 1, day 1, year 99999999999999999999)", D(0, 0, 0), true},
       {"(month -32768, day 32767, year 1851)", D(-32768, 32767, 1851), false},
+      // Written out in words: read, and kept as written.
+      {"Tuesday, 9th November 1841", D(11, 9, 1841), true},
+      {"Friday, 20th November 1992", D(11, 20, 1992), true},
+      {"9 November 1841", D(11, 9, 1841), true},
+      {"November 9, 1841", D(11, 9, 1841), true},
+      {"1st Sept. 1750", D(9, 1, 1750), true},
+      {"ABT 3rd March 1850", D(3, 3, 1850), true},
+      {"May 1850", D(5, 0, 1850), false},
+      {"June 1850", D(6, 0, 1850), true},
+      {"Sunday", D(0, 0, 0), true},
+      {"Sunday 1st December", D(0, 0, 0), true},
+      {"32nd March 1850", D(0, 0, 0), true},
+      {"9th Smarch 1841", D(0, 0, 0), true},
+      {"November 9, 1841 B.C.", D(0, 0, 0), true},
+      {"9th 10th November 1841", D(0, 0, 0), true},
   };
   for (const Case& c : cases) {
     DateReading r = ReadGedcomDate(c.text);
