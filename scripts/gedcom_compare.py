@@ -208,12 +208,17 @@ def main():
         spouses_a = relatives(a, p, 'FAMS', ('HUSB', 'WIFE'))
         spouses_b = relatives(b, q, 'FAMS', ('HUSB', 'WIFE'))
         compare_people('spouse', spouses_a, spouses_b)
-        for r, link, fam in spouses_a:
+        for r, link, fam in {(r.xref, fam.xref): (r, link, fam) for r, link, fam in spouses_a}.values():
             match = [f for s, _, f in spouses_b if export_index.get(s.xref) == by_index.get(r.xref)]
             if not match:
                 continue
             for tag, label in (('MARR', 'Marriage'), ('DIV', 'Divorce')):
-                compare_event(a.event(fam, tag), b.event(match[0], tag), label, notes, named,
+                exported = b.event(match[0], tag)
+                # The files hold a divorce inside a marriage: a bare MARR Y beside a divorce is no claim.
+                if tag == 'MARR' and exported and (exported[0].value or '') == 'Y' and not exported[0].children \
+                        and match[0].first('DIV') is not None:
+                    continue
+                compare_event(a.event(fam, tag), exported, label, notes, named,
                               lambda w: fault(p, f'with {r.xref}: {w}'), family=True)
     for line in faults:
         print(line)
@@ -223,7 +228,7 @@ def main():
 
 def compare_event(ea, eb, label, notes, named, fault, family=False):
     if ea is None:
-        if eb is not None and not (family and label == 'Marriage' and (eb[0].value or '') == 'Y'):
+        if eb is not None:
             fault(f'{label} exported, the original has none')
         return
     event, date, place = ea
