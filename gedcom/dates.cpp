@@ -1,5 +1,6 @@
 #include "gedcom/dates.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -90,6 +91,34 @@ bool ReadPlainDate(const std::vector<std::string>& w, size_t at, size_t end, Sto
   return true;
 }
 
+// A date written out in words as some programs write it: "Tuesday, 9th
+// November 1841", "9 November 1841" or "November 9, 1841" (the weekday left
+// out, commas and full stops after words, ordinal endings, full month
+// names). False for any other words.
+bool ReadWordedDate(const std::vector<std::string>& w, size_t at, size_t end, StoredDate& d) {
+  static constexpr std::array<const char*, 7> kWeekdays = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY",
+                                                           "FRIDAY", "SATURDAY", "SUNDAY"};
+  static constexpr std::array<const char*, 12> kFullMonths = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",
+                                                              "MAY",     "JUNE",     "JULY",      "AUGUST",
+                                                              "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  std::vector<std::string> v;
+  for (size_t k = at; k < end; ++k) {
+    std::string word = w[k];
+    while (!word.empty() && (word.back() == ',' || word.back() == '.')) word.pop_back();
+    if (word.empty() || std::find(kWeekdays.begin(), kWeekdays.end(), word) != kWeekdays.end()) continue;
+    for (size_t m = 0; m < kFullMonths.size(); ++m)
+      if (word == kFullMonths[m] || (m == 8 && word == "SEPT")) word = kMonths[m];
+    for (const char* ending : {"ST", "ND", "RD", "TH"})
+      if (word.size() > 2 && word.ends_with(ending) && word[word.size() - 3] >= '0' && word[word.size() - 3] <= '9')
+        word.resize(word.size() - 2);
+    v.push_back(word);
+  }
+  if (v.size() == 3 && MonthOf(v[0]) && !MonthOf(v[1])) std::swap(v[0], v[1]);
+  bool reduced = false;
+  return v != std::vector<std::string>(w.begin() + static_cast<long>(at), w.begin() + static_cast<long>(end)) &&
+         ReadPlainDate(v, 0, v.size(), d, reduced) && !reduced;
+}
+
 // The phrase GedcomDate writes for numbers no date expresses. Each number
 // is read as at most 6 characters, so that a longer one cannot overflow.
 bool ReadStoredPhrase(std::string_view text, StoredDate& d) {
@@ -143,6 +172,46 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// A date as written in the GEDCOM 5.5.1 grammar, spelt as the grammar has
+// it: keywords and months in capitals, single blanks, an interpreted date's
+// phrase as written. Empty for any other text ("abt   1897" gives
+// "ABT 1897"; "BET 1850", "ABT 20", "30 FEB 1850" and a calendar escape
+// give nothing; 29 FEB is let through in any year).
+std::string GrammarDate(std::string_view text) {
+  text = Trimmed(text);
+  const size_t open = text.find('(');
+  const std::string_view phrase = open == std::string_view::npos ? std::string_view() : Trimmed(text.substr(open));
+  if (!phrase.empty() && (phrase.back() != ')' || phrase.find_first_of("()", 1) != phrase.size() - 1)) return {};
+  const std::vector<std::string> w = Words(text.substr(0, open == std::string_view::npos ? text.size() : open));
+  size_t k = 0;
+  auto year = [](const std::string& s) {
+    const size_t slash = s.find('/');
+    const std::string y = s.substr(0, slash);
+    if (y.size() < 3 || y.size() > 4 || Digits(y) < 0) return false;
+    return slash == std::string::npos || (s.size() - slash - 1 == 2 && Digits(s.substr(slash + 1)) >= 0);
+  };
+  auto date = [&] {
+    const size_t left = w.size() - k;
+    const int day = left >= 3 && w[k].size() <= 2 ? Digits(w[k]) : -1;
+    if (day >= 1 && MonthOf(w[k + 1]) && day <= DaysIn(MonthOf(w[k + 1]), 4) && year(w[k + 2])) return k += 3, true;
+    if (left >= 2 && MonthOf(w[k]) && year(w[k + 1])) return k += 2, true;
+    if (left >= 1 && year(w[k])) return k += 1, true;
+    return false;
+  };
+  auto word = [&](const char* s) { return k < w.size() && w[k] == s ? (++k, true) : false; };
+  bool ok = false;
+  if (word("ABT") || word("CAL") || word("EST") || word("BEF") || word("AFT") || word("TO")) ok = date();
+  else if (word("BET")) ok = date() && word("AND") && date();
+  else if (word("FROM")) ok = date() && (k == w.size() || (word("TO") && date()));
+  else if (word("INT")) ok = date() && !phrase.empty();
+  else ok = date();
+  if (!ok || k != w.size() || (!phrase.empty() && w.front() != "INT")) return {};
+  std::string r;
+  for (const std::string& s : w) r += (r.empty() ? "" : " ") + s;
+  if (!phrase.empty()) r += " " + std::string(phrase);
+  return r;
+}
+
 }  // namespace
 
 std::string GedcomDate(const StoredDate& d) {
@@ -167,12 +236,12 @@ std::string DateAsWrittenNote(std::string_view event, std::string_view written) 
   return line;
 }
 
-std::string_view WrittenDateOf(std::string_view line, std::string_view event, const StoredDate& stored) {
+std::string WrittenDateOf(std::string_view line, std::string_view event, const StoredDate& stored) {
   if (!stored.Known() || line.size() <= event.size() + kAsWritten.size() || !line.starts_with(event) ||
       line.substr(event.size(), kAsWritten.size()) != kAsWritten)
     return {};
-  std::string_view written = Trimmed(line.substr(event.size() + kAsWritten.size()));
-  return ReadGedcomDate(written).date == stored ? written : std::string_view();
+  std::string written = GrammarDate(line.substr(event.size() + kAsWritten.size()));
+  return ReadGedcomDate(written).date == stored ? written : std::string();
 }
 
 DateReading ReadGedcomDate(std::string_view text) {
@@ -215,7 +284,7 @@ DateReading ReadGedcomDateInFull(std::string_view text) {
     ++at;
   }
   if (!ReadPlainDate(w, at, end, r.date, r.reduced)) {
-    r.date = StoredDate{};
+    if (!ReadWordedDate(w, at, end, r.date)) r.date = StoredDate{};
     r.reduced = true;
   }
   return r;

@@ -38,8 +38,10 @@ DateReading ReadGedcomDateInFull(std::string_view text);
 // (event Birth, Death, Burial, Marriage or Divorce).
 std::string DateAsWrittenNote(std::string_view event, std::string_view written);
 // The written date of such a note line about `event` when that date reads
-// as `stored`, a known date; else empty. The export writes it as the
-// event's date in place of the note line.
-std::string_view WrittenDateOf(std::string_view line, std::string_view event, const StoredDate& stored);
+// as `stored`, a known date, and is in the GEDCOM 5.5.1 grammar once its
+// keywords and months are in capitals and its blanks single (that spelling
+// is given); else empty. The export writes it as the event's date in place
+// of the note line.
+std::string WrittenDateOf(std::string_view line, std::string_view event, const StoredDate& stored);
 
 }  // namespace kithly::gedcom

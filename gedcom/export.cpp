@@ -338,17 +338,17 @@ class Exporter {
   // The date as written that a note line keeps for an event whose stored
   // date it reads as; that line is then not written as a note. A date with
   // an @ (of a calendar escape) stays a note, since values double their @.
-  static std::string_view AsDate(const NoteLine& n, std::string_view event, const StoredDate& stored) {
-    std::string_view written = n.asDate ? std::string_view() : WrittenDateOf(n.text, event, stored);
-    return written.find('@') == std::string_view::npos ? written : std::string_view();
+  static std::string AsDate(const NoteLine& n, std::string_view event, const StoredDate& stored) {
+    std::string written = n.asDate ? std::string() : WrittenDateOf(n.text, event, stored);
+    return written.find('@') == std::string::npos ? written : std::string();
   }
   std::string WrittenDate(std::string_view event, const StoredDate& stored) {
     for (NoteLine& n : notes_) {
-      std::string_view written = AsDate(n, event, stored);
+      std::string written = AsDate(n, event, stored);
       if (written.empty()) continue;
       n.asDate = true;
       ++sum_.datesAsWritten;
-      return std::string(written);
+      return written;
     }
     return {};
   }
@@ -370,7 +370,7 @@ class Exporter {
   }
   void Take(std::map<int, std::string>& written, int k, std::string_view event, const StoredDate& stored) {
     for (NoteLine& n : notes_) {
-      std::string_view text = AsDate(n, event, stored);
+      std::string text = AsDate(n, event, stored);
       if (text.empty()) continue;
       auto [it, first] = written.emplace(k, text);
       if (!first && it->second != text) continue;

@@ -553,6 +553,9 @@ class Importer {
                  "date " + Shown(Trim(l.value)) + " read as " + (read.empty() ? "unknown" : "\"" + read + "\""));
           // The export reads this line back into the date: one form for both.
           Keep(notes, l.number, "", [&] { return DateAsWrittenNote(label, Trim(Unescaped(l.value))); });
+        } else if (std::string back = GedcomDate(d.date); back.starts_with('(') && back != Trim(l.value)) {
+          Change(l.number,
+                 "date " + Shown(Trim(l.value)) + " is no calendar date: it is written back as \"" + back + "\"");
         }
         ForEachChild(j, [&](size_t k) {
           if (L(k).tag == "TIME" && !Trim(L(k).value).empty()) {
@@ -895,6 +898,8 @@ class Importer {
     enum : uint8_t { kNew, kOpen, kDone };
     std::vector<uint8_t> state(f_.persons.size() + 1, kNew);
     std::vector<std::pair<int, int>> stack;  // person, next parent link to follow
+    std::vector<const Person*> byId(f_.persons.size() + 1, nullptr);
+    for (const Person& p : persons_) byId[static_cast<size_t>(p.id)] = &p;
     for (int start = 1; start <= static_cast<int>(f_.persons.size()); ++start) {
       if (state[static_cast<size_t>(start)] != kNew) continue;
       stack.emplace_back(start, 0);
@@ -911,8 +916,9 @@ class Importer {
         if (parent == 0) continue;
         uint8_t s = state[static_cast<size_t>(parent)];
         if (s == kOpen) {
-          Change(0, "person " + std::to_string(id) + " would be his own ancestor: the link to parent " +
-                        std::to_string(parent) + " is left out");
+          const size_t line = byId[static_cast<size_t>(id)]->first;
+          Change(L(line).number, "person " + XrefOf(line) + " would be his own ancestor: the link to parent " +
+                                     XrefOf(byId[static_cast<size_t>(parent)]->first) + " is left out");
           parent = 0;
         } else if (s == kNew) {
           state[static_cast<size_t>(parent)] = kOpen;

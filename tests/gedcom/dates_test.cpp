@@ -75,6 +75,21 @@ TEST(GedcomDates, GedcomDatesAreReadAndQualifiedOnesReducedToTheDateTheyName) {
       {"(month 4294967297, day 1, year 1851)", D(0, 0, 0), true},
       {"(month 1, day 1, year 99999999999999999999)", D(0, 0, 0), true},
       {"(month -32768, day 32767, year 1851)", D(-32768, 32767, 1851), false},
+      // Written out in words: read, and kept as written.
+      {"Tuesday, 9th November 1841", D(11, 9, 1841), true},
+      {"Friday, 20th November 1992", D(11, 20, 1992), true},
+      {"9 November 1841", D(11, 9, 1841), true},
+      {"November 9, 1841", D(11, 9, 1841), true},
+      {"1st Sept. 1750", D(9, 1, 1750), true},
+      {"ABT 3rd March 1850", D(3, 3, 1850), true},
+      {"May 1850", D(5, 0, 1850), false},
+      {"June 1850", D(6, 0, 1850), true},
+      {"Sunday", D(0, 0, 0), true},
+      {"Sunday 1st December", D(0, 0, 0), true},
+      {"32nd March 1850", D(0, 0, 0), true},
+      {"9th Smarch 1841", D(0, 0, 0), true},
+      {"November 9, 1841 B.C.", D(0, 0, 0), true},
+      {"9th 10th November 1841", D(0, 0, 0), true},
   };
   for (const Case& c : cases) {
     DateReading r = ReadGedcomDate(c.text);
@@ -137,6 +152,25 @@ TEST(GedcomDates, ADateAsWrittenIsTakenOnlyForItsEventAndTheDateItReadsAs) {
       {"Birth date as written ABT 1897", "Birth", D(0, 0, 1897), ""},
       {"Births date as written: ABT 1897", "Birth", D(0, 0, 1897), ""},
       {"  Birth date as written: ABT 1897", "Birth", D(0, 0, 1897), ""},
+      // Given in the grammar's spelling, and only when the grammar has it.
+      {"Death date as written: abt    1957", "Death", D(0, 0, 1957), "ABT 1957"},
+      {"Birth date as written: bet 3 mar 1850 and 1852", "Birth", D(3, 3, 1850), "BET 3 MAR 1850 AND 1852"},
+      {"Birth date as written: from 1850 to 1750/51", "Birth", D(0, 0, 1850), "FROM 1850 TO 1750/51"},
+      {"Birth date as written: Int 2 Jan 1900  (Circa, Easter) ", "Birth", D(1, 2, 1900),
+       "INT 2 JAN 1900 (Circa, Easter)"},
+      {"Birth date as written: 1750/51", "Birth", D(0, 0, 1750), "1750/51"},
+      {"Birth date as written: ABT 020", "Birth", D(0, 0, 20), "ABT 020"},
+      {"Birth date as written: BET 1850", "Birth", D(0, 0, 1850), ""},
+      {"Birth date as written: FROM 1850 TO", "Birth", D(0, 0, 1850), ""},
+      {"Birth date as written: TO 1850 AND 1860", "Birth", D(0, 0, 1850), ""},
+      {"Birth date as written: ABT 1850 (circa)", "Birth", D(0, 0, 1850), ""},
+      {"Birth date as written: INT 1850", "Birth", D(0, 0, 1850), ""},
+      {"Birth date as written: INT 1850 (a) (b)", "Birth", D(0, 0, 1850), ""},
+      {"Birth date as written: ABT 20", "Birth", D(0, 0, 20), ""},
+      {"Birth date as written: ABT 1750/5", "Birth", D(0, 0, 1750), ""},
+      {"Birth date as written: ABT 30 FEB 1850", "Birth", D(2, 30, 1850), ""},
+      {"Birth date as written: ABT 29 FEB 1850", "Birth", D(2, 29, 1850), "ABT 29 FEB 1850"},
+      {"Birth date as written: ABT ABT 1850", "Birth", D(0, 0, 1850), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(WrittenDateOf(c.line, c.event, c.stored), c.written) << c.line;
 }

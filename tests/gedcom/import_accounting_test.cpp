@@ -168,6 +168,24 @@ TEST(GedcomImportAccounting, FamiliesWithoutASpouseKeepWhatTheyCanAndSaySo) {
       << i.r.changes.back();
 }
 
+// A date as written comes back as its event's date only in the GEDCOM
+// grammar's spelling; a date no calendar has is named.
+TEST(GedcomImportAccounting, DatesAsWrittenComeBackInTheGrammarAndADateNoCalendarHasIsNamed) {
+  Imported i = Import(DataFile("dates.ged"));
+  ASSERT_TRUE(i.ok) << i.e.message;
+  EXPECT_TRUE(Listed(i.r, "line 9: date \"31 APR 1850\" is no calendar date: it is written back as "
+                          "\"(month 4, day 31, year 1850)\""));
+  EXPECT_TRUE(Listed(i.r, "line 11: date \"abt    1957\" read as \"1957\""));
+  EXPECT_EQ(i.r.changes.size(), 4u);
+  ExportSummary sum;
+  const std::string out = ExportGedcom(i.f, {"3.0", "12-20-2026", "10:30:00"}, sum);
+  for (const char* line : {"1 BIRT\n2 DATE (month 4, day 31, year 1850)\n", "1 DEAT\n2 DATE ABT 1957\n",
+                           "1 BURI\n2 DATE 1960\n", "1 BIRT\n2 DATE BET 1850 AND 1860\n", "1 DEAT\n2 DATE 5 JUL 020\n",
+                           "1 NOTE Burial date as written: ABT 1960 (circa)\n"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << out;
+  EXPECT_EQ(sum.datesAsWritten, 2);
+}
+
 TEST(GedcomImportAccounting, WhatTheFieldsCannotHoldBecomesReadableNoteLinesOfItsPerson) {
   const std::string text =
       "0 HEAD\n1 CHAR UTF-8\n"

@@ -383,7 +383,7 @@ TEST(GedcomImport, HostileLinksAreLeftOutAndListed) {
   EXPECT_TRUE(Listed(i.r, "line 14: CHIL @GHOST@ names no person: left out"));
   EXPECT_TRUE(Listed(i.r, "line 18: a second husband @B@ is left out"));
   EXPECT_TRUE(Listed(i.r, "line 37: a second husband @B@ is left out"));
-  EXPECT_TRUE(Listed(i.r, "person 2 would be his own ancestor: the link to parent 1 is left out"));
+  EXPECT_TRUE(Listed(i.r, "line 7: person @B@ would be his own ancestor: the link to parent @A@ is left out"));
   EXPECT_TRUE(Listed(i.r, "line 39: NOTE @NOTE9@ names no note: left out"));
   EXPECT_TRUE(i.r.leftOut.empty());
   EXPECT_EQ(i.f.marriages.size(), 0u);  // neither family has a marriage or divorce
