@@ -237,6 +237,9 @@ int Import(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
     }
     return 1;
   }
+  // The records hold all that is kept of the file: its bytes are freed
+  // before the files are written.
+  std::string().swap(bytes);
 
   FileLock lock;  // after fs, which it closes through
   ThrowingErrorSink errors;

@@ -1,6 +1,7 @@
 #include "gedcom/import.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <unordered_map>
 
@@ -103,10 +104,28 @@ std::string AsUtf8(const std::string& cp437) {
   return out;
 }
 
+// A part of a place as its field holds it, kept within the event rather
+// than in a string of its own: the events of every person are held at once.
+struct PlacePart {
+  std::array<char, kPlaceWidth> text = Blank();
+  PlacePart& operator=(std::string_view field) {
+    text = Blank();
+    field.copy(text.data(), kPlaceWidth);
+    return *this;
+  }
+  operator std::string() const { return std::string(text.data(), text.size()); }
+  bool operator==(const PlacePart&) const = default;
+  static std::array<char, kPlaceWidth> Blank() {
+    std::array<char, kPlaceWidth> a;
+    a.fill(' ');
+    return a;
+  }
+};
+
 struct Event {
   bool present = false;
   StoredDate date;
-  std::string city = std::string(kPlaceWidth, ' '), county = city, state = city;
+  PlacePart city, county, state;
 };
 
 struct Note {
@@ -162,12 +181,13 @@ class Importer {
     for (Family& fam : families_) ReadFamily(fam);
     AssignParents();
     GiveFamilyEvidence();
+    for (const auto& [xref, used] : noteUse_)
+      if (!used) ++r_.leftOut["NOTE"];
+    ReleaseLines();
     BreakAncestorLoops();
     MakeDeaths();
     if (!MakeNotes()) return false;
     MakeMarriages();
-    for (const auto& [xref, used] : noteUse_)
-      if (!used) ++r_.leftOut["NOTE"];
     if (g_.charsetAssumed) Change(1, "the header names no character set: the file is read as UTF-8");
     if (g_.longLines) Change(0, "lines longer than 255 characters, read whole: " + std::to_string(g_.longLines));
     if (g_.linesAfterEnd) Change(0, "lines after 0 TRLR, not read: " + std::to_string(g_.linesAfterEnd));
@@ -179,7 +199,7 @@ class Importer {
   }
 
  private:
-  const GedcomLine& L(size_t i) const { return g_.lines[i]; }
+  GedcomLine L(size_t i) const { return g_[i]; }
 
   void Change(int line, const std::string& text) {
     r_.changes.push_back(line > 0 ? "line " + std::to_string(line) + ": " + text : text);
@@ -196,13 +216,23 @@ class Importer {
     ForEachChild(i, [&](size_t j) { LeftOut(Path(path, L(j).tag)); });
   }
 
+  // What is kept of the lines is read: their memory goes to the records
+  // made after them.
+  void ReleaseLines() {
+    g_.Release();
+    end_ = std::vector<uint32_t>();
+    recordAt_ = std::vector<int>();
+    records_ = XrefIndex();
+    noteUse_ = std::unordered_map<std::string_view, bool>();
+  }
+
   // end_[i]: the first line after line i and everything under it.
   void FindEnds() {
-    end_.assign(g_.lines.size(), g_.lines.size());
+    end_.assign(g_.size(), static_cast<uint32_t>(g_.size()));
     std::vector<size_t> open;
-    for (size_t i = 0; i < g_.lines.size(); ++i) {
+    for (size_t i = 0; i < g_.size(); ++i) {
       while (!open.empty() && L(open.back()).level >= L(i).level) {
-        end_[open.back()] = i;
+        end_[open.back()] = static_cast<uint32_t>(i);
         open.pop_back();
       }
       open.push_back(i);
@@ -216,14 +246,14 @@ class Importer {
 
   void FindRecords() {
     size_t indi = 0, fam = 0;
-    for (size_t i = 0; i < g_.lines.size(); i = end_[i]) {
+    for (size_t i = 0; i < g_.size(); i = end_[i]) {
       indi += L(i).id == Tag::INDI;
       fam += L(i).id == Tag::FAM;
     }
     persons_.reserve(indi);
     families_.reserve(fam);
-    for (size_t i = 0; i < g_.lines.size(); i = end_[i]) {
-      const GedcomLine& l = L(i);
+    for (size_t i = 0; i < g_.size(); i = end_[i]) {
+      const GedcomLine l = L(i);
       if (!l.xref.empty()) {
         if (!records_.Insert(l.xref, i)) {
           Change(l.number,
@@ -241,10 +271,9 @@ class Importer {
         LeftOut(Path("", l.tag).substr(1));
       }
     }
-    personAt_.assign(g_.lines.size(), -1);
-    familyAt_.assign(g_.lines.size(), -1);
-    for (size_t k = 0; k < persons_.size(); ++k) personAt_[persons_[k].first] = static_cast<int>(k);
-    for (size_t k = 0; k < families_.size(); ++k) familyAt_[families_[k].first] = static_cast<int>(k);
+    recordAt_.assign(g_.size(), -1);
+    for (size_t k = 0; k < persons_.size(); ++k) recordAt_[persons_[k].first] = static_cast<int>(k);
+    for (size_t k = 0; k < families_.size(); ++k) recordAt_[families_[k].first] = static_cast<int>(k);
   }
 
   bool TooMany(const std::string& what) {
@@ -317,15 +346,15 @@ class Importer {
     return line == XrefIndex::kNone ? std::string_view::npos : line;
   }
   // The index of the person or family a pointer line names, or -1.
-  int Pointed(size_t j, const std::vector<int>& at, const char* what) {
+  int Pointed(size_t j, Tag record, const char* what) {
     size_t t = Target(L(j).value);
-    if (t != std::string_view::npos && at[t] >= 0) return at[t];
+    if (t != std::string_view::npos && recordAt_[t] >= 0 && L(t).id == record) return recordAt_[t];
     Change(L(j).number,
            Shown(L(j).tag, false) + " " + Shown(Trim(L(j).value), false) + " names no " + what + ": left out");
     return -1;
   }
-  int PersonPointer(size_t j) { return Pointed(j, personAt_, "person"); }
-  int FamilyPointer(size_t j) { return Pointed(j, familyAt_, "family"); }
+  int PersonPointer(size_t j) { return Pointed(j, Tag::INDI, "person"); }
+  int FamilyPointer(size_t j) { return Pointed(j, Tag::FAM, "family"); }
 
   // Code page 437 text for a field of `width`, with what did not fit listed;
   // `lost` is set when a character or a part of the text is not kept.
@@ -514,7 +543,7 @@ class Importer {
   bool ReadPlace(size_t j, Event& e) {
     std::string value = Unescaped(L(j).value);
     std::string_view rest = value;
-    std::string* parts[3] = {&e.city, &e.county, &e.state};
+    PlacePart* parts[3] = {&e.city, &e.county, &e.state};
     bool lost = false;
     for (int k = 0; k < 3 && !rest.empty(); ++k) {
       size_t comma = rest.find(',');
@@ -1072,9 +1101,9 @@ class Importer {
   GedcomError& e_;
   const ImportOptions& o_;
   GedcomLines g_;
-  std::vector<size_t> end_;
+  std::vector<uint32_t> end_;
   XrefIndex records_;  // record line by xref
-  std::vector<int> personAt_, familyAt_;  // index by record line, -1 for none
+  std::vector<int> recordAt_;  // index in persons_ or families_ by record line, -1 for none
   std::unordered_map<std::string_view, bool> noteUse_;
   std::vector<Person> persons_;
   std::vector<Family> families_;

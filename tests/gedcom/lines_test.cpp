@@ -1,0 +1,104 @@
+#include "gedcom/lines.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gedcom/text.h"
+
+namespace kithly::gedcom {
+namespace {
+
+struct PlainLine {
+  int number = 0, level = 0;
+  std::string xref, tag, value;  // the value as its bytes are written
+};
+
+// A random file of lines that are all read, each written the obvious way
+// from its parts and kept as written: blanks before the level and between
+// the parts, CR, LF and CR LF ends, blank lines, cross-references, long and
+// very long tags, values with bytes from 0x80 up, lines after 0 TRLR.
+std::string RandomFile(std::mt19937& rng, const std::string& charset, std::vector<PlainLine>& lines) {
+  const char* tags[] = {"NAME", "DATE", "PLAC", "NOTE", "CONC", "CONT", "_CODE", "SOUR", "x_1", "BIRT", "INDI"};
+  const char* ends[] = {"\n", "\r", "\r\n"};
+  std::string text;
+  int number = 0;
+  const auto write = [&](int level, const std::string& xref, const std::string& tag, const std::string& value) {
+    if (rng() % 8 == 0) {
+      text += std::string(1 + rng() % 2, ' ') + ends[rng() % 3];  // a blank line
+      ++number;
+    }
+    text += std::string(rng() % 5 == 0 ? 1 + rng() % 2 : 0, rng() % 2 ? ' ' : '\t') + std::to_string(level) + ' ';
+    if (!xref.empty()) text += std::string(rng() % 4 == 0 ? 2 : 0, ' ') + "@" + xref + "@ ";
+    text += std::string(rng() % 4 == 0 ? 1 : 0, ' ') + tag;
+    if (!value.empty() || rng() % 4 == 0) text += ' ' + value;
+    text += ends[rng() % 3];
+    lines.push_back({++number, level, xref, tag, value});
+  };
+  write(0, "", "HEAD", "");
+  write(1, "", "CHAR", charset);
+  int level = 1;
+  for (int k = 0, n = static_cast<int>(rng() % 60); k < n; ++k) {
+    level = rng() % 3 == 0 ? 0 : 1 + static_cast<int>(rng() % static_cast<unsigned>(level + 1));
+    std::string xref = level == 0 || rng() % 10 == 0 ? "X" + std::to_string(rng() % 100) : "";
+    std::string tag = tags[rng() % 11];
+    if (rng() % 40 == 0) tag = std::string(300 + rng() % 100, 'T');
+    if (rng() % 300 == 0) tag = std::string(65530 + rng() % 12, 'L');  // around the longest tag kept by its length
+    std::string value;
+    for (size_t m = 0, len = rng() % 3 == 0 ? 0 : rng() % 40; m < len; ++m) {
+      unsigned c = rng() % 10 == 0 ? 0x80 + rng() % 0x80 : 0x20 + rng() % 0x5F;
+      value += static_cast<char>(c);
+    }
+    if (rng() % 50 == 0) value += std::string(400, 'v');
+    write(level, xref, tag, value);
+  }
+  write(0, "", "TRLR", "");
+  if (rng() % 3 == 0) text += "0 @Z@ INDI\n1 NAME after the end\n";
+  return text;
+}
+
+// Each line read has the parts it was written with, its value in UTF-8 as
+// the character set the header names reads it.
+TEST(GedcomLines, ReadEachLineAsItsPartsWereWritten) {
+  std::mt19937 rng(21);
+  const std::string charsets[] = {"UTF-8", "ASCII", "ANSEL", "ANSI", "IBMPC"};
+  for (int round = 0; round < 400; ++round) {
+    const std::string& charset = charsets[round % 5];
+    std::vector<PlainLine> plain;
+    const std::string text = RandomFile(rng, charset, plain);
+    GedcomLines lines;
+    GedcomError error;
+    ASSERT_TRUE(SplitGedcomLines(text, lines, error)) << error.message;
+    ASSERT_EQ(lines.size(), plain.size());
+    for (size_t k = 0; k < plain.size(); ++k) {
+      const PlainLine& p = plain[k];
+      const GedcomLine l = lines[k];
+      std::string value = p.value;
+      if (charset == "UTF-8" || charset == "ASCII") {
+        const bool ascii = charset == "ASCII";
+        if ((ascii ? FindNonAscii(value) : FindInvalidUtf8(value)) != std::string_view::npos) {
+          value.clear();
+          AppendRepairedUtf8(p.value, ascii, value);
+        }
+      } else if (FindNonAscii(value) != std::string_view::npos) {
+        const ByteCharset set = charset == "ANSEL" ? ByteCharset::Ansel
+                                : charset == "ANSI" ? ByteCharset::Windows1252
+                                                    : ByteCharset::Cp437;
+        std::string undefined;
+        value.clear();
+        ByteCharsetToUtf8(set, p.value, value, undefined);
+      }
+      ASSERT_EQ(l.number, p.number) << round << " " << k;
+      ASSERT_EQ(l.level, p.level) << l.number;
+      ASSERT_EQ(l.xref, p.xref) << l.number;
+      ASSERT_EQ(l.tag, p.tag) << l.number;
+      ASSERT_EQ(l.id, TagOf(p.tag)) << l.number;
+      ASSERT_EQ(l.value, value) << l.number;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kithly::gedcom
