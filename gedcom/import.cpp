@@ -221,7 +221,6 @@ class Importer {
   void ReleaseLines() {
     g_.Release();
     end_ = std::vector<uint32_t>();
-    recordAt_ = std::vector<int>();
     records_ = XrefIndex();
     noteUse_ = std::unordered_map<std::string_view, bool>();
   }
@@ -255,7 +254,10 @@ class Importer {
     for (size_t i = 0; i < g_.size(); i = end_[i]) {
       const GedcomLine l = L(i);
       if (!l.xref.empty()) {
-        if (!records_.Insert(l.xref, i)) {
+        // With the line, above its 32 bits, the index of a person or family
+        // plus one.
+        const size_t record = l.id == Tag::INDI ? persons_.size() + 1 : l.id == Tag::FAM ? families_.size() + 1 : 0;
+        if (!records_.Insert(l.xref, i | record << 32)) {
           Change(l.number,
                  Shown("@" + std::string(l.xref) + "@", false) + " names a second record: links go to the first");
           continue;
@@ -271,9 +273,6 @@ class Importer {
         LeftOut(Path("", l.tag).substr(1));
       }
     }
-    recordAt_.assign(g_.size(), -1);
-    for (size_t k = 0; k < persons_.size(); ++k) recordAt_[persons_[k].first] = static_cast<int>(k);
-    for (size_t k = 0; k < families_.size(); ++k) recordAt_[families_[k].first] = static_cast<int>(k);
   }
 
   bool TooMany(const std::string& what) {
@@ -340,15 +339,20 @@ class Importer {
 
   // The record line a pointer value names, or npos.
   size_t Target(std::string_view value) const {
+    size_t found = Found(value);
+    return found == XrefIndex::kNone ? std::string_view::npos : found & 0xFFFFFFFF;
+  }
+  // The record as the index holds it, or kNone.
+  size_t Found(std::string_view value) const {
     value = Trim(value);
-    if (value.size() < 3 || value.front() != '@' || value.back() != '@') return std::string_view::npos;
-    size_t line = records_.Find(value.substr(1, value.size() - 2));
-    return line == XrefIndex::kNone ? std::string_view::npos : line;
+    if (value.size() < 3 || value.front() != '@' || value.back() != '@') return XrefIndex::kNone;
+    return records_.Find(value.substr(1, value.size() - 2));
   }
   // The index of the person or family a pointer line names, or -1.
   int Pointed(size_t j, Tag record, const char* what) {
-    size_t t = Target(L(j).value);
-    if (t != std::string_view::npos && recordAt_[t] >= 0 && L(t).id == record) return recordAt_[t];
+    size_t found = Found(L(j).value);
+    if (found != XrefIndex::kNone && found >> 32 && L(found & 0xFFFFFFFF).id == record)
+      return static_cast<int>((found >> 32) - 1);
     Change(L(j).number,
            Shown(L(j).tag, false) + " " + Shown(Trim(L(j).value), false) + " names no " + what + ": left out");
     return -1;
@@ -1102,8 +1106,7 @@ class Importer {
   const ImportOptions& o_;
   GedcomLines g_;
   std::vector<uint32_t> end_;
-  XrefIndex records_;  // record line by xref
-  std::vector<int> recordAt_;  // index in persons_ or families_ by record line, -1 for none
+  XrefIndex records_;  // record line by xref, with the index of a person or family plus one above 32 bits
   std::unordered_map<std::string_view, bool> noteUse_;
   std::vector<Person> persons_;
   std::vector<Family> families_;

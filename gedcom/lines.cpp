@@ -180,26 +180,35 @@ size_t LineEnds(std::string_view text) {
 
 void GedcomLines::Add(const GedcomLine& l) {
   const auto offset = [&](std::string_view part) { return static_cast<uint32_t>(part.data() - text_.data()); };
+  static_assert(sizeof(Packed) == 16);
   Packed& p = lines_.emplace_back();
   p.number = static_cast<uint32_t>(l.number);
   p.tag = offset(l.tag);
-  p.value = l.value.empty() ? 0 : offset(l.value);
   p.valueSize = static_cast<uint32_t>(l.value.size());
   p.tagSize = static_cast<uint16_t>(std::min<size_t>(l.tag.size(), kLongTag));
-  p.level = static_cast<int8_t>(l.level);
+  p.level = static_cast<uint8_t>(l.level) & 0x7F;
+  p.converted = 0;
   p.id = l.id;
 }
 
 void GedcomLines::Convert(size_t i, std::string_view utf8) {
   Packed& p = lines_[i];
-  p.value = static_cast<uint32_t>(text_.size() + converted_.size());
+  convertedAt_.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(converted_.size()));
+  p.converted = 1;
   p.valueSize = static_cast<uint32_t>(utf8.size());
   converted_ += utf8;
+}
+
+const char* GedcomLines::ConvertedValue(size_t i) const {
+  auto at = std::lower_bound(convertedAt_.begin(), convertedAt_.end(), static_cast<uint32_t>(i),
+                             [](const std::pair<uint32_t, uint32_t>& c, uint32_t line) { return c.first < line; });
+  return converted_.data() + at->second;
 }
 
 void GedcomLines::Release() {
   lines_ = std::vector<Packed>();
   converted_ = std::string();
+  convertedAt_ = std::vector<std::pair<uint32_t, uint32_t>>();
   decoded_ = std::string();
   text_ = {};
 }
@@ -230,8 +239,7 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
     if (bad) note(0, "UTF-16 that is not valid, read as the replacement character: " + std::to_string(bad));
   }
 
-  // Offsets into the text and the converted values are of 32 bits: a
-  // converted value takes at most three bytes for one.
+  // Offsets into the text and the sizes of values are of 32 bits.
   if (bytes.size() > (uint32_t{1} << 30))
     return Fail(error, 0, "the file is longer than 1 GiB, more than any family's GEDCOM file");
   out.text_ = bytes;

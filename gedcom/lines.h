@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kithly::gedcom {
@@ -32,7 +33,8 @@ struct GedcomError {
 // The lines read, each kept as its level, its tag's id and offsets into
 // the text it was read from (the file's bytes, or the UTF-8 of a UTF-16
 // file), not as a copy: the file is a few times larger otherwise. A value
-// read from another character set lies in one buffer of converted values.
+// read from another character set lies in one buffer of converted values,
+// found by its line.
 // The lines view the file's bytes, which must outlive them.
 class GedcomLines {
  public:
@@ -58,23 +60,27 @@ class GedcomLines {
  private:
   friend bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& error);
   static constexpr uint16_t kLongTag = 0xFFFF;  // a tag this long or longer is measured again
+  // The value, unless converted, stands one blank after the tag.
   struct Packed {
     uint32_t number;
-    uint32_t tag;        // in text_
-    uint32_t value;      // in text_, or from text_.size() on in converted_
-    uint32_t valueSize;  // 0 for no value
+    uint32_t tag;  // in text_
+    uint32_t valueSize;
     uint16_t tagSize;
-    int8_t level;
+    uint8_t level : 7;
+    uint8_t converted : 1;
     Tag id;
   };
   void Add(const GedcomLine& l);
-  // Puts the UTF-8 of line i's value in place of its bytes.
+  // Puts the UTF-8 of line i's value in place of its bytes; the lines are
+  // converted in their order.
   void Convert(size_t i, std::string_view utf8);
+  const char* ConvertedValue(size_t i) const;
 
   std::vector<Packed> lines_;
   std::string_view text_;   // the file's bytes after any byte-order mark, or decoded_
   std::string decoded_;     // the UTF-8 of a UTF-16 file
   std::string converted_;   // the UTF-8 of values read from another character set
+  std::vector<std::pair<uint32_t, uint32_t>> convertedAt_;  // line, offset in converted_
 };
 
 inline GedcomLine GedcomLines::operator[](size_t i) const {
@@ -91,8 +97,7 @@ inline GedcomLine GedcomLines::operator[](size_t i) const {
       ++tagSize;
   l.tag = std::string_view(t + p.tag, tagSize);
   if (p.valueSize > 0)
-    l.value = std::string_view(p.value < text_.size() ? t + p.value : converted_.data() + (p.value - text_.size()),
-                               p.valueSize);
+    l.value = std::string_view(p.converted ? ConvertedValue(i) : t + p.tag + tagSize + 1, p.valueSize);
   // A cross-reference stands before the blanks before the tag, between @s.
   size_t at = p.tag - 1;
   while (t[at] == ' ') --at;
