@@ -104,23 +104,26 @@ std::string AsUtf8(const std::string& cp437) {
   return out;
 }
 
-// A part of a place as its field holds it, kept within the event rather
-// than in a string of its own: the events of every person are held at once.
-struct PlacePart {
-  std::array<char, kPlaceWidth> text = Blank();
-  PlacePart& operator=(std::string_view field) {
+// A text field of `width` characters, blank to begin with, kept in place
+// rather than in a string of its own: the fields of every person are held
+// at once.
+template <size_t width>
+struct FixedText {
+  std::array<char, width> text = Blank();
+  FixedText& operator=(std::string_view field) {
     text = Blank();
-    field.copy(text.data(), kPlaceWidth);
+    field.copy(text.data(), width);
     return *this;
   }
   operator std::string() const { return std::string(text.data(), text.size()); }
-  bool operator==(const PlacePart&) const = default;
-  static std::array<char, kPlaceWidth> Blank() {
-    std::array<char, kPlaceWidth> a;
+  bool operator==(const FixedText&) const = default;
+  static std::array<char, width> Blank() {
+    std::array<char, width> a;
     a.fill(' ');
     return a;
   }
 };
+using PlacePart = FixedText<kPlaceWidth>;
 
 struct Event {
   bool present = false;
@@ -137,10 +140,19 @@ struct Note {
   std::string path;
 };
 
+// The fields of a person's record read from the lines: the records are
+// made once the lines are freed.
+struct PersonFields {
+  FixedText<kNameWidth> Surname, GivenNames;
+  FixedText<kOneChar> Code, Status, Sex;
+  int16_t FatherId = 0, MotherId = 0;
+};
+
 struct Person {
   size_t first = 0;  // its INDI line
   int id = 0;
   int famc = -1;  // index in fams_
+  PersonFields fields;
   Event birth, death, burial;
   std::vector<Note> notes;
 };
@@ -184,10 +196,13 @@ class Importer {
     for (const auto& [xref, used] : noteUse_)
       if (!used) ++r_.leftOut["NOTE"];
     ReleaseLines();
+    MakePersons();
     BreakAncestorLoops();
+    // The families go before the deaths are made.
+    MakeMarriages();
+    families_ = std::vector<Family>();
     MakeDeaths();
     if (!MakeNotes()) return false;
-    MakeMarriages();
     if (g_.charsetAssumed) Change(1, "the header names no character set: the file is read as UTF-8");
     if (g_.longLines) Change(0, "lines longer than 255 characters, read whole: " + std::to_string(g_.longLines));
     if (g_.linesAfterEnd) Change(0, "lines after 0 TRLR, not read: " + std::to_string(g_.linesAfterEnd));
@@ -330,12 +345,23 @@ class Importer {
       for (size_t k = 0; k < persons_.size(); ++k) persons_[k].id = static_cast<int>(k + 1);
       highest = static_cast<int>(persons_.size());
     }
-    f_.persons.assign(static_cast<size_t>(highest), PersonRecord{});
-    for (int id = 1; id <= highest; ++id) f_.persons[static_cast<size_t>(id - 1)].Id = static_cast<int16_t>(id);
+    highest_ = highest;
     return true;
   }
 
-  PersonRecord& Rec(const Person& p) { return f_.persons[static_cast<size_t>(p.id - 1)]; }
+  PersonFields& Rec(Person& p) { return p.fields; }
+
+  void MakePersons() {
+    f_.persons.assign(static_cast<size_t>(highest_), PersonRecord{});
+    for (int id = 1; id <= highest_; ++id) f_.persons[static_cast<size_t>(id - 1)].Id = static_cast<int16_t>(id);
+    for (const Person& p : persons_) {
+      const PersonFields& from = p.fields;
+      PersonRecord& r = f_.persons[static_cast<size_t>(p.id - 1)];
+      r.Surname = from.Surname, r.GivenNames = from.GivenNames;
+      r.Code = from.Code, r.Status = from.Status, r.Sex = from.Sex;
+      r.FatherId = from.FatherId, r.MotherId = from.MotherId;
+    }
+  }
 
   // The record line a pointer value names, or npos.
   size_t Target(std::string_view value) const {
@@ -661,7 +687,7 @@ class Importer {
                               " after the surname is put after the given names");
       given += given.empty() ? n.suffix : " " + n.suffix;
     }
-    PersonRecord& r = Rec(p);
+    PersonFields& r = Rec(p);
     bool lost = false;
     r.Surname = Field(n.surname, kNameWidth, L(i).number, "surname", true, &lost);
     r.GivenNames = Field(given, kNameWidth, L(i).number, "given names", false, &lost);
@@ -669,7 +695,7 @@ class Importer {
   }
 
   void ReadPerson(Person& p) {
-    PersonRecord& r = Rec(p);
+    PersonFields& r = Rec(p);
     bool named = false;
     ForEachChild(p.first, [&](size_t j) {
       const GedcomLine& l = L(j);
@@ -856,7 +882,7 @@ class Importer {
     for (size_t k = 0; k < persons_.size(); ++k) {
       if (childOf[k] < 0) continue;
       const Family& fam = families_[static_cast<size_t>(childOf[k])];
-      PersonRecord& r = Rec(persons_[k]);
+      PersonFields& r = Rec(persons_[k]);
       r.FatherId = static_cast<int16_t>(fam.husband);
       r.MotherId = static_cast<int16_t>(fam.wife);
     }
@@ -1075,9 +1101,12 @@ class Importer {
     f_.notes.push_back(std::move(note));
   }
 
+  static bool IsMarriage(const Family& fam) { return (fam.married || fam.divorced) && (fam.husband || fam.wife); }
+
   void MakeMarriages() {
+    f_.marriages.reserve(static_cast<size_t>(std::count_if(families_.begin(), families_.end(), IsMarriage)));
     for (const Family& fam : families_) {
-      if ((!fam.married && !fam.divorced) || (fam.husband == 0 && fam.wife == 0)) continue;
+      if (!IsMarriage(fam)) continue;
       MarriageRecord m;
       m.MarriageNumber = static_cast<int16_t>(f_.marriages.size() + 1);
       m.HusbandId = static_cast<int16_t>(fam.husband);
@@ -1111,6 +1140,7 @@ class Importer {
   std::vector<Person> persons_;
   std::vector<Family> families_;
   std::vector<int> childOf_;  // family index of each person's parents, -1 for none
+  int highest_ = 0;           // the highest person number
 };
 
 }  // namespace
