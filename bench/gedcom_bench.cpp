@@ -206,7 +206,7 @@ void BM_ImportExportedGeneratedFamily(benchmark::State& state) { ImportInto(stat
 BENCHMARK(BM_ImportExportedGeneratedFamily)->Unit(benchmark::kMillisecond);
 
 // The import command's heap at its most over the file's size: the file
-// read into memory, imported, freed, and the family written. The program's
+// read into memory and imported, freed once read, and the family written. The program's
 // code and libraries (about 7 MB of a process's resident memory) are not in
 // it; the family's records are: 32,765 persons and their death records take
 // 16.5 MB as the store holds them in memory (5.5 MB in the files).
@@ -222,11 +222,10 @@ void BM_ImportPeakHeapOverFileSize(benchmark::State& state) {
     FamilyRecords f;
     gedcom::ImportReport report;
     gedcom::GedcomError error;
-    if (!gedcom::ImportGedcom(bytes, f, report, error)) {
+    if (!gedcom::ImportOwnedGedcom(std::move(bytes), f, report, error)) {
       state.SkipWithError(error.message.c_str());
       return;
     }
-    std::string().swap(bytes);
     bool cut = false;
     SaveFamily(fs, errors, dir.Path(), "IMPORTED", "IMPORTED", f, cut);
     peak = heap.Peak();

@@ -182,10 +182,10 @@ class Importer {
  public:
   Importer(FamilyRecords& f, ImportReport& r, GedcomError& e, const ImportOptions& o) : f_(f), r_(r), e_(e), o_(o) {}
 
-  bool Run(std::string_view bytes) {
+  // `owned`, when not null, holds the bytes, which are freed once read.
+  bool Run(std::string_view bytes, std::string* owned) {
     if (!SplitGedcomLines(bytes, g_, e_)) return false;
     for (const GedcomError& n : g_.notices) Change(n.line, n.message);
-    FindEnds();
     FindRecords();
     if (!CheckSize()) return false;
     if (!NumberPersons()) return false;
@@ -196,6 +196,7 @@ class Importer {
     for (const auto& [xref, used] : noteUse_)
       if (!used) ++r_.leftOut["NOTE"];
     ReleaseLines();
+    if (owned) std::string().swap(*owned);
     MakePersons();
     BreakAncestorLoops();
     // The families go before the deaths are made.
@@ -235,38 +236,34 @@ class Importer {
   // made after them.
   void ReleaseLines() {
     g_.Release();
-    end_ = std::vector<uint32_t>();
     records_ = XrefIndex();
     noteUse_ = std::unordered_map<std::string_view, bool>();
   }
 
-  // end_[i]: the first line after line i and everything under it.
-  void FindEnds() {
-    end_.assign(g_.size(), static_cast<uint32_t>(g_.size()));
-    std::vector<size_t> open;
-    for (size_t i = 0; i < g_.size(); ++i) {
-      while (!open.empty() && L(open.back()).level >= L(i).level) {
-        end_[open.back()] = static_cast<uint32_t>(i);
-        open.pop_back();
-      }
-      open.push_back(i);
-    }
+  // The first line after line i and everything under it, found by the
+  // levels rather than kept for every line.
+  size_t End(size_t i) const {
+    const int level = g_.Level(i);
+    size_t j = i + 1;
+    while (j < g_.size() && g_.Level(j) > level) ++j;
+    return j;
   }
 
   template <class F>
   void ForEachChild(size_t i, F&& f) {
-    for (size_t j = i + 1; j < end_[i]; j = end_[j]) f(j);
+    const int level = g_.Level(i);
+    for (size_t j = i + 1; j < g_.size() && g_.Level(j) > level; j = End(j)) f(j);
   }
 
   void FindRecords() {
     size_t indi = 0, fam = 0;
-    for (size_t i = 0; i < g_.size(); i = end_[i]) {
+    for (size_t i = 0; i < g_.size(); i = End(i)) {
       indi += L(i).id == Tag::INDI;
       fam += L(i).id == Tag::FAM;
     }
     persons_.reserve(indi);
     families_.reserve(fam);
-    for (size_t i = 0; i < g_.size(); i = end_[i]) {
+    for (size_t i = 0; i < g_.size(); i = End(i)) {
       const GedcomLine l = L(i);
       if (!l.xref.empty()) {
         // With the line, above its 32 bits, the index of a person or family
@@ -542,7 +539,7 @@ class Importer {
         });
       } else if (l.id == Tag::PLAC && place == kNone && !Trim(l.value).empty()) {
         place = j;
-        if (end_[j] > j + 1) LeftOutUnder(j, Path(path, "PLAC"));
+        if (End(j) > j + 1) LeftOutUnder(j, Path(path, "PLAC"));
       } else if (l.tag == "TYPE" && (L(i).tag == "EVEN" || L(i).tag == "FACT") && !Trim(l.value).empty()) {
         type = Trim(Unescaped(l.value));
         name = type;
@@ -626,7 +623,7 @@ class Importer {
         placed = true;
         if (ReadPlace(j, e))
           Keep(notes, l.number, "", [&] { return Joined({label, " place as written: ", Trim(Unescaped(l.value))}); });
-        if (end_[j] > j + 1) LeftOutUnder(j, Path(path, "PLAC"));
+        if (End(j) > j + 1) LeftOutUnder(j, Path(path, "PLAC"));
       } else if (!valued || (l.id != Tag::CONC && l.id != Tag::CONT)) {
         KeepDetail(j, path, label, notes);
       }
@@ -1134,7 +1131,6 @@ class Importer {
   GedcomError& e_;
   const ImportOptions& o_;
   GedcomLines g_;
-  std::vector<uint32_t> end_;
   XrefIndex records_;  // record line by xref, with the index of a person or family plus one above 32 bits
   std::unordered_map<std::string_view, bool> noteUse_;
   std::vector<Person> persons_;
@@ -1143,14 +1139,25 @@ class Importer {
   int highest_ = 0;           // the highest person number
 };
 
+bool Import(std::string_view bytes, std::string* owned, FamilyRecords& family, ImportReport& report,
+            GedcomError& error, const ImportOptions& options) {
+  family = FamilyRecords{};
+  report = ImportReport{};
+  error = GedcomError{};
+  return Importer(family, report, error, options).Run(bytes, owned);
+}
+
 }  // namespace
 
 bool ImportGedcom(std::string_view bytes, FamilyRecords& family, ImportReport& report, GedcomError& error,
                   const ImportOptions& options) {
-  family = FamilyRecords{};
-  report = ImportReport{};
-  error = GedcomError{};
-  return Importer(family, report, error, options).Run(bytes);
+  return Import(bytes, nullptr, family, report, error, options);
+}
+
+bool ImportOwnedGedcom(std::string&& bytes, FamilyRecords& family, ImportReport& report, GedcomError& error,
+                       const ImportOptions& options) {
+  std::string owned = std::move(bytes);
+  return Import(owned, &owned, family, report, error, options);
 }
 
 }  // namespace kithly::gedcom

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "gedcom/text.h"
@@ -180,9 +181,11 @@ size_t LineEnds(std::string_view text) {
 
 void GedcomLines::Add(const GedcomLine& l) {
   const auto offset = [&](std::string_view part) { return static_cast<uint32_t>(part.data() - text_.data()); };
-  static_assert(sizeof(Packed) == 16);
+  static_assert(sizeof(Packed) == 12);
+  const uint32_t index = static_cast<uint32_t>(lines_.size());
+  const uint32_t before = static_cast<uint32_t>(l.number) - 1 - index;
+  if (before != (notKept_.empty() ? 0 : notKept_.back().second)) notKept_.emplace_back(index, before);
   Packed& p = lines_.emplace_back();
-  p.number = static_cast<uint32_t>(l.number);
   p.tag = offset(l.tag);
   p.valueSize = static_cast<uint32_t>(l.value.size());
   p.tagSize = static_cast<uint16_t>(std::min<size_t>(l.tag.size(), kLongTag));
@@ -199,6 +202,12 @@ void GedcomLines::Convert(size_t i, std::string_view utf8) {
   converted_ += utf8;
 }
 
+int GedcomLines::Number(size_t i) const {
+  auto after = std::upper_bound(notKept_.begin(), notKept_.end(), static_cast<uint32_t>(i),
+                                [](uint32_t line, const std::pair<uint32_t, uint32_t>& n) { return line < n.first; });
+  return static_cast<int>(i + 1 + (after == notKept_.begin() ? 0 : std::prev(after)->second));
+}
+
 const char* GedcomLines::ConvertedValue(size_t i) const {
   auto at = std::lower_bound(convertedAt_.begin(), convertedAt_.end(), static_cast<uint32_t>(i),
                              [](const std::pair<uint32_t, uint32_t>& c, uint32_t line) { return c.first < line; });
@@ -209,6 +218,7 @@ void GedcomLines::Release() {
   lines_ = std::vector<Packed>();
   converted_ = std::string();
   convertedAt_ = std::vector<std::pair<uint32_t, uint32_t>>();
+  notKept_ = std::vector<std::pair<uint32_t, uint32_t>>();
   decoded_ = std::string();
   text_ = {};
 }

@@ -46,6 +46,7 @@ class GedcomLines {
   size_t size() const { return lines_.size(); }
   bool empty() const { return lines_.empty(); }
   GedcomLine operator[](size_t i) const;
+  int Level(size_t i) const { return lines_[i].level; }
   // Frees the lines, once nothing reads them any more.
   void Release();
 
@@ -60,9 +61,9 @@ class GedcomLines {
  private:
   friend bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& error);
   static constexpr uint16_t kLongTag = 0xFFFF;  // a tag this long or longer is measured again
-  // The value, unless converted, stands one blank after the tag.
+  // The value, unless converted, stands one blank after the tag; the
+  // line's number is its index's but for the lines not kept before it.
   struct Packed {
-    uint32_t number;
     uint32_t tag;  // in text_
     uint32_t valueSize;
     uint16_t tagSize;
@@ -75,19 +76,22 @@ class GedcomLines {
   // converted in their order.
   void Convert(size_t i, std::string_view utf8);
   const char* ConvertedValue(size_t i) const;
+  int Number(size_t i) const;
 
   std::vector<Packed> lines_;
   std::string_view text_;   // the file's bytes after any byte-order mark, or decoded_
   std::string decoded_;     // the UTF-8 of a UTF-16 file
   std::string converted_;   // the UTF-8 of values read from another character set
   std::vector<std::pair<uint32_t, uint32_t>> convertedAt_;  // line, offset in converted_
+  // From each line on where the count changes, the lines not kept before it.
+  std::vector<std::pair<uint32_t, uint32_t>> notKept_;
 };
 
 inline GedcomLine GedcomLines::operator[](size_t i) const {
   const Packed& p = lines_[i];
   const char* t = text_.data();
   GedcomLine l;
-  l.number = static_cast<int>(p.number);
+  l.number = notKept_.empty() ? static_cast<int>(i + 1) : Number(i);
   l.level = p.level;
   l.id = p.id;
   size_t tagSize = p.tagSize;
