@@ -215,7 +215,7 @@ class Importer {
   }
 
  private:
-  GedcomLine L(size_t i) const { return g_[i]; }
+  [[gnu::always_inline]] GedcomLine L(size_t i) const { return g_[i]; }
 
   void Change(int line, const std::string& text) {
     r_.changes.push_back(line > 0 ? "line " + std::to_string(line) + ": " + text : text);

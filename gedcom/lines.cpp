@@ -171,7 +171,10 @@ const char* NameOf(ByteCharset set) {
 
 // How many line ends the text holds: LFs, and CRs but before an LF.
 size_t LineEnds(std::string_view text) {
-  size_t n = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  size_t n = 0;
+  for (const char *p = text.data(), *end = p + text.size();
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr; ++p)
+    ++n;
   for (size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', at + 1))
     n += at + 1 == text.size() || text[at + 1] != '\n';
   return n;
@@ -187,7 +190,8 @@ void GedcomLines::Add(const GedcomLine& l) {
   if (before != (notKept_.empty() ? 0 : notKept_.back().second)) notKept_.emplace_back(index, before);
   Packed& p = lines_.emplace_back();
   p.tag = offset(l.tag);
-  p.valueSize = static_cast<uint32_t>(l.value.size());
+  p.valueSize = static_cast<uint32_t>(l.value.size()) & 0x7FFFFFFF;
+  p.xref = !l.xref.empty();
   p.tagSize = static_cast<uint16_t>(std::min<size_t>(l.tag.size(), kLongTag));
   p.level = static_cast<uint8_t>(l.level) & 0x7F;
   p.converted = 0;
@@ -249,7 +253,7 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
     if (bad) note(0, "UTF-16 that is not valid, read as the replacement character: " + std::to_string(bad));
   }
 
-  // Offsets into the text and the sizes of values are of 32 bits.
+  // Offsets into the text are of 32 bits, the sizes of values of 31.
   if (bytes.size() > (uint32_t{1} << 30))
     return Fail(error, 0, "the file is longer than 1 GiB, more than any family's GEDCOM file");
   out.text_ = bytes;

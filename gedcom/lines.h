@@ -65,7 +65,8 @@ class GedcomLines {
   // line's number is its index's but for the lines not kept before it.
   struct Packed {
     uint32_t tag;  // in text_
-    uint32_t valueSize;
+    uint32_t valueSize : 31;
+    uint32_t xref : 1;  // whether a cross-reference stands before the tag
     uint16_t tagSize;
     uint8_t level : 7;
     uint8_t converted : 1;
@@ -87,7 +88,7 @@ class GedcomLines {
   std::vector<std::pair<uint32_t, uint32_t>> notKept_;
 };
 
-inline GedcomLine GedcomLines::operator[](size_t i) const {
+[[gnu::always_inline]] inline GedcomLine GedcomLines::operator[](size_t i) const {
   const Packed& p = lines_[i];
   const char* t = text_.data();
   GedcomLine l;
@@ -103,9 +104,9 @@ inline GedcomLine GedcomLines::operator[](size_t i) const {
   if (p.valueSize > 0)
     l.value = std::string_view(p.converted ? ConvertedValue(i) : t + p.tag + tagSize + 1, p.valueSize);
   // A cross-reference stands before the blanks before the tag, between @s.
-  size_t at = p.tag - 1;
-  while (t[at] == ' ') --at;
-  if (t[at] == '@') {
+  if (p.xref) {
+    size_t at = p.tag - 1;
+    while (t[at] == ' ') --at;
     size_t open = at - 1;
     while (t[open] != '@') --open;
     l.xref = std::string_view(t + open + 1, at - open - 1);
