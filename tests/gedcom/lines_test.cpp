@@ -16,10 +16,11 @@ struct PlainLine {
   std::string xref, tag, value;  // the value as its bytes are written
 };
 
-// A random file of lines that are all read, each written the obvious way
-// from its parts and kept as written: blanks before the level and between
-// the parts, CR, LF and CR LF ends, blank lines, cross-references, long and
-// very long tags, values with bytes from 0x80 up, lines after 0 TRLR.
+// A random file of lines written the obvious way from their parts, with
+// blanks before the level and between the parts, CR, LF and CR LF ends,
+// blank lines, lines that are not GEDCOM lines (left out alone), cross-
+// references, long and very long tags, values with bytes from 0x80 up,
+// lines after 0 TRLR. `lines` are those read, as written.
 std::string RandomFile(std::mt19937& rng, const std::string& charset, std::vector<PlainLine>& lines) {
   const char* tags[] = {"NAME", "DATE", "PLAC", "NOTE", "CONC", "CONT", "_CODE", "SOUR", "x_1", "BIRT", "INDI"};
   const char* ends[] = {"\n", "\r", "\r\n"};
@@ -28,6 +29,10 @@ std::string RandomFile(std::mt19937& rng, const std::string& charset, std::vecto
   const auto write = [&](int level, const std::string& xref, const std::string& tag, const std::string& value) {
     if (rng() % 8 == 0) {
       text += std::string(1 + rng() % 2, ' ') + ends[rng() % 3];  // a blank line
+      ++number;
+    }
+    if (!lines.empty() && rng() % 12 == 0) {
+      text += std::string("no level here") + ends[rng() % 3];
       ++number;
     }
     text += std::string(rng() % 5 == 0 ? 1 + rng() % 2 : 0, rng() % 2 ? ' ' : '\t') + std::to_string(level) + ' ';
