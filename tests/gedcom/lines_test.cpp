@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "gedcom/import.h"
 #include "gedcom/text.h"
+#include "store/record_codec.h"
 
 namespace kithly::gedcom {
 namespace {
@@ -101,6 +104,53 @@ TEST(GedcomLines, ReadEachLineAsItsPartsWereWritten) {
       ASSERT_EQ(l.tag, p.tag) << l.number;
       ASSERT_EQ(l.id, TagOf(p.tag)) << l.number;
       ASSERT_EQ(l.value, value) << l.number;
+    }
+  }
+}
+
+template <class R>
+std::vector<std::array<uint8_t, R::Length>> Encoded(const std::vector<R>& records) {
+  std::vector<std::array<uint8_t, R::Length>> out;
+  for (const R& r : records) out.push_back(Encode(r));
+  return out;
+}
+
+// The import that is given the file's bytes, and frees them once read,
+// makes the same records and says the same as the one that reads a view.
+TEST(GedcomLines, TheImportThatFreesTheBytesMakesWhatTheOtherMakes) {
+  std::mt19937 rng(22);
+  const std::string family =
+      "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME J\xE8ohann /M\xE8uller/\n1 BIRT\n2 DATE 3 MAR 1820\n"
+      "2 PLAC Bern, Bern, Switzerland, Europe\n1 BAPM\n2 DATE 5 MAR 1820\n1 NOTE @N1@\n1 FAMS @F1@\n"
+      "0 @I2@ INDI\n1 NAME Anna /King/\n1 DEAT Y\n1 FAMS @F1@\n0 @I3@ INDI\n1 NAME Carl\n1 FAMC @F1@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE ABT 1849\n1 DIV\n"
+      "0 @N1@ NOTE A long note\n1 CONC  that goes on\n1 CONT and on\n0 @F1@ FAM\n0 TRLR\n";
+  for (int round = 0; round < 100; ++round) {
+    std::vector<PlainLine> plain;
+    const std::string text = round == 0 ? family : RandomFile(rng, round % 2 ? "UTF-8" : "ANSEL", plain);
+    FamilyRecords viewed, owned;
+    ImportReport viewedReport, ownedReport;
+    GedcomError viewedError, ownedError;
+    const bool viewedOk = ImportGedcom(text, viewed, viewedReport, viewedError);
+    const bool ownedOk = ImportOwnedGedcom(std::string(text), owned, ownedReport, ownedError);
+    ASSERT_EQ(viewedOk, ownedOk) << text;
+    EXPECT_EQ(viewedError.line, ownedError.line);
+    EXPECT_EQ(viewedError.message, ownedError.message);
+    EXPECT_EQ(viewedReport.changes, ownedReport.changes);
+    EXPECT_EQ(viewedReport.leftOut, ownedReport.leftOut);
+    EXPECT_EQ(viewedReport.keptAsNotes, ownedReport.keptAsNotes);
+    EXPECT_EQ(viewedReport.persons, ownedReport.persons);
+    EXPECT_EQ(viewedReport.noteLines, ownedReport.noteLines);
+    EXPECT_EQ(Encoded(viewed.persons), Encoded(owned.persons));
+    EXPECT_EQ(Encoded(viewed.deaths), Encoded(owned.deaths));
+    EXPECT_EQ(Encoded(viewed.notes), Encoded(owned.notes));
+    EXPECT_EQ(Encoded(viewed.marriages), Encoded(owned.marriages));
+    EXPECT_EQ(Encoded(viewed.divorces), Encoded(owned.divorces));
+    if (round == 0) {
+      EXPECT_TRUE(ownedOk);
+      EXPECT_EQ(owned.persons.size(), 3u);
+      EXPECT_EQ(owned.marriages.size(), 1u);
+      EXPECT_FALSE(owned.notes.empty());
     }
   }
 }
