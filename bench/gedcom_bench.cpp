@@ -4,7 +4,8 @@
 // 200 ms; the import of that export, both indexes built, under 300 ms; the
 // import of a file like those other programs write (about 2,000 persons,
 // 800 families, 875 KB, with sources, extra events and long notes) under
-// 50 ms, in UTF-8 as in ANSEL and UTF-16.
+// 50 ms, in UTF-8 as in ANSEL and UTF-16; the import's heap at its most
+// within 3 times the file's size.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 
 #include "bench/family_generator.h"
 #include "bench/generated_program.h"
+#include "bench/heap_count.h"
 #include "gedcom/export.h"
 #include "gedcom/import.h"
 #include "gedcom/text.h"
@@ -202,6 +204,37 @@ void ImportInto(benchmark::State& state, const std::string& text, const gedcom::
 
 void BM_ImportExportedGeneratedFamily(benchmark::State& state) { ImportInto(state, ExportedGeneratedFamily()); }
 BENCHMARK(BM_ImportExportedGeneratedFamily)->Unit(benchmark::kMillisecond);
+
+// The import command's heap at its most over the file's size: the file
+// read into memory and imported, freed once read, and the family written. The program's
+// code and libraries (about 7 MB of a process's resident memory) are not in
+// it; the family's records are: 32,765 persons and their death records take
+// 16.5 MB as the store holds them in memory (5.5 MB in the files).
+void BM_ImportPeakHeapOverFileSize(benchmark::State& state) {
+  const std::string& text = ExportedGeneratedFamily();
+  test::TempDir dir;
+  PosixFileSystem fs(dir.Path());
+  AbortingErrorSink errors;
+  int64_t peak = 0;
+  for (auto _ : state) {
+    HeapCount heap;
+    std::string bytes = text;
+    FamilyRecords f;
+    gedcom::ImportReport report;
+    gedcom::GedcomError error;
+    if (!gedcom::ImportOwnedGedcom(std::move(bytes), f, report, error)) {
+      state.SkipWithError(error.message.c_str());
+      return;
+    }
+    bool cut = false;
+    SaveFamily(fs, errors, dir.Path(), "IMPORTED", "IMPORTED", f, cut);
+    peak = heap.Peak();
+  }
+  state.counters["file_bytes"] = static_cast<double>(text.size());
+  state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+  state.counters["peak_over_file"] = static_cast<double>(peak) / static_cast<double>(text.size());
+}
+BENCHMARK(BM_ImportPeakHeapOverFileSize)->Unit(benchmark::kMillisecond);
 
 const std::string& RealWorldLikeText() {
   static const std::string text = RealWorldLikeFile(2000, 800);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gedcom/export.h"
@@ -229,7 +230,7 @@ int Import(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   FamilyRecords family;
   ImportReport report;
   GedcomError error;
-  if (!ImportGedcom(bytes, family, report, error, options)) {
+  if (!ImportOwnedGedcom(std::move(bytes), family, report, error, options)) {
     if (error.line > 0) {
       std::fprintf(ctx.err, "kithly: %s: line %d: %s\n", file.c_str(), error.line, error.message.c_str());
     } else {

@@ -1,6 +1,7 @@
 #include "gedcom/import.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <unordered_map>
 
@@ -103,10 +104,31 @@ std::string AsUtf8(const std::string& cp437) {
   return out;
 }
 
+// A text field of `width` characters, blank to begin with, kept in place
+// rather than in a string of its own: the fields of every person are held
+// at once.
+template <size_t width>
+struct FixedText {
+  std::array<char, width> text = Blank();
+  FixedText& operator=(std::string_view field) {
+    text = Blank();
+    field.copy(text.data(), width);
+    return *this;
+  }
+  operator std::string() const { return std::string(text.data(), text.size()); }
+  bool operator==(const FixedText&) const = default;
+  static std::array<char, width> Blank() {
+    std::array<char, width> a;
+    a.fill(' ');
+    return a;
+  }
+};
+using PlacePart = FixedText<kPlaceWidth>;
+
 struct Event {
   bool present = false;
   StoredDate date;
-  std::string city = std::string(kPlaceWidth, ' '), county = city, state = city;
+  PlacePart city, county, state;
 };
 
 struct Note {
@@ -118,10 +140,19 @@ struct Note {
   std::string path;
 };
 
+// The fields of a person's record read from the lines: the records are
+// made once the lines are freed.
+struct PersonFields {
+  FixedText<kNameWidth> Surname, GivenNames;
+  FixedText<kOneChar> Code, Status, Sex;
+  int16_t FatherId = 0, MotherId = 0;
+};
+
 struct Person {
   size_t first = 0;  // its INDI line
   int id = 0;
   int famc = -1;  // index in fams_
+  PersonFields fields;
   Event birth, death, burial;
   std::vector<Note> notes;
 };
@@ -151,10 +182,10 @@ class Importer {
  public:
   Importer(FamilyRecords& f, ImportReport& r, GedcomError& e, const ImportOptions& o) : f_(f), r_(r), e_(e), o_(o) {}
 
-  bool Run(std::string_view bytes) {
+  // `owned`, when not null, holds the bytes, which are freed once read.
+  bool Run(std::string_view bytes, std::string* owned) {
     if (!SplitGedcomLines(bytes, g_, e_)) return false;
     for (const GedcomError& n : g_.notices) Change(n.line, n.message);
-    FindEnds();
     FindRecords();
     if (!CheckSize()) return false;
     if (!NumberPersons()) return false;
@@ -162,12 +193,17 @@ class Importer {
     for (Family& fam : families_) ReadFamily(fam);
     AssignParents();
     GiveFamilyEvidence();
-    BreakAncestorLoops();
-    MakeDeaths();
-    if (!MakeNotes()) return false;
-    MakeMarriages();
     for (const auto& [xref, used] : noteUse_)
       if (!used) ++r_.leftOut["NOTE"];
+    ReleaseLines();
+    if (owned) std::string().swap(*owned);
+    MakePersons();
+    BreakAncestorLoops();
+    // The families go before the deaths are made.
+    MakeMarriages();
+    families_ = std::vector<Family>();
+    MakeDeaths();
+    if (!MakeNotes()) return false;
     if (g_.charsetAssumed) Change(1, "the header names no character set: the file is read as UTF-8");
     if (g_.longLines) Change(0, "lines longer than 255 characters, read whole: " + std::to_string(g_.longLines));
     if (g_.linesAfterEnd) Change(0, "lines after 0 TRLR, not read: " + std::to_string(g_.linesAfterEnd));
@@ -179,7 +215,7 @@ class Importer {
   }
 
  private:
-  const GedcomLine& L(size_t i) const { return g_.lines[i]; }
+  [[gnu::always_inline]] GedcomLine L(size_t i) const { return g_[i]; }
 
   void Change(int line, const std::string& text) {
     r_.changes.push_back(line > 0 ? "line " + std::to_string(line) + ": " + text : text);
@@ -196,36 +232,44 @@ class Importer {
     ForEachChild(i, [&](size_t j) { LeftOut(Path(path, L(j).tag)); });
   }
 
-  // end_[i]: the first line after line i and everything under it.
-  void FindEnds() {
-    end_.assign(g_.lines.size(), g_.lines.size());
-    std::vector<size_t> open;
-    for (size_t i = 0; i < g_.lines.size(); ++i) {
-      while (!open.empty() && L(open.back()).level >= L(i).level) {
-        end_[open.back()] = i;
-        open.pop_back();
-      }
-      open.push_back(i);
-    }
+  // What is kept of the lines is read: their memory goes to the records
+  // made after them.
+  void ReleaseLines() {
+    g_.Release();
+    records_ = XrefIndex();
+    noteUse_ = std::unordered_map<std::string_view, bool>();
+  }
+
+  // The first line after line i and everything under it, found by the
+  // levels rather than kept for every line.
+  size_t End(size_t i) const {
+    const int level = g_.Level(i);
+    size_t j = i + 1;
+    while (j < g_.size() && g_.Level(j) > level) ++j;
+    return j;
   }
 
   template <class F>
   void ForEachChild(size_t i, F&& f) {
-    for (size_t j = i + 1; j < end_[i]; j = end_[j]) f(j);
+    const int level = g_.Level(i);
+    for (size_t j = i + 1; j < g_.size() && g_.Level(j) > level; j = End(j)) f(j);
   }
 
   void FindRecords() {
     size_t indi = 0, fam = 0;
-    for (size_t i = 0; i < g_.lines.size(); i = end_[i]) {
+    for (size_t i = 0; i < g_.size(); i = End(i)) {
       indi += L(i).id == Tag::INDI;
       fam += L(i).id == Tag::FAM;
     }
     persons_.reserve(indi);
     families_.reserve(fam);
-    for (size_t i = 0; i < g_.lines.size(); i = end_[i]) {
-      const GedcomLine& l = L(i);
+    for (size_t i = 0; i < g_.size(); i = End(i)) {
+      const GedcomLine l = L(i);
       if (!l.xref.empty()) {
-        if (!records_.Insert(l.xref, i)) {
+        // With the line, above its 32 bits, the index of a person or family
+        // plus one.
+        const size_t record = l.id == Tag::INDI ? persons_.size() + 1 : l.id == Tag::FAM ? families_.size() + 1 : 0;
+        if (!records_.Insert(l.xref, i | record << 32)) {
           Change(l.number,
                  Shown("@" + std::string(l.xref) + "@", false) + " names a second record: links go to the first");
           continue;
@@ -241,10 +285,6 @@ class Importer {
         LeftOut(Path("", l.tag).substr(1));
       }
     }
-    personAt_.assign(g_.lines.size(), -1);
-    familyAt_.assign(g_.lines.size(), -1);
-    for (size_t k = 0; k < persons_.size(); ++k) personAt_[persons_[k].first] = static_cast<int>(k);
-    for (size_t k = 0; k < families_.size(); ++k) familyAt_[families_[k].first] = static_cast<int>(k);
   }
 
   bool TooMany(const std::string& what) {
@@ -302,30 +342,46 @@ class Importer {
       for (size_t k = 0; k < persons_.size(); ++k) persons_[k].id = static_cast<int>(k + 1);
       highest = static_cast<int>(persons_.size());
     }
-    f_.persons.assign(static_cast<size_t>(highest), PersonRecord{});
-    for (int id = 1; id <= highest; ++id) f_.persons[static_cast<size_t>(id - 1)].Id = static_cast<int16_t>(id);
+    highest_ = highest;
     return true;
   }
 
-  PersonRecord& Rec(const Person& p) { return f_.persons[static_cast<size_t>(p.id - 1)]; }
+  PersonFields& Rec(Person& p) { return p.fields; }
+
+  void MakePersons() {
+    f_.persons.assign(static_cast<size_t>(highest_), PersonRecord{});
+    for (int id = 1; id <= highest_; ++id) f_.persons[static_cast<size_t>(id - 1)].Id = static_cast<int16_t>(id);
+    for (const Person& p : persons_) {
+      const PersonFields& from = p.fields;
+      PersonRecord& r = f_.persons[static_cast<size_t>(p.id - 1)];
+      r.Surname = from.Surname, r.GivenNames = from.GivenNames;
+      r.Code = from.Code, r.Status = from.Status, r.Sex = from.Sex;
+      r.FatherId = from.FatherId, r.MotherId = from.MotherId;
+    }
+  }
 
   // The record line a pointer value names, or npos.
   size_t Target(std::string_view value) const {
+    size_t found = Found(value);
+    return found == XrefIndex::kNone ? std::string_view::npos : found & 0xFFFFFFFF;
+  }
+  // The record as the index holds it, or kNone.
+  size_t Found(std::string_view value) const {
     value = Trim(value);
-    if (value.size() < 3 || value.front() != '@' || value.back() != '@') return std::string_view::npos;
-    size_t line = records_.Find(value.substr(1, value.size() - 2));
-    return line == XrefIndex::kNone ? std::string_view::npos : line;
+    if (value.size() < 3 || value.front() != '@' || value.back() != '@') return XrefIndex::kNone;
+    return records_.Find(value.substr(1, value.size() - 2));
   }
   // The index of the person or family a pointer line names, or -1.
-  int Pointed(size_t j, const std::vector<int>& at, const char* what) {
-    size_t t = Target(L(j).value);
-    if (t != std::string_view::npos && at[t] >= 0) return at[t];
+  int Pointed(size_t j, Tag record, const char* what) {
+    size_t found = Found(L(j).value);
+    if (found != XrefIndex::kNone && found >> 32 && L(found & 0xFFFFFFFF).id == record)
+      return static_cast<int>((found >> 32) - 1);
     Change(L(j).number,
            Shown(L(j).tag, false) + " " + Shown(Trim(L(j).value), false) + " names no " + what + ": left out");
     return -1;
   }
-  int PersonPointer(size_t j) { return Pointed(j, personAt_, "person"); }
-  int FamilyPointer(size_t j) { return Pointed(j, familyAt_, "family"); }
+  int PersonPointer(size_t j) { return Pointed(j, Tag::INDI, "person"); }
+  int FamilyPointer(size_t j) { return Pointed(j, Tag::FAM, "family"); }
 
   // Code page 437 text for a field of `width`, with what did not fit listed;
   // `lost` is set when a character or a part of the text is not kept.
@@ -483,7 +539,7 @@ class Importer {
         });
       } else if (l.id == Tag::PLAC && place == kNone && !Trim(l.value).empty()) {
         place = j;
-        if (end_[j] > j + 1) LeftOutUnder(j, Path(path, "PLAC"));
+        if (End(j) > j + 1) LeftOutUnder(j, Path(path, "PLAC"));
       } else if (l.tag == "TYPE" && (L(i).tag == "EVEN" || L(i).tag == "FACT") && !Trim(l.value).empty()) {
         type = Trim(Unescaped(l.value));
         name = type;
@@ -514,7 +570,7 @@ class Importer {
   bool ReadPlace(size_t j, Event& e) {
     std::string value = Unescaped(L(j).value);
     std::string_view rest = value;
-    std::string* parts[3] = {&e.city, &e.county, &e.state};
+    PlacePart* parts[3] = {&e.city, &e.county, &e.state};
     bool lost = false;
     for (int k = 0; k < 3 && !rest.empty(); ++k) {
       size_t comma = rest.find(',');
@@ -570,7 +626,7 @@ class Importer {
         placed = true;
         if (ReadPlace(j, e))
           Keep(notes, l.number, "", [&] { return Joined({label, " place as written: ", Trim(Unescaped(l.value))}); });
-        if (end_[j] > j + 1) LeftOutUnder(j, Path(path, "PLAC"));
+        if (End(j) > j + 1) LeftOutUnder(j, Path(path, "PLAC"));
       } else if (!valued || (l.id != Tag::CONC && l.id != Tag::CONT)) {
         KeepDetail(j, path, label, notes);
       }
@@ -631,7 +687,7 @@ class Importer {
                               " after the surname is put after the given names");
       given += given.empty() ? n.suffix : " " + n.suffix;
     }
-    PersonRecord& r = Rec(p);
+    PersonFields& r = Rec(p);
     bool lost = false;
     r.Surname = Field(n.surname, kNameWidth, L(i).number, "surname", true, &lost);
     r.GivenNames = Field(given, kNameWidth, L(i).number, "given names", false, &lost);
@@ -639,7 +695,7 @@ class Importer {
   }
 
   void ReadPerson(Person& p) {
-    PersonRecord& r = Rec(p);
+    PersonFields& r = Rec(p);
     bool named = false;
     ForEachChild(p.first, [&](size_t j) {
       const GedcomLine& l = L(j);
@@ -826,7 +882,7 @@ class Importer {
     for (size_t k = 0; k < persons_.size(); ++k) {
       if (childOf[k] < 0) continue;
       const Family& fam = families_[static_cast<size_t>(childOf[k])];
-      PersonRecord& r = Rec(persons_[k]);
+      PersonFields& r = Rec(persons_[k]);
       r.FatherId = static_cast<int16_t>(fam.husband);
       r.MotherId = static_cast<int16_t>(fam.wife);
     }
@@ -1048,9 +1104,12 @@ class Importer {
     f_.notes.push_back(std::move(note));
   }
 
+  static bool IsMarriage(const Family& fam) { return (fam.married || fam.divorced) && (fam.husband || fam.wife); }
+
   void MakeMarriages() {
+    f_.marriages.reserve(static_cast<size_t>(std::count_if(families_.begin(), families_.end(), IsMarriage)));
     for (const Family& fam : families_) {
-      if ((!fam.married && !fam.divorced) || (fam.husband == 0 && fam.wife == 0)) continue;
+      if (!IsMarriage(fam)) continue;
       MarriageRecord m;
       m.MarriageNumber = static_cast<int16_t>(f_.marriages.size() + 1);
       m.HusbandId = static_cast<int16_t>(fam.husband);
@@ -1078,23 +1137,33 @@ class Importer {
   GedcomError& e_;
   const ImportOptions& o_;
   GedcomLines g_;
-  std::vector<size_t> end_;
-  XrefIndex records_;  // record line by xref
-  std::vector<int> personAt_, familyAt_;  // index by record line, -1 for none
+  XrefIndex records_;  // record line by xref, with the index of a person or family plus one above 32 bits
   std::unordered_map<std::string_view, bool> noteUse_;
   std::vector<Person> persons_;
   std::vector<Family> families_;
   std::vector<int> childOf_;  // family index of each person's parents, -1 for none
+  int highest_ = 0;           // the highest person number
 };
+
+bool Import(std::string_view bytes, std::string* owned, FamilyRecords& family, ImportReport& report,
+            GedcomError& error, const ImportOptions& options) {
+  family = FamilyRecords{};
+  report = ImportReport{};
+  error = GedcomError{};
+  return Importer(family, report, error, options).Run(bytes, owned);
+}
 
 }  // namespace
 
 bool ImportGedcom(std::string_view bytes, FamilyRecords& family, ImportReport& report, GedcomError& error,
                   const ImportOptions& options) {
-  family = FamilyRecords{};
-  report = ImportReport{};
-  error = GedcomError{};
-  return Importer(family, report, error, options).Run(bytes);
+  return Import(bytes, nullptr, family, report, error, options);
+}
+
+bool ImportOwnedGedcom(std::string&& bytes, FamilyRecords& family, ImportReport& report, GedcomError& error,
+                       const ImportOptions& options) {
+  std::string owned = std::move(bytes);
+  return Import(owned, &owned, family, report, error, options);
 }
 
 }  // namespace kithly::gedcom

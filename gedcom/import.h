@@ -36,5 +36,9 @@ struct ImportOptions {
 // error, when the file cannot be read or holds more than a family may.
 bool ImportGedcom(std::string_view bytes, FamilyRecords& family, ImportReport& report, GedcomError& error,
                   const ImportOptions& options = {});
+// The same, taking the file's bytes and freeing them once they are read,
+// before the records are made, so that the two are not held at once.
+bool ImportOwnedGedcom(std::string&& bytes, FamilyRecords& family, ImportReport& report, GedcomError& error,
+                       const ImportOptions& options = {});
 
 }  // namespace kithly::gedcom

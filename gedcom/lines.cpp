@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "gedcom/text.h"
@@ -168,7 +169,63 @@ const char* NameOf(ByteCharset set) {
   return "";
 }
 
+// How many line ends the text holds: LFs, and CRs but before an LF.
+size_t LineEnds(std::string_view text) {
+  size_t n = 0;
+  for (const char *p = text.data(), *end = p + text.size();
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr; ++p)
+    ++n;
+  for (size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', at + 1))
+    n += at + 1 == text.size() || text[at + 1] != '\n';
+  return n;
+}
+
 }  // namespace
+
+void GedcomLines::Add(const GedcomLine& l) {
+  const auto offset = [&](std::string_view part) { return static_cast<uint32_t>(part.data() - text_.data()); };
+  static_assert(sizeof(Packed) == 12);
+  const uint32_t index = static_cast<uint32_t>(lines_.size());
+  const uint32_t before = static_cast<uint32_t>(l.number) - 1 - index;
+  if (before != (notKept_.empty() ? 0 : notKept_.back().second)) notKept_.emplace_back(index, before);
+  Packed& p = lines_.emplace_back();
+  p.tag = offset(l.tag);
+  p.valueSize = static_cast<uint32_t>(l.value.size()) & 0x7FFFFFFF;
+  p.xref = !l.xref.empty();
+  p.tagSize = static_cast<uint16_t>(std::min<size_t>(l.tag.size(), kLongTag));
+  p.level = static_cast<uint8_t>(l.level) & 0x7F;
+  p.converted = 0;
+  p.id = l.id;
+}
+
+void GedcomLines::Convert(size_t i, std::string_view utf8) {
+  Packed& p = lines_[i];
+  convertedAt_.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(converted_.size()));
+  p.converted = 1;
+  p.valueSize = static_cast<uint32_t>(utf8.size());
+  converted_ += utf8;
+}
+
+int GedcomLines::Number(size_t i) const {
+  auto after = std::upper_bound(notKept_.begin(), notKept_.end(), static_cast<uint32_t>(i),
+                                [](uint32_t line, const std::pair<uint32_t, uint32_t>& n) { return line < n.first; });
+  return static_cast<int>(i + 1 + (after == notKept_.begin() ? 0 : std::prev(after)->second));
+}
+
+const char* GedcomLines::ConvertedValue(size_t i) const {
+  auto at = std::lower_bound(convertedAt_.begin(), convertedAt_.end(), static_cast<uint32_t>(i),
+                             [](const std::pair<uint32_t, uint32_t>& c, uint32_t line) { return c.first < line; });
+  return converted_.data() + at->second;
+}
+
+void GedcomLines::Release() {
+  lines_ = std::vector<Packed>();
+  converted_ = std::string();
+  convertedAt_ = std::vector<std::pair<uint32_t, uint32_t>>();
+  notKept_ = std::vector<std::pair<uint32_t, uint32_t>>();
+  decoded_ = std::string();
+  text_ = {};
+}
 
 Tag TagOf(std::string_view tag) {
   if (tag.size() > 5) return Tag::Other;
@@ -190,13 +247,17 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
     const bool bigEndian = bytes[0] == '\xFE' || bytes[0] == 0;
     if (bytes[0] == '\xFF' || bytes[0] == '\xFE') bytes.remove_prefix(2);
     int bad = 0;
-    out.decoded = Utf16ToUtf8(bytes, bigEndian, bad);
-    bytes = out.decoded;
+    out.decoded_ = Utf16ToUtf8(bytes, bigEndian, bad);
+    bytes = out.decoded_;
     unicode = true;
     if (bad) note(0, "UTF-16 that is not valid, read as the replacement character: " + std::to_string(bad));
   }
 
-  out.lines.reserve(bytes.size() / 16);
+  // Offsets into the text are of 32 bits, the sizes of values of 31.
+  if (bytes.size() > (uint32_t{1} << 30))
+    return Fail(error, 0, "the file is longer than 1 GiB, more than any family's GEDCOM file");
+  out.text_ = bytes;
+  out.lines_.reserve(LineEnds(bytes) + 1);
   size_t pos = 0;
   int number = 0;
   bool ended = false;
@@ -243,9 +304,9 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
       continue;
     }
     endSkip();
-    if (out.lines.empty() && !parsed) return Fail(error, number, "not a GEDCOM line: " + why);
+    if (out.empty() && !parsed) return Fail(error, number, "not a GEDCOM line: " + why);
     l.number = number;
-    if (out.lines.empty() && (l.level != 0 || !Is(l.tag, "HEAD")))
+    if (out.empty() && (l.level != 0 || !Is(l.tag, "HEAD")))
       return Fail(error, number, "not a GEDCOM file: it does not begin with 0 HEAD");
     if (!parsed || l.level > prevLevel + 1) {
       // Left out, and with it what stands under it.
@@ -261,22 +322,22 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
       continue;
     }
     prevLevel = l.level;
-    out.lines.push_back(l);
+    out.Add(l);
     if (l.level == 0 && Is(l.tag, "TRLR")) {
       ended = true;
       readEnd = end;
     }
   }
   endSkip();
-  if (out.lines.empty()) return Fail(error, 0, "the file is empty");
+  if (out.empty()) return Fail(error, 0, "the file is empty");
   if (!ended) return Fail(error, number, "the file ends without 0 TRLR: it is cut short");
 
   // The character set of the header.
   Charset charset = Charset::Utf8;
   ByteCharset byteCharset = ByteCharset::Ansel;
   out.charsetAssumed = true;
-  for (size_t k = 1; k < out.lines.size() && out.lines[k].level > 0; ++k) {
-    const GedcomLine& l = out.lines[k];
+  for (size_t k = 1; k < out.size() && out[k].level > 0; ++k) {
+    const GedcomLine l = out[k];
     if (l.level != 1 || !Is(l.tag, "CHAR")) continue;
     std::string name(l.value);
     while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -309,7 +370,8 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
   if (charset != Charset::Bytes) {
     const bool utf8 = charset == Charset::Utf8;
     if ((utf8 ? FindInvalidUtf8(read) : FindNonAscii(read)) == std::string_view::npos) return true;
-    for (GedcomLine& l : out.lines) {
+    for (size_t k = 0; k < out.size(); ++k) {
+      const GedcomLine l = out[k];
       const size_t bad = utf8 ? FindInvalidUtf8(l.value) : FindNonAscii(l.value);
       if (bad == std::string_view::npos) continue;
       const size_t at = ColumnOf(l.value.data() + bad, bytes.data());
@@ -318,20 +380,19 @@ bool SplitGedcomLines(std::string_view bytes, GedcomLines& out, GedcomError& err
       note(l.number, std::string(utf8 ? "not valid UTF-8" : "a byte that ASCII does not have") + " (byte " +
                          std::to_string(at + 1) + " of the line" + (n > 1 ? " and " + std::to_string(n - 1) + " more" : "") +
                          "), read as the replacement character");
-      out.converted.push_back(std::move(repaired));
-      l.value = out.converted.back();
+      out.Convert(k, repaired);
     }
     return true;
   }
-  for (GedcomLine& l : out.lines) {
+  for (size_t k = 0; k < out.size(); ++k) {
+    const GedcomLine l = out[k];
     if (FindNonAscii(l.value) == std::string_view::npos) continue;
     std::string utf8, undefined;
     ByteCharsetToUtf8(byteCharset, l.value, utf8, undefined);
     if (!undefined.empty())
       note(l.number, std::string("a byte that ") + NameOf(byteCharset) + " does not define (" + Hex(undefined) +
                          "), read as the replacement character");
-    out.converted.push_back(std::move(utf8));
-    l.value = out.converted.back();
+    out.Convert(k, utf8);
   }
   return true;
 }
