@@ -195,10 +195,10 @@ class Importer {
     GiveFamilyEvidence();
     for (const auto& [xref, used] : noteUse_)
       if (!used) ++r_.leftOut["NOTE"];
+    BreakAncestorLoops();
     ReleaseLines();
     if (owned) std::string().swap(*owned);
     MakePersons();
-    BreakAncestorLoops();
     // The families go before the deaths are made.
     MakeMarriages();
     families_ = std::vector<Family>();
@@ -949,14 +949,16 @@ class Importer {
   }
 
   // A person who would be his own ancestor loses the parent link that
-  // closes the loop.
+  // closes the loop. This runs on the persons' own fields while the lines,
+  // which the message names, are still there.
   void BreakAncestorLoops() {
     enum : uint8_t { kNew, kOpen, kDone };
-    std::vector<uint8_t> state(f_.persons.size() + 1, kNew);
+    std::vector<uint8_t> state(static_cast<size_t>(highest_) + 1, kNew);
     std::vector<std::pair<int, int>> stack;  // person, next parent link to follow
-    std::vector<const Person*> byId(f_.persons.size() + 1, nullptr);
-    for (const Person& p : persons_) byId[static_cast<size_t>(p.id)] = &p;
-    for (int start = 1; start <= static_cast<int>(f_.persons.size()); ++start) {
+    std::vector<Person*> byId(static_cast<size_t>(highest_) + 1, nullptr);
+    for (Person& p : persons_) byId[static_cast<size_t>(p.id)] = &p;
+    for (int start = 1; start <= highest_; ++start) {
+      if (!byId[static_cast<size_t>(start)]) continue;
       if (state[static_cast<size_t>(start)] != kNew) continue;
       stack.emplace_back(start, 0);
       state[static_cast<size_t>(start)] = kOpen;
@@ -967,9 +969,9 @@ class Importer {
           stack.pop_back();
           continue;
         }
-        PersonRecord& r = f_.persons[static_cast<size_t>(id - 1)];
+        PersonFields& r = byId[static_cast<size_t>(id)]->fields;
         int16_t& parent = link++ == 0 ? r.FatherId : r.MotherId;
-        if (parent == 0) continue;
+        if (parent == 0 || !byId[static_cast<size_t>(parent)]) continue;
         uint8_t s = state[static_cast<size_t>(parent)];
         if (s == kOpen) {
           const size_t line = byId[static_cast<size_t>(id)]->first;
