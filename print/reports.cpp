@@ -108,10 +108,13 @@ class ReportWalks {
     for (int k = run_.WalkPosition; k <= family_.Counts().MarriageCount && k <= to; ++k) {
       run_.WalkPosition = k;
       if (Stopped()) return;
-      // The two parties, persons in no order, each alone.
-      const int last = std::min<int>(family_.Counts().MarriageCount, static_cast<int>(to));
-      for (bool wife : {false, true})
-        LookAhead([&](int ahead) { return k + ahead <= last ? run_.reader.MarriagePartyAt(k + ahead, wife) : 0; }, {});
+      // The two parties, persons in no order, each alone: only their
+      // records are brought near, some marriages ahead.
+      const int ahead = k + kPartiesAhead;
+      if (ahead <= std::min<long>(family_.Counts().MarriageCount, to)) {
+        for (bool wife : {false, true})
+          run_.reader.Prefetch(run_.reader.MarriagePartyAt(ahead, wife), FamilyReader::PrefetchSteps - 1, {});
+      }
       run_.reader.ReadMarriage(k, marriage_);
       run_.reader.ReadNamedPerson(marriage_.HusbandId, person_);
       run_.reader.ReadNamedPerson(marriage_.WifeId, spouse_);
@@ -123,6 +126,7 @@ class ReportWalks {
 
  private:
   bool Stopped() { return run_.job.Cancelled() || run_.job.StopKeyPressed(); }
+  static constexpr int kPartiesAhead = 16;
 
   // The persons the walk takes next, brought near ahead of their reads:
   // idAt(k) is the person k places on (0 for none).

@@ -1,23 +1,22 @@
 #include "store/person_reader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "store/record_codec.h"
 
 namespace kithly {
 
-const uint8_t* ChunkedRecords::Record(int n) {
-  if (n < 1) return zeros_.data();
-  const size_t chunk = static_cast<size_t>((n - 1) / kChunkRecords);
-  if (chunk >= chunks_.size()) chunks_.resize(chunk + 1);
-  auto& bytes = chunks_[chunk];
-  if (!bytes) {
-    // Not cleared first: the read fills every byte, with zeros past the file's end.
-    bytes.reset(new uint8_t[static_cast<size_t>(kChunkRecords) * static_cast<size_t>(length_)]);
-    file_.ReadRange(static_cast<int>(chunk) * kChunkRecords + 1, kChunkRecords, bytes.get());
-  }
-  return bytes.get() + static_cast<size_t>((n - 1) % kChunkRecords) * static_cast<size_t>(length_);
+void FileRecords::ReadWhole() {
+  read_ = true;
+  const int64_t bytes = file_.ByteLength();
+  const int64_t records = (bytes + length_ - 1) / length_;
+  if (records <= 0) return;
+  count_ = static_cast<int>(std::min<int64_t>(records, INT_MAX / 2));
+  // Not cleared first: the read fills every byte, with zeros past the file's end.
+  bytes_.reset(new uint8_t[static_cast<size_t>(count_) * static_cast<size_t>(length_)]);
+  file_.ReadRange(1, count_, bytes_.get());
 }
 
 PersonReader::PersonReader(const FamilyView& family)
@@ -78,8 +77,13 @@ void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
     persons_.Persons().Prefetch(id);
     return;
   }
+  // The later steps read the links the earlier ones brought near; a step
+  // with nothing to bring reads none of them.
+  const bool deaths = persons_.ReadsDeaths();
+  if (!needs.entries && !(step == 2 && deaths)) return;
+  if (step == 0 && !deaths) return;
   const uint8_t* person = persons_.PersonBytes(id);
-  if (step == 2 && persons_.ReadsDeaths()) {
+  if (step == 2 && deaths) {
     const int death = IntAt(person, PersonRecord::DeathRecordNumberOffset);
     if (death > 0) persons_.Deaths().Prefetch(death);
   }
@@ -102,7 +106,7 @@ void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
       if (named < 1 || named > Counts().PersonCount) continue;
       if (step == 1) {
         persons_.Persons().Prefetch(named);
-      } else if (persons_.ReadsDeaths()) {
+      } else {
         const int death = IntAt(persons_.PersonBytes(named), PersonRecord::DeathRecordNumberOffset);
         if (death > 0) persons_.Deaths().Prefetch(death);
       }

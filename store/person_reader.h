@@ -1,7 +1,8 @@
 #pragma once
 // Records read for a walk that takes many of them (a report over the whole
-// family): each file is read a chunk of records at a time, each chunk once,
-// instead of one read for every record. The family does not change while
+// family): each file the walk reads is read once, whole, at its first
+// record, instead of one read for every record; a walk that takes records
+// in no order then finds each in memory. The family does not change while
 // such a walk runs.
 #include <cstdint>
 #include <memory>
@@ -13,25 +14,36 @@
 
 namespace kithly {
 
-// Records of one file, read in chunks as they are asked for.
-class ChunkedRecords {
+// Records of one file, all read in one transfer when the first is asked
+// for. A walk holds at most the files it reads (the full-size family's are
+// about 9 MB in all).
+class FileRecords {
  public:
-  ChunkedRecords(RecordFile& file, int recordLength)
+  FileRecords(RecordFile& file, int recordLength)
       : file_(file), length_(recordLength), zeros_(static_cast<size_t>(recordLength)) {}
-  // The bytes of record n; below 1 and beyond the file's end, zeros.
-  const uint8_t* Record(int n);
-  // Asks the processor to bring record n's bytes near, ahead of its read.
+  // The bytes of record n; below 1 and beyond the file's end, zeros (a last
+  // record cut short is filled out with zeros).
+  const uint8_t* Record(int n) {
+    if (!read_) ReadWhole();
+    if (n < 1 || n > count_) return zeros_.data();
+    return bytes_.get() + static_cast<size_t>(n - 1) * static_cast<size_t>(length_);
+  }
+  // Asks the processor to bring record n's bytes near, ahead of its read:
+  // every cache line the record touches (a person's 93 bytes may span three).
   void Prefetch(int n) {
     const uint8_t* r = Record(n);
-    __builtin_prefetch(r);
+    for (int at = 0; at < length_; at += kCacheLine) __builtin_prefetch(r + at);
     __builtin_prefetch(r + length_ - 1);
   }
 
  private:
-  static constexpr int kChunkRecords = 1024;
+  static constexpr int kCacheLine = 64;
+  void ReadWhole();
   RecordFile& file_;
   int length_;
-  std::vector<std::unique_ptr<uint8_t[]>> chunks_;
+  bool read_ = false;
+  int count_ = 0;
+  std::unique_ptr<uint8_t[]> bytes_;
   std::vector<uint8_t> zeros_;
 };
 
@@ -47,20 +59,20 @@ class PersonReader {
   bool ReadsDeaths() const { return readDeaths_; }
   // As FamilyView::ReadDeath.
   void ReadDeath(int n, DeathRecord& d) { DecodeInto(deaths_.Record(n), d); }
-  // The undecoded bytes of the person `id`, and the two files' chunks, for
+  // The undecoded bytes of the person `id`, and the two files' records, for
   // looking ahead.
   const uint8_t* PersonBytes(int id) { return persons_.Record(id); }
-  ChunkedRecords& Deaths() { return deaths_; }
-  ChunkedRecords& Persons() { return persons_; }
+  FileRecords& Deaths() { return deaths_; }
+  FileRecords& Persons() { return persons_; }
 
  private:
   FamilyView family_;
-  ChunkedRecords persons_, deaths_;
+  FileRecords persons_, deaths_;
   const DeathRecord blankDeath_;
   bool readDeaths_ = true;
 };
 
-// The persons index read in chunks, for a walk over many of its entries.
+// The persons index read whole, for a walk over many of its entries.
 class PersonIndexReader {
  public:
   explicit PersonIndexReader(const FamilyView& family) : entries_(family.s_.files->IXP, PersonIndexEntry::Length) {}
@@ -71,12 +83,12 @@ class PersonIndexReader {
   int PersonIdAt(int n);
 
  private:
-  ChunkedRecords entries_;
+  FileRecords entries_;
 };
 
 // Everything a report reads: the persons with their
 // deaths, the children index entries and the marriages, divorces and notes
-// they lead to, each file in chunks. Each read answers as FamilyView's read
+// they lead to, each file read whole. Each read answers as FamilyView's read
 // of that name does.
 class FamilyReader {
  public:
@@ -118,7 +130,7 @@ class FamilyReader {
  private:
   FamilyView family_;
   PersonReader persons_;
-  ChunkedRecords entries_, marriages_, divorces_, notes_;
+  FileRecords entries_, marriages_, divorces_, notes_;
   int childIndexEnd_ = -1;
 };
 

@@ -15,6 +15,10 @@ std::string BareNumber(long n);
 std::string Picture(const std::string& picture, long n);
 // The same as Picture with a picture of `width` "#" signs, appended to out.
 void AppendPicture(std::string& out, size_t width, long n);
+// The same picture written into the `width` bytes that end at `end`, for a
+// line made in place; false, with nothing written, for a number too wide
+// for it (which Picture shows whole, wider than the picture).
+bool FillPicture(char* end, size_t width, long n);
 // BareNumber appended to out.
 void AppendBareNumber(std::string& out, long n);
 // The six-place picture of the Id, record number and count fields.
