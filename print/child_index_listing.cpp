@@ -56,10 +56,10 @@ void EntryLine(PrintJob& job, int n, const ChildIndexEntry& e) {
   bool fits = true;
   for (size_t i = 0; i < kColumns && fits; ++i) fits = FillPicture(line + (i + 1) * kColumnWidth, kColumnWidth, values[i]);
   if (fits) {
-    job.Add({line, sizeof line});
-  } else {
-    for (long v : values) job.AddPicture(kColumnWidth, v);
+    job.Line({line, sizeof line});
+    return;
   }
+  for (long v : values) job.AddPicture(kColumnWidth, v);
   job.EndLine();
 }
 

@@ -57,6 +57,8 @@ class ReportWalks {
     needs_.entries = letter == 'S' || letter == 'V' || letter == 'Y';
     needs_.namedKind = letter == 'Y' ? ChildIndexEntry::MarriageKind : 0;
     needs_.otherParents = letter == 'S';
+    // Reports S and Y print only a person's entries.
+    entriesOnly_ = letter == 'S' || letter == 'Y';
     // Reports Y and U show no death; the limits may still select by one.
     const bool deathLimits = sel_.FromDeath.year != 0 || sel_.ToDeath.year != 0;
     run_.reader.ReadDeaths(deathLimits || (letter != 'Y' && letter != 'U'));
@@ -140,6 +142,8 @@ class ReportWalks {
   // Only persons of the family are read; an Id outside it is skipped.
   void TakePerson(long id, bool limited) {
     if (id < 1 || id > family_.Counts().PersonCount) return;
+    // A person without entries prints nothing there, selected or not.
+    if (entriesOnly_ && run_.reader.FirstChildEntryAt(static_cast<int>(id)) == 0) return;
     run_.reader.ReadNamedPerson(static_cast<int>(id), person_);
     if (limited && !limits_.Pass(person_.person, person_.death)) return;
     PrintPersonBody(run_, person_);
@@ -150,6 +154,7 @@ class ReportWalks {
   const Limits limits_;
   ReportRun run_;
   FamilyReader::Needs needs_;
+  bool entriesOnly_ = false;
   // Kept from record to record, so that their texts keep their storage.
   NamedPerson person_, spouse_;
   MarriageRecord marriage_;

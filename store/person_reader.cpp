@@ -67,6 +67,10 @@ int16_t IntAt(const uint8_t* bytes, int offset) {
 
 }  // namespace
 
+int FamilyReader::FirstChildEntryAt(int id) {
+  return static_cast<uint16_t>(IntAt(persons_.PersonBytes(id), PersonRecord::FirstChildEntryOffset));
+}
+
 int FamilyReader::MarriagePartyAt(int n, bool wife) {
   return IntAt(marriages_.Record(n), wife ? MarriageRecord::WifeIdOffset : MarriageRecord::HusbandIdOffset);
 }

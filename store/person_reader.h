@@ -101,6 +101,9 @@ class FamilyReader {
   void ReadDeath(int n, DeathRecord& d) { persons_.ReadDeath(n, d); }
   void ReadChildEntry(int n, ChildIndexEntry& e) { DecodeInto(entries_.Record(n), e); }
   void ReadMarriage(int n, MarriageRecord& r) { DecodeInto(marriages_.Record(n), r); }
+  // The first children index entry of the person `id` (1 to PersonCount)
+  // alone, read without decoding the person; 0 for none.
+  int FirstChildEntryAt(int id);
   // The husband's or the wife's Id of marriage n alone, for looking ahead.
   int MarriagePartyAt(int n, bool wife);
   void ReadDivorce(int n, DivorceRecord& r) { DecodeInto(divorces_.Record(n), r); }

@@ -52,17 +52,6 @@ void AppendBareNumber(std::string& out, long n) {
   out.append(SignedDigits(n, end), end);
 }
 
-bool FillPicture(char* end, size_t width, long n) {
-  char digits[24];
-  char* const digitsEnd = digits + sizeof digits;
-  const char* body = SignedDigits(n, digitsEnd);
-  const size_t length = static_cast<size_t>(digitsEnd - body);
-  if (length > width) return false;
-  std::memset(end - width, ' ', width - length);
-  std::memcpy(end - length, body, length);
-  return true;
-}
-
 void AppendPicture(std::string& out, size_t width, long n) {
   char picture[24];
   if (width <= sizeof picture && FillPicture(picture + width, width, n)) {
