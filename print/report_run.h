@@ -19,7 +19,7 @@ class ReportRun {
 
   Program& prog;
   PrintJob job;
-  // The family's records as the report reads them, each file read once.
+  // The family's records as the report reads them, a chunk at a time.
   FamilyReader reader;
   // What the bodies read into, kept from person to person so that the
   // records keep their texts' storage: the step of a person's entries, a

@@ -51,7 +51,7 @@ class FamilyView {
   int64_t PersonIndexRecords() const { return s_.files->IXP.Records(); }
 
  private:
-  // They read the family's files whole.
+  // They read the family's files in chunks.
   friend class PersonReader;
   friend class PersonIndexReader;
   friend class FamilyReader;

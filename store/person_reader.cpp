@@ -8,15 +8,23 @@
 
 namespace kithly {
 
-void FileRecords::ReadWhole() {
-  read_ = true;
-  const int64_t bytes = file_.ByteLength();
-  const int64_t records = (bytes + length_ - 1) / length_;
+void FileRecords::Size() {
+  sized_ = true;
+  const int64_t records = (file_.ByteLength() + length_ - 1) / length_;
   if (records <= 0) return;
   count_ = static_cast<int>(std::min<int64_t>(records, INT_MAX / 2));
-  // Not cleared first: the read fills every byte, with zeros past the file's end.
+  // Not cleared: each chunk's read fills every byte of it.
   bytes_.reset(new uint8_t[static_cast<size_t>(count_) * static_cast<size_t>(length_)]);
-  file_.ReadRange(1, count_, bytes_.get());
+  chunkRead_.assign(static_cast<size_t>(count_ - 1) / kChunkRecords + 1, false);
+}
+
+void FileRecords::ReadChunk(size_t chunk) {
+  chunkRead_[chunk] = true;
+  const int first = static_cast<int>(chunk) * kChunkRecords + 1;
+  // The last chunk ends with the file, its last record filled out with zeros.
+  const int records = std::min(kChunkRecords, count_ - first + 1);
+  file_.ReadRange(first, records,
+                  bytes_.get() + static_cast<size_t>(first - 1) * static_cast<size_t>(length_));
 }
 
 PersonReader::PersonReader(const FamilyView& family)

@@ -1,9 +1,10 @@
 #pragma once
 // Records read for a walk that takes many of them (a report over the whole
-// family): each file the walk reads is read once, whole, at its first
-// record, instead of one read for every record; a walk that takes records
-// in no order then finds each in memory. The family does not change while
-// such a walk runs.
+// family): each file is read a chunk of records at a time, each chunk once,
+// into one buffer that holds the whole file, instead of one read for every
+// record. A walk in file order finds each chunk in the processor's caches
+// just after its read; a walk in no order finds any record by its number
+// alone. The family does not change while such a walk runs.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,7 +15,7 @@
 
 namespace kithly {
 
-// Records of one file, all read in one transfer when the first is asked
+// Records of one file, each chunk read when a record of it is first asked
 // for. A walk holds at most the files it reads (the full-size family's are
 // about 9 MB in all).
 class FileRecords {
@@ -24,8 +25,10 @@ class FileRecords {
   // The bytes of record n; below 1 and beyond the file's end, zeros (a last
   // record cut short is filled out with zeros).
   const uint8_t* Record(int n) {
-    if (!read_) ReadWhole();
+    if (!sized_) Size();
     if (n < 1 || n > count_) return zeros_.data();
+    const size_t chunk = static_cast<size_t>(n - 1) / kChunkRecords;
+    if (!chunkRead_[chunk]) ReadChunk(chunk);
     return bytes_.get() + static_cast<size_t>(n - 1) * static_cast<size_t>(length_);
   }
   // Asks the processor to bring record n's bytes near, ahead of its read:
@@ -38,12 +41,16 @@ class FileRecords {
 
  private:
   static constexpr int kCacheLine = 64;
-  void ReadWhole();
+  static constexpr int kChunkRecords = 1024;
+  // The file's length, asked once, and the buffer for all its records.
+  void Size();
+  void ReadChunk(size_t chunk);
   RecordFile& file_;
   int length_;
-  bool read_ = false;
+  bool sized_ = false;
   int count_ = 0;
   std::unique_ptr<uint8_t[]> bytes_;
+  std::vector<bool> chunkRead_;
   std::vector<uint8_t> zeros_;
 };
 
@@ -72,7 +79,7 @@ class PersonReader {
   bool readDeaths_ = true;
 };
 
-// The persons index read whole, for a walk over many of its entries.
+// The persons index read in chunks, for a walk over many of its entries.
 class PersonIndexReader {
  public:
   explicit PersonIndexReader(const FamilyView& family) : entries_(family.s_.files->IXP, PersonIndexEntry::Length) {}
@@ -88,7 +95,7 @@ class PersonIndexReader {
 
 // Everything a report reads: the persons with their
 // deaths, the children index entries and the marriages, divorces and notes
-// they lead to, each file read whole. Each read answers as FamilyView's read
+// they lead to, each file in chunks. Each read answers as FamilyView's read
 // of that name does.
 class FamilyReader {
  public:

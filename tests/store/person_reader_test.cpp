@@ -26,7 +26,7 @@ void Rounds(unsigned seed, int rounds, Round round) {
   }
 }
 
-// The reader's whole files against one read per record, over families whose
+// The reader's chunks against one read per record, over families whose
 // counts and links do not match their files: counts above and below the
 // persons written, death record numbers past the deaths file or negative.
 TEST(PersonReader, ReadsWhatOneReadPerRecordReads) {
@@ -63,7 +63,7 @@ TEST(PersonReader, ReadsWhatOneReadPerRecordReads) {
   });
 }
 
-// The index reader's whole file against one read per entry, over positions
+// The index reader's chunks against one read per entry, over positions
 // within the index file and past its end.
 TEST(PersonIndexReader, ReadsWhatOneReadPerEntryReads) {
   Rounds(11, 10, [](Store& s, std::mt19937& rng) {
@@ -142,7 +142,9 @@ TEST(FamilyReader, ReadsWhatTheViewReads) {
       ASSERT_EQ(barePerson.read, wantPerson.read) << n;
       ASSERT_EQ(Encode(barePerson.person), Encode(wantPerson.person)) << n;
       ASSERT_EQ(Encode(barePerson.death), Encode(DeathRecord{})) << n;
-      if (wantPerson.read) ASSERT_EQ(reader.FirstChildEntryAt(n), wantPerson.person.FirstChild()) << n;
+      if (wantPerson.read) {
+        ASSERT_EQ(reader.FirstChildEntryAt(n), wantPerson.person.FirstChild()) << n;
+      }
       auto same = [&](auto& want, auto& got, auto read) {
         read(view, want);
         read(reader, got);
