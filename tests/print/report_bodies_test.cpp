@@ -408,6 +408,7 @@ TEST(MarriageIndexReport, APartyWithIdZeroLeavesItsColumnsEmpty) {
 // wide for their picture.
 TEST(MarriageIndexReport, TheLineMadeInPlaceIsTheLineOfThePrintJobsPieces) {
   TestProgram t;
+  t.OpenFamily();
   std::mt19937 rng(5);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto text = [&] {
