@@ -32,6 +32,20 @@
 // name, in no order, each a miss of the processor's caches that looking
 // ahead hides only in part; and the making of each line (option Z takes
 // about 350 ns a line in all).
+//
+// Then each file's chunks read into one buffer for the whole file, the look
+// ahead brought to every cache line of a record and only to what a step
+// needs, reports S and Y skipping persons without entries before decoding
+// them, and the lines of option Z and report Y made in place; x_floor of
+// the build before and after, run by turns, two runs each, with the machine
+// loaded by other builds (ratios moved by up to a quarter between runs):
+//
+//   report Y by surname   11x, 12x    ->  7.6x, 8.2x
+//   report Y by id        6.7x, 5.8x  ->  4.3x, 3.5x
+//   report S by id        6.4x, 6.0x  ->  5.4x, 5.5x
+//   report S by surname   6.7x, 6.0x  ->  5.9x, 6.2x
+//   option Z              7.6x, 7.3x  ->  5.3x, 5.5x
+//   reports W, U, V, P and the export as before, within the runs' spread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

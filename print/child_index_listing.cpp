@@ -1,6 +1,7 @@
 #include "print/child_index_listing.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "core/child_index_upkeep.h"
@@ -46,10 +47,19 @@ void PageHeading(PrintJob& job, Clock& clock, PageCounter& page) {
   page.lines = kHeadingLines;
 }
 
+// The line is made in place and added whole; a number too wide for its
+// column (a count past eight places) makes it picture by picture.
 void EntryLine(PrintJob& job, int n, const ChildIndexEntry& e) {
-  for (long v : {long{n}, long{e.PId1}, long{e.Year}, long{e.Month}, long{e.Day}, long{e.FileKind},
-                 long{e.RecordNumber}, long{e.PId2}})
-    job.AddPicture(kColumnWidth, v);
+  const long values[] = {n, e.PId1, e.Year, e.Month, e.Day, e.FileKind, e.RecordNumber, e.PId2};
+  constexpr size_t kColumns = std::size(values);
+  char line[kColumns * kColumnWidth];
+  bool fits = true;
+  for (size_t i = 0; i < kColumns && fits; ++i) fits = FillPicture(line + (i + 1) * kColumnWidth, kColumnWidth, values[i]);
+  if (fits) {
+    job.Line({line, sizeof line});
+    return;
+  }
+  for (long v : values) job.AddPicture(kColumnWidth, v);
   job.EndLine();
 }
 

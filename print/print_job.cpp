@@ -32,8 +32,7 @@ PrintJob::~PrintJob() {
   if (end_ == JobEnd::FormFeed) prog_.printing.EndFileOutput();
 }
 
-void PrintJob::StartLine() {
-  if (open_) return;
+void PrintJob::OpenLine() {
   open_ = true;
   if (emphasisOn_) codes_.insert(0, kEmphasisOff);
   emphasisOn_ = false;
@@ -42,7 +41,7 @@ void PrintJob::StartLine() {
 PrintJob& PrintJob::At(int column, std::string_view text) {
   StartLine();
   if (column > Column()) line_.append(static_cast<size_t>(column - Column()), ' ');
-  line_.append(text);
+  if (!text.empty()) line_.append(text);
   return *this;
 }
 
@@ -89,12 +88,25 @@ PrintJob& PrintJob::Emphasize() {
 
 void PrintJob::EndLine() {
   StartLine();
-  out_.append(codes_).append(line_).append(kLineEnd);
+  if (!codes_.empty()) out_.append(codes_);
+  out_.append(line_).append(kLineEnd);
   codes_.clear();
   line_.clear();
   open_ = false;
   emphasisOn_ = emphasized_;
   emphasized_ = false;
+  if (out_.size() >= kSendSize) Flush();
+}
+
+void PrintJob::Line(std::string_view text) {
+  // With no line open and no emphasis to switch off, the text goes
+  // straight to the lines ended, as Add and EndLine would send it.
+  if (open_ || emphasisOn_) {
+    Add(text);
+    EndLine();
+    return;
+  }
+  out_.append(text).append(kLineEnd);
   if (out_.size() >= kSendSize) Flush();
 }
 

@@ -69,10 +69,8 @@ class PrintJob {
   PrintJob& Emphasize();
   // Ends the open line with CR LF (an empty line when nothing is open).
   void EndLine();
-  void Line(std::string_view text = {}) {
-    Add(text);
-    EndLine();
-  }
+  // A whole line: Add and EndLine.
+  void Line(std::string_view text = {});
   // The form-feed line: byte 12 and CR LF. An open line is ended by it.
   void FormFeed();
   // True when the user gave up the job at a printer fault: loops may stop,
@@ -92,7 +90,10 @@ class PrintJob {
   void Finish();
 
  private:
-  void StartLine();
+  void StartLine() {
+    if (!open_) OpenLine();
+  }
+  void OpenLine();
   Program& prog_;
   JobEnd end_;
   std::string out_;   // lines ended, not yet sent

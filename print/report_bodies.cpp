@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +93,48 @@ PrintJob& AddName(PrintJob& job, const NamedPerson& p) {
 }
 // The id label and the name, as a reference to a person shows them.
 PrintJob& AddNamed(PrintJob& job, const NamedPerson& p) { return AddName(AddIdLabel(job, p.ShownId()).Add(" "), p); }
+
+// A line of report Y made in place, without the print job's pieces: each
+// party's id label, surname and given names at their columns, or (a column
+// the line has passed) directly after what went before, as At places them.
+class MarriageLineText {
+ public:
+  // False, with no line made, for a marriage number too wide for its picture.
+  bool Make(int marriageNumber, const NamedPerson& first, const NamedPerson& spouse) {
+    if (!FillPicture(text_ + kSixPlaces, kSixPlaces, marriageNumber)) return false;
+    size_ = kSixPlaces;
+    Party(first, kFirstIdColumn, kFirstSurnameColumn, kFirstGivenColumn);
+    Party(spouse, kSpouseIdColumn, kSpouseSurnameColumn, kSpouseGivenColumn);
+    return true;
+  }
+  std::string_view Text() const { return {text_, size_}; }
+
+ private:
+  void Party(const NamedPerson& p, int idColumn, int surnameColumn, int givenColumn) {
+    if (!p.Known()) return;
+    At(idColumn);
+    text_[size_++] = '(';
+    size_ = static_cast<size_t>(std::to_chars(text_ + size_, text_ + sizeof text_, p.ShownId()).ptr - text_);
+    text_[size_++] = ')';
+    At(surnameColumn);
+    Fit(p.person.Surname, kNameWidth);
+    At(givenColumn);
+    Fit(p.person.GivenNames, kMarriageGivenWidth);
+  }
+  void At(int column) {
+    while (static_cast<int>(size_) + 1 < column) text_[size_++] = ' ';
+  }
+  void Fit(std::string_view s, size_t width) {
+    const size_t kept = std::min(s.size(), width);
+    std::memcpy(text_ + size_, s.data(), kept);
+    std::memset(text_ + size_ + kept, ' ', width - kept);
+    size_ += width;
+  }
+  // The longest line: the parties' columns, their id labels (at most 13
+  // characters each) and their names.
+  char text_[2 * kSpouseGivenColumn];
+  size_t size_ = 0;
+};
 
 // The printing blocks of the detail reports.
 class Body {
@@ -400,16 +445,22 @@ void PrintPersonBody(ReportRun& run, const NamedPerson& person) {
 
 void PrintMarriageLine(ReportRun& run, int marriageNumber, const NamedPerson& first, const NamedPerson& spouse) {
   PrintJob& job = run.job;
-  job.AddPicture(kSixPlaces, marriageNumber);
-  auto party = [&](const NamedPerson& p, int idColumn, int surnameColumn, int givenColumn) {
-    if (!p.Known()) return;
-    AddIdLabel(job.At(idColumn, {}), p.ShownId());
-    job.At(surnameColumn, {}).AddFit(p.person.Surname, kNameWidth);
-    job.At(givenColumn, {}).AddFit(p.person.GivenNames, kMarriageGivenWidth);
-  };
-  party(first, kFirstIdColumn, kFirstSurnameColumn, kFirstGivenColumn);
-  party(spouse, kSpouseIdColumn, kSpouseSurnameColumn, kSpouseGivenColumn);
-  job.EndLine();
+  MarriageLineText line;
+  if (line.Make(marriageNumber, first, spouse)) {
+    job.Line(line.Text());
+  } else {
+    // A marriage number too wide for its picture: made piece by piece.
+    job.AddPicture(kSixPlaces, marriageNumber);
+    auto party = [&](const NamedPerson& p, int idColumn, int surnameColumn, int givenColumn) {
+      if (!p.Known()) return;
+      AddIdLabel(job.At(idColumn, {}), p.ShownId());
+      job.At(surnameColumn, {}).AddFit(p.person.Surname, kNameWidth);
+      job.At(givenColumn, {}).AddFit(p.person.GivenNames, kMarriageGivenWidth);
+    };
+    party(first, kFirstIdColumn, kFirstSurnameColumn, kFirstGivenColumn);
+    party(spouse, kSpouseIdColumn, kSpouseSurnameColumn, kSpouseGivenColumn);
+    job.EndLine();
+  }
   run.CountLine();
 }
 

@@ -57,6 +57,8 @@ class ReportWalks {
     needs_.entries = letter == 'S' || letter == 'V' || letter == 'Y';
     needs_.namedKind = letter == 'Y' ? ChildIndexEntry::MarriageKind : 0;
     needs_.otherParents = letter == 'S';
+    // Reports S and Y print only a person's entries.
+    entriesOnly_ = letter == 'S' || letter == 'Y';
     // Reports Y and U show no death; the limits may still select by one.
     const bool deathLimits = sel_.FromDeath.year != 0 || sel_.ToDeath.year != 0;
     run_.reader.ReadDeaths(deathLimits || (letter != 'Y' && letter != 'U'));
@@ -108,10 +110,13 @@ class ReportWalks {
     for (int k = run_.WalkPosition; k <= family_.Counts().MarriageCount && k <= to; ++k) {
       run_.WalkPosition = k;
       if (Stopped()) return;
-      // The two parties, persons in no order, each alone.
-      const int last = std::min<int>(family_.Counts().MarriageCount, static_cast<int>(to));
-      for (bool wife : {false, true})
-        LookAhead([&](int ahead) { return k + ahead <= last ? run_.reader.MarriagePartyAt(k + ahead, wife) : 0; }, {});
+      // The two parties, persons in no order, each alone: only their
+      // records are brought near, some marriages ahead.
+      const int ahead = k + kPartiesAhead;
+      if (ahead <= std::min<long>(family_.Counts().MarriageCount, to)) {
+        for (bool wife : {false, true})
+          run_.reader.Prefetch(run_.reader.MarriagePartyAt(ahead, wife), FamilyReader::PrefetchSteps - 1, {});
+      }
       run_.reader.ReadMarriage(k, marriage_);
       run_.reader.ReadNamedPerson(marriage_.HusbandId, person_);
       run_.reader.ReadNamedPerson(marriage_.WifeId, spouse_);
@@ -123,6 +128,7 @@ class ReportWalks {
 
  private:
   bool Stopped() { return run_.job.Cancelled() || run_.job.StopKeyPressed(); }
+  static constexpr int kPartiesAhead = 16;
 
   // The persons the walk takes next, brought near ahead of their reads:
   // idAt(k) is the person k places on (0 for none).
@@ -136,6 +142,8 @@ class ReportWalks {
   // Only persons of the family are read; an Id outside it is skipped.
   void TakePerson(long id, bool limited) {
     if (id < 1 || id > family_.Counts().PersonCount) return;
+    // A person without entries prints nothing there, selected or not.
+    if (entriesOnly_ && run_.reader.FirstChildEntryAt(static_cast<int>(id)) == 0) return;
     run_.reader.ReadNamedPerson(static_cast<int>(id), person_);
     if (limited && !limits_.Pass(person_.person, person_.death)) return;
     PrintPersonBody(run_, person_);
@@ -146,6 +154,7 @@ class ReportWalks {
   const Limits limits_;
   ReportRun run_;
   FamilyReader::Needs needs_;
+  bool entriesOnly_ = false;
   // Kept from record to record, so that their texts keep their storage.
   NamedPerson person_, spouse_;
   MarriageRecord marriage_;

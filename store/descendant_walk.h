@@ -50,7 +50,7 @@ class DescendantWalk {
   // counts: entries up to ChildIndexCount that lie within the index file, and
   // persons up to PersonCount. The steps are read from the family as the
   // walk goes (a screen that keeps its place across edits), or through the
-  // chunked reader of a printout, which found the index's length once.
+  // family reader of a printout, which found the index's length once.
   void Start(const FamilyView& family, int rootId, int firstEntry);
   void Start(FamilyReader& family, int rootId, int firstEntry);
   // Goes back to the entry yielded last, which the next step yields again

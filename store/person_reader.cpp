@@ -1,23 +1,30 @@
 #include "store/person_reader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "store/record_codec.h"
 
 namespace kithly {
 
-const uint8_t* ChunkedRecords::Record(int n) {
-  if (n < 1) return zeros_.data();
-  const size_t chunk = static_cast<size_t>((n - 1) / kChunkRecords);
-  if (chunk >= chunks_.size()) chunks_.resize(chunk + 1);
-  auto& bytes = chunks_[chunk];
-  if (!bytes) {
-    // Not cleared first: the read fills every byte, with zeros past the file's end.
-    bytes.reset(new uint8_t[static_cast<size_t>(kChunkRecords) * static_cast<size_t>(length_)]);
-    file_.ReadRange(static_cast<int>(chunk) * kChunkRecords + 1, kChunkRecords, bytes.get());
-  }
-  return bytes.get() + static_cast<size_t>((n - 1) % kChunkRecords) * static_cast<size_t>(length_);
+void FileRecords::Size() {
+  sized_ = true;
+  const int64_t records = (file_.ByteLength() + length_ - 1) / length_;
+  if (records <= 0) return;
+  count_ = static_cast<int>(std::min<int64_t>(records, INT_MAX / 2));
+  // Not cleared: each chunk's read fills every byte of it.
+  bytes_.reset(new uint8_t[static_cast<size_t>(count_) * static_cast<size_t>(length_)]);
+  chunkRead_.assign(static_cast<size_t>(count_ - 1) / kChunkRecords + 1, false);
+}
+
+void FileRecords::ReadChunk(size_t chunk) {
+  chunkRead_[chunk] = true;
+  const int first = static_cast<int>(chunk) * kChunkRecords + 1;
+  // The last chunk ends with the file, its last record filled out with zeros.
+  const int records = std::min(kChunkRecords, count_ - first + 1);
+  file_.ReadRange(first, records,
+                  bytes_.get() + static_cast<size_t>(first - 1) * static_cast<size_t>(length_));
 }
 
 PersonReader::PersonReader(const FamilyView& family)
@@ -68,6 +75,10 @@ int16_t IntAt(const uint8_t* bytes, int offset) {
 
 }  // namespace
 
+int FamilyReader::FirstChildEntryAt(int id) {
+  return static_cast<uint16_t>(IntAt(persons_.PersonBytes(id), PersonRecord::FirstChildEntryOffset));
+}
+
 int FamilyReader::MarriagePartyAt(int n, bool wife) {
   return IntAt(marriages_.Record(n), wife ? MarriageRecord::WifeIdOffset : MarriageRecord::HusbandIdOffset);
 }
@@ -78,8 +89,13 @@ void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
     persons_.Persons().Prefetch(id);
     return;
   }
+  // The later steps read the links the earlier ones brought near; a step
+  // with nothing to bring reads none of them.
+  const bool deaths = persons_.ReadsDeaths();
+  if (!needs.entries && !(step == 2 && deaths)) return;
+  if (step == 0 && !deaths) return;
   const uint8_t* person = persons_.PersonBytes(id);
-  if (step == 2 && persons_.ReadsDeaths()) {
+  if (step == 2 && deaths) {
     const int death = IntAt(person, PersonRecord::DeathRecordNumberOffset);
     if (death > 0) persons_.Deaths().Prefetch(death);
   }
@@ -102,7 +118,7 @@ void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
       if (named < 1 || named > Counts().PersonCount) continue;
       if (step == 1) {
         persons_.Persons().Prefetch(named);
-      } else if (persons_.ReadsDeaths()) {
+      } else {
         const int death = IntAt(persons_.PersonBytes(named), PersonRecord::DeathRecordNumberOffset);
         if (death > 0) persons_.Deaths().Prefetch(death);
       }

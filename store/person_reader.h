@@ -1,8 +1,10 @@
 #pragma once
 // Records read for a walk that takes many of them (a report over the whole
 // family): each file is read a chunk of records at a time, each chunk once,
-// instead of one read for every record. The family does not change while
-// such a walk runs.
+// into one buffer that holds the whole file, instead of one read for every
+// record. A walk in file order finds each chunk in the processor's caches
+// just after its read; a walk in no order finds any record by its number
+// alone. The family does not change while such a walk runs.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,25 +15,42 @@
 
 namespace kithly {
 
-// Records of one file, read in chunks as they are asked for.
-class ChunkedRecords {
+// Records of one file, each chunk read when a record of it is first asked
+// for. A walk holds at most the files it reads (the full-size family's are
+// about 9 MB in all).
+class FileRecords {
  public:
-  ChunkedRecords(RecordFile& file, int recordLength)
+  FileRecords(RecordFile& file, int recordLength)
       : file_(file), length_(recordLength), zeros_(static_cast<size_t>(recordLength)) {}
-  // The bytes of record n; below 1 and beyond the file's end, zeros.
-  const uint8_t* Record(int n);
-  // Asks the processor to bring record n's bytes near, ahead of its read.
+  // The bytes of record n; below 1 and beyond the file's end, zeros (a last
+  // record cut short is filled out with zeros).
+  const uint8_t* Record(int n) {
+    if (!sized_) Size();
+    if (n < 1 || n > count_) return zeros_.data();
+    const size_t chunk = static_cast<size_t>(n - 1) / kChunkRecords;
+    if (!chunkRead_[chunk]) ReadChunk(chunk);
+    return bytes_.get() + static_cast<size_t>(n - 1) * static_cast<size_t>(length_);
+  }
+  // Asks the processor to bring record n's bytes near, ahead of its read:
+  // every cache line the record touches (a person's 93 bytes may span three).
   void Prefetch(int n) {
     const uint8_t* r = Record(n);
-    __builtin_prefetch(r);
+    for (int at = 0; at < length_; at += kCacheLine) __builtin_prefetch(r + at);
     __builtin_prefetch(r + length_ - 1);
   }
 
  private:
+  static constexpr int kCacheLine = 64;
   static constexpr int kChunkRecords = 1024;
+  // The file's length, asked once, and the buffer for all its records.
+  void Size();
+  void ReadChunk(size_t chunk);
   RecordFile& file_;
   int length_;
-  std::vector<std::unique_ptr<uint8_t[]>> chunks_;
+  bool sized_ = false;
+  int count_ = 0;
+  std::unique_ptr<uint8_t[]> bytes_;
+  std::vector<bool> chunkRead_;
   std::vector<uint8_t> zeros_;
 };
 
@@ -47,15 +66,15 @@ class PersonReader {
   bool ReadsDeaths() const { return readDeaths_; }
   // As FamilyView::ReadDeath.
   void ReadDeath(int n, DeathRecord& d) { DecodeInto(deaths_.Record(n), d); }
-  // The undecoded bytes of the person `id`, and the two files' chunks, for
+  // The undecoded bytes of the person `id`, and the two files' records, for
   // looking ahead.
   const uint8_t* PersonBytes(int id) { return persons_.Record(id); }
-  ChunkedRecords& Deaths() { return deaths_; }
-  ChunkedRecords& Persons() { return persons_; }
+  FileRecords& Deaths() { return deaths_; }
+  FileRecords& Persons() { return persons_; }
 
  private:
   FamilyView family_;
-  ChunkedRecords persons_, deaths_;
+  FileRecords persons_, deaths_;
   const DeathRecord blankDeath_;
   bool readDeaths_ = true;
 };
@@ -71,7 +90,7 @@ class PersonIndexReader {
   int PersonIdAt(int n);
 
  private:
-  ChunkedRecords entries_;
+  FileRecords entries_;
 };
 
 // Everything a report reads: the persons with their
@@ -89,6 +108,9 @@ class FamilyReader {
   void ReadDeath(int n, DeathRecord& d) { persons_.ReadDeath(n, d); }
   void ReadChildEntry(int n, ChildIndexEntry& e) { DecodeInto(entries_.Record(n), e); }
   void ReadMarriage(int n, MarriageRecord& r) { DecodeInto(marriages_.Record(n), r); }
+  // The first children index entry of the person `id` (1 to PersonCount)
+  // alone, read without decoding the person; 0 for none.
+  int FirstChildEntryAt(int id);
   // The husband's or the wife's Id of marriage n alone, for looking ahead.
   int MarriagePartyAt(int n, bool wife);
   void ReadDivorce(int n, DivorceRecord& r) { DecodeInto(divorces_.Record(n), r); }
@@ -118,7 +140,7 @@ class FamilyReader {
  private:
   FamilyView family_;
   PersonReader persons_;
-  ChunkedRecords entries_, marriages_, divorces_, notes_;
+  FileRecords entries_, marriages_, divorces_, notes_;
   int childIndexEnd_ = -1;
 };
 

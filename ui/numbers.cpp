@@ -53,6 +53,11 @@ void AppendBareNumber(std::string& out, long n) {
 }
 
 void AppendPicture(std::string& out, size_t width, long n) {
+  char picture[24];
+  if (width <= sizeof picture && FillPicture(picture + width, width, n)) {
+    out.append(picture, width);
+    return;
+  }
   char digits[24];
   char* const end = digits + sizeof digits;
   const char* body = SignedDigits(n, end);

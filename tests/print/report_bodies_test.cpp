@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -398,6 +400,48 @@ TEST(MarriageIndexReport, APartyWithIdZeroLeavesItsColumnsEmpty) {
   const std::string johnSecond = Cols({{1, "     5"}, {44, "(1)"}, {51, "ADAMS          "}, {66, "JOHN        "}});
   const std::string unread = Cols({{1, "     6"}, {9, "(99)"}, {16, std::string(27, ' ')}});
   EXPECT_EQ(PrintedLines(t.printer.Bytes()), (Lines{johnFirst, johnSecond, unread, kFormFeed}));
+}
+
+// The line made in place against the same line made of the print job's
+// pieces, over parties known and not, read and not, ids of every size and
+// names shorter and longer than their columns, and marriage numbers too
+// wide for their picture.
+TEST(MarriageIndexReport, TheLineMadeInPlaceIsTheLineOfThePrintJobsPieces) {
+  TestProgram t;
+  t.OpenFamily();
+  std::mt19937 rng(5);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto text = [&] {
+    std::string s(static_cast<size_t>(pick(0, 20)), ' ');
+    for (char& c : s) c = static_cast<char>(pick(' ', 'Z'));
+    return s;
+  };
+  auto party = [&] {
+    NamedPerson p;
+    p.id = pick(0, 3) == 0 ? pick(-3, 1) : pick(-2000000000, 2000000000) / (1 << pick(0, 30));
+    p.read = pick(0, 1) == 1;
+    p.person.Id = static_cast<int16_t>(pick(-32768, 32767));
+    p.person.Surname = text();
+    p.person.GivenNames = text();
+    return p;
+  };
+  ReportRun run(t.prog);
+  for (int i = 0; i < 3000; ++i) {
+    const int number = pick(0, 9) == 0 ? pick(-9999999, 9999999) : pick(-32768, 32767);
+    const NamedPerson first = party(), spouse = party();
+    PrintMarriageLine(run, number, first, spouse);
+    run.job.AddPicture(6, number);
+    for (const auto& [p, columns] : {std::pair{&first, std::array{9, 16, 31}}, std::pair{&spouse, std::array{44, 51, 66}}}) {
+      if (!p->Known()) continue;
+      run.job.At(columns[0], "(").AddNumber(p->ShownId()).Add(")");
+      run.job.At(columns[1], {}).AddFit(p->person.Surname, 15).At(columns[2], {}).AddFit(p->person.GivenNames, 12);
+    }
+    run.job.EndLine();
+  }
+  run.job.Finish();
+  const Lines lines = PrintedLines(t.printer.Bytes());
+  ASSERT_EQ(lines.size(), 2 * 3000 + 1);
+  for (size_t i = 0; i + 1 < lines.size(); i += 2) ASSERT_EQ(lines[i], lines[i + 1]) << i;
 }
 
 // With 56 lines to the page, a P section needs more than 28 lines used to

@@ -104,8 +104,17 @@ TEST(FamilyReader, ReadsWhatTheViewReads) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     FamilyFiles& files = *s.files;
     const int persons = pick(0, 2500), entries = pick(0, 4000);
-    for (RecordFile* f : {&files.PER, &files.DET, &files.IXC, &files.MAR, &files.DIV, &files.NOT})
-      RandomRecords(*f, f == &files.PER ? persons : f == &files.IXC ? entries : pick(0, 2500), rng);
+    for (RecordFile* f : {&files.PER, &files.DET, &files.IXC, &files.MAR, &files.DIV, &files.NOT}) {
+      const int records = f == &files.PER ? persons : f == &files.IXC ? entries : pick(0, 2500);
+      RandomRecords(*f, records, rng);
+      // Some files end in a record cut short, which reads filled out with zeros.
+      if (pick(0, 2) == 0) {
+        RecordFile bytes(s.fs, s.errors, f->Name(), 1);
+        const std::vector<uint8_t> tail(static_cast<size_t>(pick(1, f->RecordLength() - 1)), 0x5A);
+        bytes.WriteRange(records * f->RecordLength() + 1, static_cast<int>(tail.size()), tail.data());
+        bytes.Close();
+      }
+    }
     s.Counts.PersonCount = static_cast<int16_t>(std::max(0, persons + pick(-5, 5)));
     s.Counts.SetChildEntries(std::max(0, entries + pick(-5, 2000)));
     const FamilyView view(s);
@@ -133,6 +142,9 @@ TEST(FamilyReader, ReadsWhatTheViewReads) {
       ASSERT_EQ(barePerson.read, wantPerson.read) << n;
       ASSERT_EQ(Encode(barePerson.person), Encode(wantPerson.person)) << n;
       ASSERT_EQ(Encode(barePerson.death), Encode(DeathRecord{})) << n;
+      if (wantPerson.read) {
+        ASSERT_EQ(reader.FirstChildEntryAt(n), wantPerson.person.FirstChild()) << n;
+      }
       auto same = [&](auto& want, auto& got, auto read) {
         read(view, want);
         read(reader, got);

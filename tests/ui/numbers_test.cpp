@@ -31,6 +31,13 @@ TEST(AppendPicture, WritesWhatPictureMakes) {
     std::string line = "ab";
     AppendPicture(line, width, n);
     ASSERT_EQ(line, "ab" + Picture(std::string(width, '#'), n)) << n << " in " << width;
+    // In place: the same picture between untouched bytes, or nothing
+    // written when Picture shows the number wider than its picture.
+    std::string place(width + 2, '*');
+    const std::string picture = Picture(std::string(width, '#'), n);
+    const bool fits = picture.size() == width;
+    ASSERT_EQ(FillPicture(place.data() + 1 + width, width, n), fits) << n << " in " << width;
+    ASSERT_EQ(place, fits ? "*" + picture + "*" : std::string(width + 2, '*')) << n << " in " << width;
     line = "c";
     AppendBareNumber(line, n);
     ASSERT_EQ(line, "c" + BareNumber(n)) << n;
