@@ -61,6 +61,9 @@ std::string Life(const char* mark, const ChartDate& date, const std::string& pla
   return text.empty() ? text : mark + text;
 }
 
+// How much smaller than its box's size a line may be set to fit.
+constexpr double kSmallestShrink = 0.7;
+
 // A person's box and its three lines: "(Id) NAME" in bold, birth, death.
 void AddBox(ChartPage& page, TextMeasure& measure, const ChartPerson& p, double x, double y, double w, double h) {
   page.boxes.push_back({x, y, w, h, p.id});
@@ -70,11 +73,16 @@ void AddBox(ChartPage& page, TextMeasure& measure, const ChartPerson& p, double 
   const double inset = size * 0.45;
   const std::string lines[] = {"(" + std::to_string(p.id) + ") " + p.name, Life("b. ", p.birth, p.birthPlace),
                                Life("d. ", p.death, p.deathPlace)};
+  const double room = w - 2 * inset;
   for (int i = 0; i < 3; ++i) {
     if (lines[i].empty()) continue;
     const bool bold = i == 0;
-    page.texts.push_back({x + inset, y + pad + lineHeight * (i + 1) - lineHeight * 0.24, size, bold,
-                          measure.Fitted(lines[i], size, bold, w - 2 * inset)});
+    // A line a little too wide is set smaller, down to a limit, before it
+    // is cut, so that a name keeps its given names.
+    const double natural = measure.Width(lines[i], size, bold);
+    const double fit = natural > room ? std::max(size * room / natural, size * kSmallestShrink) : size;
+    page.texts.push_back({x + inset, y + pad + lineHeight * (i + 1) - lineHeight * 0.24, fit, bold,
+                          measure.Fitted(lines[i], fit, bold, room)});
   }
 }
 
