@@ -1,6 +1,7 @@
 #include "gedcom/export.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -70,6 +71,11 @@ size_t SplitPoint(std::string_view s, size_t room) {
   return cut;
 }
 
+void AppendNumber(std::string& out, int n) {
+  char buf[12];
+  out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, n).ptr - buf));
+}
+
 struct Writer {
   std::string out;
   void Line(int level, std::string_view tag, std::string_view value = {}) { AppendTextLine(out, level, tag, value); }
@@ -86,7 +92,7 @@ struct Writer {
     out += tag;
     out += " @";
     out += kind;
-    out += std::to_string(number);
+    AppendNumber(out, number);
     out += "@\n";
   }
   // An event with its date and place, when some part of them is known.
@@ -137,6 +143,8 @@ class Exporter {
   Exporter(const FamilyRecords& f, ExportSummary& sum) : f_(f), sum_(sum) {}
 
   std::string Run(const ExportHeader& header) {
+    // Room for a typical person and family, so the text is seldom moved.
+    w_.out.reserve(f_.persons.size() * 320 + f_.marriages.size() * 120 + 4096);
     FindDeleted();
     BuildFamilies();
     WriteHeader(header);
@@ -284,7 +292,9 @@ class Exporter {
   }
 
   void WritePerson(const PersonRecord& p) {
-    w_.Record("I" + std::to_string(p.Id), "INDI");
+    w_.out += "0 @I";
+    AppendNumber(w_.out, p.Id);
+    w_.out += "@ INDI\n";
     std::string given = Trimmed(p.GivenNames), surname = Trimmed(p.Surname);
     if (!given.empty() || !surname.empty()) {
       std::string name = given;
@@ -433,6 +443,23 @@ class Exporter {
 }  // namespace
 
 void AppendTextLine(std::string& out, int level, std::string_view tag, std::string_view value, int concLevel) {
+  // Most values have no @ to double and fit their line: written as they are.
+  if (level >= 0 && level < 10 && 2 + tag.size() + 2 + value.size() <= kMaxLine &&
+      value.find('@') == std::string_view::npos) {
+    AppendNumber(out, level);
+    out += ' ';
+    out += tag;
+    if (!value.empty()) {
+      out += ' ';
+      out += value;
+    }
+    out += '\n';
+    return;
+  }
+  AppendSplitTextLine(out, level, tag, value, concLevel);
+}
+
+void AppendSplitTextLine(std::string& out, int level, std::string_view tag, std::string_view value, int concLevel) {
   std::string escaped;
   escaped.reserve(value.size());
   for (char c : value) {
