@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "gedcom/dates.h"
@@ -144,6 +145,15 @@ bool PutInRoles(const FamilyRecords& f, int& husband, int& wife) {
   return false;
 }
 
+// A couple's pair of Ids as one key for a hash map.
+struct CoupleHash {
+  size_t operator()(const std::pair<int, int>& c) const {
+    return std::hash<uint64_t>()((static_cast<uint64_t>(static_cast<uint32_t>(c.first)) << 32) |
+                                 static_cast<uint32_t>(c.second));
+  }
+};
+using CoupleMap = std::unordered_map<std::pair<int, int>, size_t, CoupleHash>;
+
 class Exporter {
  public:
   Exporter(const FamilyRecords& f, ExportSummary& sum) : f_(f), sum_(sum) {}
@@ -205,7 +215,8 @@ class Exporter {
   }
 
   void BuildFamilies() {
-    std::map<std::pair<int, int>, size_t> couples;
+    CoupleMap couples;
+    couples.reserve(f_.marriages.size());
     std::vector<bool> divorceUsed(f_.divorces.size() + 1, false);
     for (size_t i = 0; i < f_.marriages.size(); ++i) {
       const MarriageRecord& m = f_.marriages[i];
@@ -234,7 +245,8 @@ class Exporter {
     for (size_t d = 1; d < divorceUsed.size(); ++d)
       if (!divorceUsed[d]) ++sum_.divorcesLeftOut;
 
-    std::map<std::pair<int, int>, size_t> parents;
+    CoupleMap parents;
+    parents.reserve(f_.persons.size() / 2);
     famc_.assign(f_.persons.size() + 1, -1);
     for (size_t i = 0; i < f_.persons.size(); ++i) {
       if (deleted_[i + 1]) continue;
