@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -219,14 +220,23 @@ std::string GedcomDate(const StoredDate& d) {
   char buf[64];
   if (!Expressible(d)) {
     std::snprintf(buf, sizeof buf, "(month %d, day %d, year %d)", d.month, d.day, d.year);
-  } else if (d.month == 0) {
-    std::snprintf(buf, sizeof buf, "%03d", d.year);
-  } else if (d.day == 0) {
-    std::snprintf(buf, sizeof buf, "%s %03d", kMonths[static_cast<size_t>(d.month - 1)], d.year);
-  } else {
-    std::snprintf(buf, sizeof buf, "%d %s %03d", d.day, kMonths[static_cast<size_t>(d.month - 1)], d.year);
+    return buf;
   }
-  return buf;
+  // An expressible date's numbers are positive: written without a format.
+  char* p = buf;
+  if (d.day != 0) {
+    p = std::to_chars(p, buf + sizeof buf, d.day).ptr;
+    *p++ = ' ';
+  }
+  if (d.month != 0) {
+    const char* month = kMonths[static_cast<size_t>(d.month - 1)];
+    p = std::copy(month, month + 3, p);
+    *p++ = ' ';
+  }
+  if (d.year < 100) *p++ = '0';
+  if (d.year < 10) *p++ = '0';
+  p = std::to_chars(p, buf + sizeof buf, d.year).ptr;
+  return std::string(buf, p);
 }
 
 std::string DateAsWrittenNote(std::string_view event, std::string_view written) {

@@ -1,8 +1,10 @@
 #include "gedcom/export.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "gedcom/dates.h"
@@ -28,27 +30,33 @@ bool IsBlankText(const std::string& s) {
   return true;
 }
 
-std::string Trimmed(const std::string& cp437) {
+// Appends the text without its leading and trailing blanks and NULs, in UTF-8.
+void AppendTrimmed(std::string& out, const std::string& cp437) {
   size_t b = 0, e = cp437.size();
   while (b < e && (cp437[b] == ' ' || cp437[b] == '\0')) ++b;
   while (e > b && (cp437[e - 1] == ' ' || cp437[e - 1] == '\0')) --e;
-  std::string out;
   AppendCp437AsUtf8(out, std::string_view(cp437).substr(b, e - b));
+}
+
+std::string Trimmed(const std::string& cp437) {
+  std::string out;
+  AppendTrimmed(out, cp437);
   return out;
 }
 
 // "City, County, State" with empty leading and middle parts kept in their
-// places and empty trailing parts left out.
-std::string PlaceText(const std::string& city, const std::string& county, const std::string& state) {
-  std::string parts[3] = {Trimmed(city), Trimmed(county), Trimmed(state)};
-  int last = 2;
-  while (last >= 0 && parts[last].empty()) --last;
-  std::string out;
-  for (int k = 0; k <= last; ++k) {
+// places and empty trailing parts left out, into out (emptied first).
+void PlaceText(std::string& out, const std::string& city, const std::string& county, const std::string& state) {
+  out.clear();
+  size_t kept = 0;  // out's length up to the last part that is not empty
+  const std::string* parts[3] = {&city, &county, &state};
+  for (int k = 0; k < 3; ++k) {
     if (k > 0) out += ", ";
-    out += parts[k];
+    const size_t before = out.size();
+    AppendTrimmed(out, *parts[k]);
+    if (out.size() > before) kept = out.size();
   }
-  return out;
+  out.resize(kept);
 }
 
 bool CutsPair(std::string_view s, size_t cut) {
@@ -70,6 +78,11 @@ size_t SplitPoint(std::string_view s, size_t room) {
   return cut;
 }
 
+void AppendNumber(std::string& out, int n) {
+  char buf[12];
+  out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, n).ptr - buf));
+}
+
 struct Writer {
   std::string out;
   void Line(int level, std::string_view tag, std::string_view value = {}) { AppendTextLine(out, level, tag, value); }
@@ -86,13 +99,13 @@ struct Writer {
     out += tag;
     out += " @";
     out += kind;
-    out += std::to_string(number);
+    AppendNumber(out, number);
     out += "@\n";
   }
   // An event with its date and place, when some part of them is known.
   // `always` writes "tag Y" for an event with nothing known. The date is
   // `written` where that is given, else the stored one.
-  void Event(std::string_view tag, StoredDate date, std::string place, bool always, const std::string& written) {
+  void Event(std::string_view tag, StoredDate date, std::string_view place, bool always, const std::string& written) {
     std::string when = written.empty() ? GedcomDate(date) : written;
     if (when.empty() && place.empty()) {
       if (always) Line(1, tag, "Y");
@@ -132,11 +145,22 @@ bool PutInRoles(const FamilyRecords& f, int& husband, int& wife) {
   return false;
 }
 
+// A couple's pair of Ids as one key for a hash map.
+struct CoupleHash {
+  size_t operator()(const std::pair<int, int>& c) const {
+    return std::hash<uint64_t>()((static_cast<uint64_t>(static_cast<uint32_t>(c.first)) << 32) |
+                                 static_cast<uint32_t>(c.second));
+  }
+};
+using CoupleMap = std::unordered_map<std::pair<int, int>, size_t, CoupleHash>;
+
 class Exporter {
  public:
   Exporter(const FamilyRecords& f, ExportSummary& sum) : f_(f), sum_(sum) {}
 
   std::string Run(const ExportHeader& header) {
+    // Room for a typical person and family, so the text is seldom moved.
+    w_.out.reserve(f_.persons.size() * 320 + f_.marriages.size() * 120 + 4096);
     FindDeleted();
     BuildFamilies();
     WriteHeader(header);
@@ -149,6 +173,12 @@ class Exporter {
 
  private:
   int PersonCount() const { return static_cast<int>(f_.persons.size()); }
+
+  // An event's place, in a buffer kept for the next one.
+  std::string_view Place(const std::string& city, const std::string& county, const std::string& state) {
+    PlaceText(place_, city, county, state);
+    return place_;
+  }
 
   void FindDeleted() {
     std::vector<bool> named(f_.persons.size() + 1, false);
@@ -185,7 +215,8 @@ class Exporter {
   }
 
   void BuildFamilies() {
-    std::map<std::pair<int, int>, size_t> couples;
+    CoupleMap couples;
+    couples.reserve(f_.marriages.size());
     std::vector<bool> divorceUsed(f_.divorces.size() + 1, false);
     for (size_t i = 0; i < f_.marriages.size(); ++i) {
       const MarriageRecord& m = f_.marriages[i];
@@ -214,7 +245,8 @@ class Exporter {
     for (size_t d = 1; d < divorceUsed.size(); ++d)
       if (!divorceUsed[d]) ++sum_.divorcesLeftOut;
 
-    std::map<std::pair<int, int>, size_t> parents;
+    CoupleMap parents;
+    parents.reserve(f_.persons.size() / 2);
     famc_.assign(f_.persons.size() + 1, -1);
     for (size_t i = 0; i < f_.persons.size(); ++i) {
       if (deleted_[i + 1]) continue;
@@ -284,7 +316,9 @@ class Exporter {
   }
 
   void WritePerson(const PersonRecord& p) {
-    w_.Record("I" + std::to_string(p.Id), "INDI");
+    w_.out += "0 @I";
+    AppendNumber(w_.out, p.Id);
+    w_.out += "@ INDI\n";
     std::string given = Trimmed(p.GivenNames), surname = Trimmed(p.Surname);
     if (!given.empty() || !surname.empty()) {
       std::string name = given;
@@ -302,15 +336,15 @@ class Exporter {
     }
     ReadNotes(p);
     const StoredDate birth{p.BirthMonth, p.BirthDay, p.BirthYear};
-    w_.Event("BIRT", birth, PlaceText(p.BirthCity, p.BirthCounty, p.BirthState), false, WrittenDate("Birth", birth));
+    w_.Event("BIRT", birth, Place(p.BirthCity, p.BirthCounty, p.BirthState), false, WrittenDate("Birth", birth));
     int d = p.DeathRecordNumber;
     if (d < 0 || d > static_cast<int>(f_.deaths.size())) {
       ++sum_.outsideLinks;
     } else if (d > 0) {
       const DeathRecord& r = f_.deaths[static_cast<size_t>(d - 1)];
       const StoredDate death{r.DeathMonth, r.DeathDay, r.DeathYear}, burial{r.BurialMonth, r.BurialDay, r.BurialYear};
-      w_.Event("DEAT", death, PlaceText(r.DeathCity, r.DeathCounty, r.DeathState), false, WrittenDate("Death", death));
-      w_.Event("BURI", burial, PlaceText(r.BurialCity, r.BurialCounty, r.BurialState), false,
+      w_.Event("DEAT", death, Place(r.DeathCity, r.DeathCounty, r.DeathState), false, WrittenDate("Death", death));
+      w_.Event("BURI", burial, Place(r.BurialCity, r.BurialCounty, r.BurialState), false,
                WrittenDate("Burial", burial));
     }
     FindWrittenFamilyDates(p.Id);
@@ -403,12 +437,12 @@ class Exporter {
       const MarriageRecord& m = f_.marriages[static_cast<size_t>(fam.marriage - 1)];
       ++sum_.marriages;
       w_.Event("MARR", {m.MarriageMonth, m.MarriageDay, m.MarriageYear},
-               PlaceText(m.MarriageCity, m.MarriageCounty, m.MarriageState), true, Written(writtenMarriage_, k));
+               Place(m.MarriageCity, m.MarriageCounty, m.MarriageState), true, Written(writtenMarriage_, k));
       if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.divorces.size())) {
         const DivorceRecord& d = f_.divorces[static_cast<size_t>(m.DivorceNumber - 1)];
         ++sum_.divorces;
         w_.Event("DIV", {d.DivorceMonth, d.DivorceDay, d.DivorceYear},
-                 PlaceText(d.DivorceCity, d.DivorceCounty, d.DivorceState), true, Written(writtenDivorce_, k));
+                 Place(d.DivorceCity, d.DivorceCounty, d.DivorceState), true, Written(writtenDivorce_, k));
       }
     }
     for (int c : fam.children) w_.Pointer(1, "CHIL", 'I', c);
@@ -423,6 +457,7 @@ class Exporter {
   ExportSummary& sum_;
   Writer w_;
   std::vector<NoteLine> notes_;  // of the person being written
+  std::string place_;
   std::map<int, std::string> writtenMarriage_, writtenDivorce_;  // by family index
   std::vector<bool> deleted_;  // by person Id
   std::vector<Family> families_;
@@ -433,6 +468,23 @@ class Exporter {
 }  // namespace
 
 void AppendTextLine(std::string& out, int level, std::string_view tag, std::string_view value, int concLevel) {
+  // Most values have no @ to double and fit their line: written as they are.
+  if (level >= 0 && level < 10 && 2 + tag.size() + 2 + value.size() <= kMaxLine &&
+      value.find('@') == std::string_view::npos) {
+    AppendNumber(out, level);
+    out += ' ';
+    out += tag;
+    if (!value.empty()) {
+      out += ' ';
+      out += value;
+    }
+    out += '\n';
+    return;
+  }
+  AppendSplitTextLine(out, level, tag, value, concLevel);
+}
+
+void AppendSplitTextLine(std::string& out, int level, std::string_view tag, std::string_view value, int concLevel) {
   std::string escaped;
   escaped.reserve(value.size());
   for (char c : value) {

@@ -30,5 +30,9 @@ std::string ExportGedcom(const FamilyRecords& family, const ExportHeader& header
 // own level) so that no line is longer than 255 bytes; the split falls
 // between two characters that are not blanks where the value allows it.
 void AppendTextLine(std::string& out, int level, std::string_view tag, std::string_view value, int concLevel = -1);
+// The same for every value, by escaping and splitting it in full: the plain
+// form of AppendTextLine.
+void AppendSplitTextLine(std::string& out, int level, std::string_view tag, std::string_view value,
+                         int concLevel = -1);
 
 }  // namespace kithly::gedcom

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 namespace kithly::gedcom {
@@ -132,6 +133,31 @@ TEST(GedcomDates, TheShortcutForPlainDatesReadsAsTheFullReading) {
     plain += full.date.month != 0 && !full.reduced;
   }
   EXPECT_GT(plain, 300);  // the shortcut's dates came up often
+}
+
+// Dates that a GEDCOM date expresses are written as the plain formats give
+// them; the others as the phrase of their numbers.
+TEST(GedcomDates, WrittenDatesMatchThePlainFormatsOverRandomDates) {
+  const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  std::mt19937 rng(5);
+  for (int round = 0; round < 50000; ++round) {
+    const int year = rng() % 4 == 0 ? static_cast<int>(rng() % 120) + 1 : static_cast<int>(rng() % 9999) + 1;
+    const int month = static_cast<int>(rng() % 13), day = month == 0 ? 0 : static_cast<int>(rng() % 29);
+    char buf[64];
+    if (month == 0) {
+      std::snprintf(buf, sizeof buf, "%03d", year);
+    } else if (day == 0) {
+      std::snprintf(buf, sizeof buf, "%s %03d", months[month - 1], year);
+    } else {
+      std::snprintf(buf, sizeof buf, "%d %s %03d", day, months[month - 1], year);
+    }
+    const StoredDate d{static_cast<int16_t>(month), static_cast<int16_t>(day), static_cast<int16_t>(year)};
+    ASSERT_EQ(GedcomDate(d), buf);
+    const StoredDate odd{static_cast<int16_t>(rng() % 40 - 5), static_cast<int16_t>(rng() % 40 - 5),
+                         static_cast<int16_t>(rng() % 2 ? -year : 10000 + year)};
+    std::snprintf(buf, sizeof buf, "(month %d, day %d, year %d)", odd.month, odd.day, odd.year);
+    ASSERT_EQ(GedcomDate(odd), buf);
+  }
 }
 
 TEST(GedcomDates, ADateAsWrittenIsTakenOnlyForItsEventAndTheDateItReadsAs) {

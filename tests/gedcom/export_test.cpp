@@ -225,6 +225,31 @@ TEST(GedcomExport, ASplitAvoidsBlanksAtEitherSideWhereTheValueAllows) {
   EXPECT_NE(out[nl + 8], ' ');  // the first character after "2 CONC "
 }
 
+// Short values without an @ are written straight; every value's lines are
+// the same as those of the full escape and split.
+TEST(GedcomExport, TextLinesMatchThePlainEscapeAndSplitOverRandomValues) {
+  std::mt19937 rng(11);
+  const char* pieces[] = {"a", " ", "@", "\xC3\xA9", "\xE2\x82\xAC", "zz", "\0"};
+  const char* tags[] = {"NOTE", "NAME", "CONT", "PLAC", "_CODE", ""};
+  for (int round = 0; round < 20000; ++round) {
+    std::string value;
+    // Lengths around the point where a line must be split.
+    int n = static_cast<int>(rng() % 3 == 0 ? rng() % 300 : 230 + rng() % 40);
+    for (int k = 0; k < n && value.size() < static_cast<size_t>(n); ++k) {
+      const char* piece = pieces[rng() % 7];
+      value.append(piece, std::max<size_t>(1, std::char_traits<char>::length(piece)));
+    }
+    if (rng() % 2) std::erase(value, '@');
+    int level = static_cast<int>(rng() % 12);
+    int conc = rng() % 3 == 0 ? 2 : -1;
+    std::string_view tag = tags[rng() % 6];
+    std::string fast = "x", plain = "x";
+    AppendTextLine(fast, level, tag, value, conc);
+    AppendSplitTextLine(plain, level, tag, value, conc);
+    ASSERT_EQ(fast, plain) << level << " " << tag << " " << value;
+  }
+}
+
 // The FAM records of an export: from the first "0 @" FAM line to the trailer.
 std::string FamRecords(const std::string& text) {
   size_t from = text.find(" FAM\n");
