@@ -102,10 +102,8 @@ bool ReadFamilyForExport(const CommandContext& ctx, FileSystem& fs, const Family
   };
   // A name that is no family gets no lock file.
   if (!FamilyFilesExist(fs, name.files) && !InterruptedSaveStands(fs, name.files)) return noFamily();
-  std::optional<OddFile> odd;
-  if (FindOddFamilyFile(fs, name.files, odd) == 0 && odd) {
-    std::fprintf(ctx.err, "kithly: family %s cannot be read: %s is %s; KITHLY opens only plain files\n",
-                 name.files.c_str(), odd->name.c_str(), OddFileKindText(odd->kind));
+  if (const auto odd = OddFamilyFileText(fs, name.files)) {
+    std::fprintf(ctx.err, "kithly: %s\n", odd->c_str());
     return false;
   }
   FileLock lock;

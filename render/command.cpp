@@ -164,10 +164,8 @@ int DrawChart(const RenderCommandContext& ctx, const std::vector<std::string>& a
   if (!id) return WrongCommandLine(ctx, "'" + plain[1] + "' is not a person's Id");
 
   PosixFileSystem fs(ctx.dir);
-  std::optional<OddFile> odd;
-  if (FindOddFamilyFile(fs, family, odd) == 0 && odd) {
-    std::fprintf(ctx.err, "kithly: family %s cannot be read: %s is %s; KITHLY opens only plain files\n",
-                 family.c_str(), odd->name.c_str(), OddFileKindText(odd->kind));
+  if (const auto odd = OddFamilyFileText(fs, family)) {
+    std::fprintf(ctx.err, "kithly: %s\n", odd->c_str());
     return 1;
   }
   if (!fs.Exists(FamilyFileName(family, extension::Persons))) {

@@ -89,4 +89,11 @@ int FindOddFamilyFile(FileSystem& fs, const std::string& familyName, std::option
   return 0;
 }
 
+std::optional<std::string> OddFamilyFileText(FileSystem& fs, const std::string& familyName) {
+  std::optional<OddFile> odd;
+  if (FindOddFamilyFile(fs, familyName, odd) != 0 || !odd) return std::nullopt;
+  return "family " + familyName + " cannot be read: " + odd->name + " is " + OddFileKindText(odd->kind) +
+         "; KITHLY opens only plain files";
+}
+
 }  // namespace kithly

@@ -55,5 +55,10 @@ const char* OddFileKindText(FileKind kind);
 // lock file) that exists but is not a plain file; 0 or the file system's
 // error.
 [[nodiscard]] int FindOddFamilyFile(FileSystem& fs, const std::string& familyName, std::optional<OddFile>& odd);
+// For the commands that read a family without the screen: "family X cannot
+// be read: X.PER is a FIFO; KITHLY opens only plain files" when one of its
+// files is not a plain file, else nothing (also when the look fails: the
+// read that follows then tells its own error).
+std::optional<std::string> OddFamilyFileText(FileSystem& fs, const std::string& familyName);
 
 }  // namespace kithly
