@@ -1,0 +1,18 @@
+#include "platform/command_line_path.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+namespace kithly {
+
+std::string CommandLinePath(const std::string& arg) {
+  if (arg.empty() || arg == "-" || arg.starts_with('/')) return arg;
+  char here[PATH_MAX];
+  if (::getcwd(here, sizeof here) == nullptr) return arg;
+  std::string path = here;
+  if (!path.ends_with('/')) path += '/';
+  return path + arg;
+}
+
+}  // namespace kithly
