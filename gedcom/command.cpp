@@ -18,7 +18,7 @@ namespace kithly::gedcom {
 namespace {
 
 constexpr std::string_view kExport = "export", kImport = "import", kReplace = "--replace", kNoNotes = "--no-notes",
-                           kStandardFile = "-";
+                           kStandardFile = "-", kEndOfOptions = "--";
 constexpr size_t kTitleWidth = FamilyNameRecord::Length;
 
 // A file error ends the import: the temporary files are removed and the
@@ -53,10 +53,15 @@ bool ReadFamilyName(const CommandContext& ctx, const std::string& typed, FamilyN
   return true;
 }
 
-int WrongCommandLine(const CommandContext& ctx, const char* why) {
-  std::fprintf(ctx.err, "kithly: %s\n", why);
+int WrongCommandLine(const CommandContext& ctx, const std::string& why) {
+  std::fprintf(ctx.err, "kithly: %s\n", why.c_str());
   std::fputs(ctx.usage, ctx.err);
   return 2;
+}
+
+// The name files knows a file typed on the command line by.
+std::string NamedFile(const CommandContext& ctx, const std::string& typed) {
+  return ctx.commandLinePath ? ctx.commandLinePath(typed) : typed;
 }
 
 void PrintCount(std::FILE* out, int n, const char* what) {
@@ -124,13 +129,13 @@ int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   // A name of standard output's own file (/dev/stdout) is written as "-" is:
   // replacing the file would leave standard output writing to the old one.
   const bool named = file != kStandardFile;
-  const bool toStdout = !named || fs.IsStandardOutput(file);
+  const bool toStdout = !named || fs.IsStandardOutput(NamedFile(ctx, file));
   if (toStdout) {
     if (int e = fs.WriteStandardOutput(text)) {
       std::fprintf(ctx.err, "kithly: cannot write to standard output: %s\n", std::strerror(e));
       return 1;
     }
-  } else if (int e = fs.WriteNamedFile(file, text)) {
+  } else if (int e = fs.WriteNamedFile(NamedFile(ctx, file), text)) {
     std::fprintf(ctx.err, "kithly: cannot write %s: %s\n", file.c_str(), std::strerror(e));
     return 1;
   }
@@ -196,7 +201,7 @@ void PrintImportReport(const CommandContext& ctx, const std::string& file, const
 bool ReadGedcomFile(const CommandContext& ctx, FileSystem& fs, const std::string& file, const std::string& shown,
                     std::string& bytes) {
   const int e = file == kStandardFile ? fs.ReadStandardInput(bytes, GedcomInputLimit)
-                                      : fs.ReadNamedFile(file, bytes, GedcomInputLimit);
+                                      : fs.ReadNamedFile(NamedFile(ctx, file), bytes, GedcomInputLimit);
   if (e == EFBIG) {
     std::fprintf(ctx.err, "kithly: %s holds more than %zu MiB, more than any family's GEDCOM file\n", shown.c_str(),
                  GedcomInputLimit >> 20);
@@ -206,7 +211,8 @@ bool ReadGedcomFile(const CommandContext& ctx, FileSystem& fs, const std::string
     FileKind kind = FileKind::Other;
     if (e == EISDIR) {
       kind = FileKind::Folder;
-    } else if (fs.KindOf(file, kind) != 0 || (kind != FileKind::Fifo && kind != FileKind::Device)) {
+    } else if (fs.KindOf(NamedFile(ctx, file), kind) != 0 ||
+               (kind != FileKind::Fifo && kind != FileKind::Device)) {
       kind = FileKind::Other;
     }
     std::fprintf(ctx.err, "kithly: %s is %s; import reads a plain file, or - for standard input\n", file.c_str(),
@@ -266,15 +272,20 @@ bool IsGedcomCommand(const char* arg) { return arg && (arg == kExport || arg == 
 
 int RunGedcomCommand(const CommandContext& ctx, int argc, char** args) {
   std::vector<std::string> rest;
-  bool replace = false;
+  bool replace = false, optionsEnded = false;
   ImportOptions options;
   for (int k = 1; k < argc; ++k) {
-    if (args[k] == kReplace) {
+    const std::string_view a = args[k];
+    if (optionsEnded || a == kStandardFile || !a.starts_with('-')) {
+      rest.emplace_back(a);
+    } else if (a == kEndOfOptions) {
+      optionsEnded = true;
+    } else if (a == kReplace) {
       replace = true;
-    } else if (args[k] == kNoNotes) {
+    } else if (a == kNoNotes) {
       options.evidenceNotes = false;
     } else {
-      rest.emplace_back(args[k]);
+      return WrongCommandLine(ctx, std::string(args[0]) + " does not know '" + std::string(a) + "'");
     }
   }
   PosixFileSystem posix(ctx.dir);

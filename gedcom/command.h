@@ -23,6 +23,9 @@ struct CommandContext {
   std::string dir = ".";  // where the family files are
   // The files of dir and the named files; when null, the POSIX ones.
   FileSystem* files = nullptr;
+  // Where a FILE typed on the command line lies, for files (messages name it
+  // as typed); when null, it is named to files as typed, in dir.
+  std::string (*commandLinePath)(const std::string& typed) = nullptr;
 };
 
 // The most an import reads, from a file or from standard input: the largest
@@ -34,8 +37,9 @@ constexpr size_t GedcomInputLimit = size_t{96} << 20;
 // Whether a first argument names one of the GEDCOM commands.
 bool IsGedcomCommand(const char* arg);
 
-// Runs "export NAME [FILE]" or "import FILE NAME [--replace]" (args[0] is
-// the command; FILE "-" is standard output or input) and returns the exit
+// Runs "export NAME [FILE]" or "import FILE NAME [--replace] [--no-notes]"
+// (args[0] is the command; FILE "-" is standard output or input; "--" ends
+// the options) and returns the exit
 // status: 0, 1 for a failure, 2 for a wrong command line.
 int RunGedcomCommand(const CommandContext& ctx, int argc, char** args);
 

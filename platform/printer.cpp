@@ -61,9 +61,10 @@ bool WaitForChild(pid_t pid, int ms, int& status) {
 
 }  // namespace
 
-EnvPrinter::EnvPrinter() {
+std::string EnvPrinter::TargetFromEnvironment(const std::string& dir) {
   const char* env = std::getenv("KITHLY_PRINTER");
-  target_ = env && *env ? env : "KITHLY.PRN";
+  if (env && *env) return env;
+  return dir.empty() || dir == "." ? "KITHLY.PRN" : dir + "/KITHLY.PRN";
 }
 
 // Nothing is left to report a failure to once the printer goes; a command

@@ -33,7 +33,8 @@ class Printer {
 // The real side, named by the environment variable KITHLY_PRINTER: a file or
 // device path that output is appended to, or "|command args" to pipe output
 // to a command (run directly, never through a shell). Unset, output is
-// appended to KITHLY.PRN in the current directory.
+// appended to KITHLY.PRN in the current directory, or in the families'
+// folder the program was given.
 //
 // A path that leads to no printer (a folder, a missing folder, a FIFO that no
 // one reads) is a printer that is not ready (ENXIO), and so is one that takes
@@ -45,7 +46,7 @@ class EnvPrinter : public Printer {
  public:
   static constexpr int DefaultStallMs = 10000;
   static constexpr int DefaultGraceMs = 2000;
-  EnvPrinter();
+  EnvPrinter() : EnvPrinter(TargetFromEnvironment(".")) {}
   explicit EnvPrinter(std::string target, int stallMs = DefaultStallMs, int graceMs = DefaultGraceMs)
       : target_(std::move(target)), stallMs_(stallMs), graceMs_(graceMs) {}
   ~EnvPrinter() override;
@@ -54,6 +55,8 @@ class EnvPrinter : public Printer {
   // (ENXIO); it is left running, and the next EndJob waits for it again.
   [[nodiscard]] int EndJob() override;
   void AbandonJob() override;
+  // What KITHLY_PRINTER names, else KITHLY.PRN in folder dir.
+  static std::string TargetFromEnvironment(const std::string& dir);
 
  private:
   int OpenTarget();

@@ -21,7 +21,10 @@
 namespace kithly {
 namespace {
 
-constexpr std::string_view kRender = "render", kChart = "chart";
+constexpr std::string_view kRender = "render", kChart = "chart", kEndOfOptions = "--";
+
+// An argument that is an option: "-" alone names standard input.
+bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
 int WrongCommandLine(const RenderCommandContext& ctx, const std::string& why) {
   std::fprintf(ctx.err, "kithly: %s\n", why.c_str());
@@ -35,10 +38,15 @@ int ReadAll(std::FILE* f, std::string& bytes) {
   return std::ferror(f) ? (errno ? errno : EIO) : 0;
 }
 
+// Where a file typed on the command line lies.
+std::string NamedPath(const RenderCommandContext& ctx, const std::string& typed) {
+  if (ctx.commandLinePath) return ctx.commandLinePath(typed);
+  return typed.starts_with('/') || ctx.dir.empty() || ctx.dir == "." ? typed : ctx.dir + "/" + typed;
+}
+
 int ReadInput(const RenderCommandContext& ctx, const std::string& name, std::string& bytes) {
   if (name.empty() || name == "-") return ReadAll(ctx.in, bytes);
-  const std::string path = name.starts_with('/') || ctx.dir == "." ? name : ctx.dir + "/" + name;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = std::fopen(NamedPath(ctx, name).c_str(), "rb");
   if (!f) return errno;
   const int e = ReadAll(f, bytes);
   std::fclose(f);
@@ -62,7 +70,7 @@ int WriteOutput(const RenderCommandContext& ctx, const std::optional<std::string
     return 1;
   }
   std::string written;
-  if (int e = WriteNewFile(ctx.dir, name, bytes, written)) {
+  if (int e = WriteNewFile(name, [&ctx](const std::string& typed) { return NamedPath(ctx, typed); }, bytes, written)) {
     std::fprintf(ctx.err, "kithly: cannot write %s: %s\n", written.c_str(), std::strerror(e));
     return 1;
   }
@@ -74,10 +82,16 @@ int Render(const RenderCommandContext& ctx, const std::vector<std::string>& args
   std::optional<Paper> paper;
   std::optional<std::string> output;
   std::optional<std::string> input;
+  bool optionsEnded = false;
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     const bool hasValue = k + 1 < args.size();
-    if (a == "--pdf" || a == "--text") {
+    if (optionsEnded || !IsOption(a)) {
+      if (input) return WrongCommandLine(ctx, "render reads one printer stream");
+      input = a;
+    } else if (a == kEndOfOptions) {
+      optionsEnded = true;
+    } else if (a == "--pdf" || a == "--text") {
       const Form f = a == "--pdf" ? Form::Pdf : Form::Text;
       if (form != Form::Unset && form != f) return WrongCommandLine(ctx, "render takes --pdf or --text, not both");
       form = f;
@@ -88,12 +102,8 @@ int Render(const RenderCommandContext& ctx, const std::vector<std::string>& args
     } else if (a == "-o") {
       if (!hasValue) return WrongCommandLine(ctx, "-o takes a file name");
       output = args[++k];
-    } else if (a.size() > 1 && a[0] == '-') {
-      return WrongCommandLine(ctx, "render does not know '" + a + "'");
-    } else if (input) {
-      return WrongCommandLine(ctx, "render reads one printer stream");
     } else {
-      input = a;
+      return WrongCommandLine(ctx, "render does not know '" + a + "'");
     }
   }
   if (form == Form::Unset) form = output && IsPdfName(*output) ? Form::Pdf : Form::Text;
@@ -130,10 +140,15 @@ int DrawChart(const RenderCommandContext& ctx, const std::vector<std::string>& a
   std::optional<Paper> paper;
   bool descendants = false, kindGiven = false;
   std::optional<int> generations;
+  bool optionsEnded = false;
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     const bool hasValue = k + 1 < args.size();
-    if (a == "--ancestors" || a == "--descendants") {
+    if (optionsEnded || !IsOption(a)) {
+      plain.push_back(a);
+    } else if (a == kEndOfOptions) {
+      optionsEnded = true;
+    } else if (a == "--ancestors" || a == "--descendants") {
       if (kindGiven) return WrongCommandLine(ctx, "chart takes --ancestors or --descendants, not both");
       kindGiven = true;
       descendants = a == "--descendants";
@@ -145,10 +160,8 @@ int DrawChart(const RenderCommandContext& ctx, const std::vector<std::string>& a
       output = args[++k];
     } else if (a == "--paper") {
       if (!hasValue || !(paper = PaperNamed(args[++k]))) return WrongCommandLine(ctx, "--paper takes a4 or letter");
-    } else if (a.size() > 1 && a[0] == '-') {
-      return WrongCommandLine(ctx, "chart does not know '" + a + "'");
     } else {
-      plain.push_back(a);
+      return WrongCommandLine(ctx, "chart does not know '" + a + "'");
     }
   }
   if (plain.size() != 2) return WrongCommandLine(ctx, "chart takes a family name and a person's Id");

@@ -14,7 +14,10 @@ struct RenderCommandContext {
   std::FILE* in;
   std::FILE* out;
   std::FILE* err;
-  std::string dir = ".";  // where relative names lie
+  std::string dir = ".";  // where the family files are
+  // Where a FILE typed on the command line lies (messages name it as
+  // typed); when null, a relative name lies in dir.
+  std::string (*commandLinePath)(const std::string& typed) = nullptr;
 };
 
 // Whether a first argument names one of these commands.
@@ -22,8 +25,8 @@ bool IsRenderCommand(const char* arg);
 
 // Runs "render [--pdf | --text] [--paper a4|letter] [-o FILE] [INPUT]" or
 // "chart NAME ID [--ancestors N | --descendants N] [-o FILE]" (args[0] is
-// the command) and returns the exit status: 0, 1 for a failure, 2 for a
-// wrong command line.
+// the command; "--" ends the options) and returns the exit status: 0, 1 for
+// a failure, 2 for a wrong command line.
 int RunRenderCommand(const RenderCommandContext& ctx, int argc, char** args);
 
 }  // namespace kithly

@@ -46,11 +46,11 @@ std::tm ClockTime(const std::string& date, const std::string& time) {
   return tm;
 }
 
-int WriteNewFile(const std::string& dir, const std::string& name, const std::string& bytes, std::string& written) {
-  const std::string prefix = name.starts_with('/') || dir.empty() || dir == "." ? "" : dir + "/";
+int WriteNewFile(const std::string& name, const std::function<std::string(const std::string&)>& pathOf,
+                 const std::string& bytes, std::string& written) {
   for (int n = 1;; ++n) {
     written = NumberedName(name, n);
-    const std::string path = prefix + written;
+    const std::string path = pathOf(written);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;

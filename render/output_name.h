@@ -1,6 +1,7 @@
 #pragma once
 // The names of the files the render and chart commands write.
 #include <ctime>
+#include <functional>
 #include <string>
 
 namespace kithly {
@@ -16,10 +17,11 @@ std::string NumberedName(const std::string& name, int n);
 // The local time a clock's date (mm-dd-yyyy) and time (hh:mm:ss) give.
 std::tm ClockTime(const std::string& date, const std::string& time);
 
-// Creates `name` (relative to dir unless absolute) holding bytes, never
-// over an existing file: when the name is taken, the next free numbered name
-// is used. Returns 0 or an errno value; `written` is the name used. A file
-// that could not be written whole is removed.
-int WriteNewFile(const std::string& dir, const std::string& name, const std::string& bytes, std::string& written);
+// Creates `name` (the file pathOf gives for it) holding bytes, never over
+// an existing file: when the name is taken, the next free numbered name is
+// used. Returns 0 or an errno value; `written` is the name used. A file that
+// could not be written whole is removed.
+int WriteNewFile(const std::string& name, const std::function<std::string(const std::string&)>& pathOf,
+                 const std::string& bytes, std::string& written);
 
 }  // namespace kithly

@@ -531,8 +531,8 @@ TEST(GedcomCommand, TheHelpOfTheProgramNamesBothCommands) {
   std::string text;
   for (int ch; (ch = std::fgetc(p)) != EOF;) text += static_cast<char>(ch);
   EXPECT_EQ(::pclose(p), 0);
-  EXPECT_NE(text.find("kithly export NAME [FILE]"), std::string::npos);
-  EXPECT_NE(text.find("kithly import FILE NAME [--replace] [--no-notes]"), std::string::npos);
+  EXPECT_NE(text.find("kithly [-C DIR] export NAME [FILE]"), std::string::npos);
+  EXPECT_NE(text.find("kithly [-C DIR] import FILE NAME [--replace] [--no-notes]"), std::string::npos);
 }
 
 }  // namespace

@@ -87,6 +87,17 @@ TEST(EnvPrinter, TargetComesFromTheEnvironmentOrDefaultsToKithlyPrn) {
   EXPECT_EQ(dir.Read("KITHLY.PRN"), "to default");
 }
 
+// The default file lies in the families' folder; KITHLY_PRINTER is taken as
+// it is written.
+TEST(EnvPrinter, TheDefaultFileLiesInTheFamiliesFolder) {
+  ::unsetenv("KITHLY_PRINTER");
+  EXPECT_EQ(EnvPrinter::TargetFromEnvironment("."), "KITHLY.PRN");
+  EXPECT_EQ(EnvPrinter::TargetFromEnvironment("../families"), "../families/KITHLY.PRN");
+  ::setenv("KITHLY_PRINTER", "out.prn", 1);
+  EXPECT_EQ(EnvPrinter::TargetFromEnvironment("../families"), "out.prn");
+  ::unsetenv("KITHLY_PRINTER");
+}
+
 // Whether a broken pipe ends the process is the terminal owner's to set,
 // once; sending leaves it as it is.
 TEST(EnvPrinter, SendingLeavesSigpipeAlone) {
