@@ -95,7 +95,8 @@ struct Invocation {
 
 // Where a file typed on the command line lies: in the current folder, where
 // the typed name already leads unless the families are kept elsewhere.
-std::string (*CommandLinePathFor(const Invocation& at))(const std::string&) { return at.dir == "." ? nullptr : kithly::CommandLinePath; }
+using PathOfTyped = std::string (*)(const std::string& typed);
+PathOfTyped CommandLinePathFor(const Invocation& at) { return at.dir == "." ? nullptr : kithly::CommandLinePath; }
 
 int RunGedcom(const Invocation& at, int argc, char** args) {
   kithly::gedcom::CommandContext ctx{

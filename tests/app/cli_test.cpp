@@ -6,8 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/test_program.h"
@@ -25,6 +30,18 @@ std::string KithlyBinary() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kithly").string();
 }
 
+// The names and contents of the files in a folder and its folders.
+std::map<std::string, std::string> FilesOf(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[std::filesystem::relative(entry.path(), dir).string()] =
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
 std::string Drain(int fd) {
   std::string text;
   char buf[4096];
@@ -34,11 +51,13 @@ std::string Drain(int fd) {
 }
 
 // Where the binary runs: its folder (the test's own when empty), its
-// standard input, and its standard output (a pipe when empty).
+// standard input, its standard output (a pipe when empty), and KITHLY_DIR
+// (unset when empty, whatever the test's own environment holds).
 struct Setting {
   std::string dir;
   std::string in = "/dev/null";
   std::string out;
+  std::string kithlyDir;
 };
 
 // Runs the binary with the arguments.
@@ -62,8 +81,15 @@ RunResult RunKithly(std::vector<std::string> args, const Setting& at = {}) {
   std::vector<char*> argv{path.data()};
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> env;
+  for (char** v = environ; *v; ++v)
+    if (!std::string_view(*v).starts_with("KITHLY_DIR=")) env.emplace_back(*v);
+  if (!at.kithlyDir.empty()) env.push_back("KITHLY_DIR=" + at.kithlyDir);
+  std::vector<char*> envp;
+  for (std::string& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  int e = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  int e = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);
@@ -163,6 +189,184 @@ TEST_F(CommandLine, AnExportToStandardOutputByAnotherNamePrintsItsSummaryOnStand
     EXPECT_EQ(body(c.out.empty() ? r.out : dir.Read("out.ged")), body(piped.out));
     EXPECT_EQ(r.err, std::string("Exported family SMITH to ") + c.name + summary);
   }
+}
+
+TEST_F(CommandLine, DashHIsTheHelp) {
+  const RunResult help = RunKithly({"--help"}), h = RunKithly({"-h"});
+  EXPECT_EQ(h.status, 0);
+  EXPECT_EQ(h.out, help.out);
+  EXPECT_EQ(h.err, "");
+  for (const char* line : {"kithly [-C DIR | --dir DIR] [-h | --help | --version]\n",
+                           "kithly [-C DIR] check NAME [--strict]\n", "kithly [-C DIR] backup NAME [FILE]\n",
+                           "kithly [-C DIR] restore FILE [NAME] [--replace]\n"})
+    EXPECT_NE(help.out.find(line), std::string::npos) << line;
+  // The folder is not looked at for the help alone.
+  EXPECT_EQ(RunKithly({"-C", "/nonexistent-kithly-folder", "--help"}).out, help.out);
+}
+
+// Every wrong command line: the reason on one line, then the usage, on
+// standard error, and status 2, with nothing done.
+TEST_F(CommandLine, AWrongCommandLineGivesItsReasonAndTheUsage) {
+  kithly::test::TempDir dir;
+  dir.Write("in.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
+  ASSERT_EQ(RunKithly({"import", "in.ged", "SMITH"}, {dir.Path()}).status, 0);
+  const struct {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"--bogus"}, "unknown argument '--bogus'"},
+      {{"-x", "export", "SMITH"}, "unknown argument '-x'"},
+      {{"families"}, "unknown command 'families'"},
+      {{"-C", ".", "families", "SMITH"}, "unknown command 'families'"},
+      {{"--help", "x"}, "too many arguments"},
+      {{"-h", "--version"}, "too many arguments"},
+      {{"--version", "export"}, "too many arguments"},
+      {{"-C"}, "-C takes a folder"},
+      {{"--dir"}, "--dir takes a folder"},
+      {{"--dir="}, "--dir takes a folder"},
+      {{"-C", "", "export", "SMITH"}, "-C takes a folder"},
+      {{"export"}, "export takes a family name and a file"},
+      {{"export", "SMITH", "a.ged", "b.ged"}, "export takes a family name and a file"},
+      {{"export", "SMITH", "--bogus"}, "export does not know '--bogus'"},
+      {{"export", "-C", ".", "SMITH"}, "export does not know '-C'"},
+      {{"export", "SMITH", "--replace"}, "--replace is for import"},
+      {{"import", "in.ged"}, "import takes a GEDCOM file and a family name"},
+      {{"import", "in.ged", "JONES", "x"}, "import takes a GEDCOM file and a family name"},
+      {{"import", "in.ged", "JONES", "--force"}, "import does not know '--force'"},
+      {{"render", "--bogus"}, "render does not know '--bogus'"},
+      {{"render", "a.prn", "b.prn"}, "render reads one printer stream"},
+      {{"render", "-o"}, "-o takes a file name"},
+      {{"chart", "SMITH"}, "chart takes a family name and a person's Id"},
+      {{"chart", "SMITH", "1", "2"}, "chart takes a family name and a person's Id"},
+      {{"chart", "SMITH", "1", "--sideways"}, "chart does not know '--sideways'"},
+      {{"-C", ".", "chart", "SMITH", "x"}, "'x' is not a person's Id"},
+  };
+  const auto before = FilesOf(dir.Path());
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += "[" + a + "]";
+    SCOPED_TRACE(line);
+    const RunResult r = RunKithly(c.args, {dir.Path()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), std::string("kithly: ") + c.reason + "\n");
+    EXPECT_EQ(r.err.substr(r.err.find('\n') + 1), RunKithly({"--help"}).out);
+  }
+  EXPECT_EQ(FilesOf(dir.Path()), before);
+}
+
+// A folder of families from another folder, by -C, --dir, --dir= and
+// KITHLY_DIR: the family files go there, while every file the command line
+// names is taken from the current folder and named as typed.
+TEST_F(CommandLine, TheFamiliesOfAnotherFolder) {
+  kithly::test::TempDir root;
+  std::filesystem::create_directories(root.File("here/out"));
+  std::filesystem::create_directories(root.File("families"));
+  const std::string here = root.File("here"), families = root.File("families");
+  const std::string ged = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n0 TRLR\n";
+  root.Write("here/in.ged", ged);
+  // The same name in the families' folder is not the one meant.
+  root.Write("families/in.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Not /Meant/\n0 @I2@ INDI\n0 TRLR\n");
+
+  RunResult r = RunKithly({"-C", "../families", "import", "in.ged", "SMITH"}, {here});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+            "Imported in.ged as family SMITH: 1 persons, 0 marriages, 0 divorces, 0 note lines.");
+  EXPECT_TRUE(root.Exists("families/SMITH.PER"));
+  EXPECT_TRUE(root.Exists("families/KITHLY.NAM"));
+  EXPECT_FALSE(root.Exists("here/SMITH.PER"));
+
+  const struct {
+    std::vector<std::string> args;
+    std::string kithlyDir;
+    const char* made;  // in the current folder
+  } cases[] = {
+      {{"--dir", "../families", "export", "SMITH"}, "", "SMITH.ged"},
+      {{"--dir=../families", "export", "SMITH", "out/smith.ged"}, "", "out/smith.ged"},
+      {{"export", "SMITH", "env.ged"}, families, "env.ged"},
+      {{"-C", families, "export", "SMITH", "out/over-env.ged"}, "/nonexistent-kithly-folder", "out/over-env.ged"},
+      {{"-C", "../families", "chart", "SMITH", "1"}, "", "SMITH-1.pdf"},
+      {{"chart", "SMITH", "1", "-o", "out/smith.svg"}, "../families", "out/smith.svg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.made);
+    r = RunKithly(c.args, {here, "/dev/null", "", c.kithlyDir});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(root.Exists("here/" + std::string(c.made)));
+    EXPECT_FALSE(root.Exists("families/" + std::string(c.made)));
+    if (std::find(c.args.begin(), c.args.end(), "export") != c.args.end()) {
+      EXPECT_EQ(r.out.substr(0, r.out.find(':')), std::string("Exported family SMITH to ") + c.made);
+      EXPECT_NE(root.Read("here/" + std::string(c.made)).find("1 NAME John /SMITH/"), std::string::npos);
+    }
+  }
+  // A second chart of the same person is numbered beside the first.
+  r = RunKithly({"-C", "../families", "chart", "SMITH", "1", "-o", "out/smith.svg"}, {here});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(root.Exists("here/out/smith-2.svg"));
+
+  // A file that is not there is named as typed.
+  r = RunKithly({"-C", "../families", "import", "missing.ged", "JONES"}, {here});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kithly: cannot read missing.ged: No such file or directory\n");
+  r = RunKithly({"-C", "../families", "export", "SMITH", "nowhere/x.ged"}, {here});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kithly: cannot write nowhere/x.ged: No such file or directory\n");
+  // render keeps to the current folder, whatever the families' folder.
+  root.Write("here/job.prn", "A LINE\r\n\x0c");
+  r = RunKithly({"-C", "../families", "render", "-o", "out/job.txt", "job.prn"},
+                {here, "/dev/null", "", "/nonexistent-kithly-folder"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(root.Read("here/out/job.txt"), "A LINE\n");
+}
+
+// A folder of families that is missing, not a folder or unreadable: one
+// line naming it, status 2, for the screen program and for a command.
+TEST_F(CommandLine, AFolderOfFamiliesThatCannotBeUsed) {
+  kithly::test::TempDir root;
+  root.Write("plain", "");
+  std::filesystem::create_directories(root.File("locked"));
+  std::filesystem::permissions(root.File("locked"), std::filesystem::perms::none);
+  const bool rootUser = ::geteuid() == 0;  // who reads every folder
+  const struct {
+    const char* dir;
+    const char* reason;
+  } cases[] = {
+      {"missing", "no such folder"},
+      {"plain/sub", "no such folder"},
+      {"plain", "not a folder"},
+      {"locked", "the folder cannot be read (Permission denied)"},
+  };
+  for (const auto& c : cases) {
+    if (rootUser && std::string(c.dir) == "locked") continue;
+    SCOPED_TRACE(c.dir);
+    for (std::vector<std::string> args : {std::vector<std::string>{"-C", c.dir}, {"--dir", c.dir, "export", "SMITH"}}) {
+      const RunResult r = RunKithly(args, {root.Path()});
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, std::string("kithly: ") + c.dir + ": " + c.reason + "\n");
+    }
+    const RunResult env = RunKithly({"chart", "SMITH", "1"}, {root.Path(), "/dev/null", "", c.dir});
+    EXPECT_EQ(env.status, 2);
+    EXPECT_EQ(env.err, std::string("kithly: ") + c.dir + " (KITHLY_DIR): " + c.reason + "\n");
+  }
+  std::filesystem::permissions(root.File("locked"), std::filesystem::perms::owner_all);
+}
+
+// A report that cannot reach standard output is a failure, though the work
+// was done.
+TEST_F(CommandLine, AReportThatCannotBeWrittenFails) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  kithly::test::TempDir dir;
+  dir.Write("in.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
+  const std::vector<std::string> commands[] = {
+      {"--version"}, {"--help"}, {"import", "in.ged", "SMITH"}, {"export", "SMITH", "out.ged"}, {"export", "SMITH"}};
+  for (const std::vector<std::string>& args : commands) {
+    SCOPED_TRACE(args[0]);
+    const RunResult r = RunKithly(args, {dir.Path(), "/dev/null", "/dev/full"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kithly: cannot write to standard output: No space left on device\n");
+  }
+  EXPECT_TRUE(dir.Exists("out.ged"));
 }
 
 TEST_F(CommandLine, NoTerminalIsAnError) {

@@ -15,7 +15,8 @@
 #                                   and ends the journey with status 1
 #   journey_pass                    reports success
 #
-# JOURNEY_PRINTER, when set, becomes the program's KITHLY_PRINTER (else
+# JOURNEY_ARGS, when set, is typed after the program's path (words for the
+# shell). JOURNEY_PRINTER, when set, becomes the program's KITHLY_PRINTER (else
 # printing goes to KITHLY.PRN in the working directory, journey_file
 # KITHLY.PRN). pane_flag NAME reads a tmux pane variable (cursor_x,
 # cursor_y, alternate_on, ...).
@@ -137,7 +138,7 @@ journey_run_program() {
   wait_for_text 'journey$' || fail "no shell prompt"
   # One job for the shell: Ctrl-Z stops all of it, and the mark comes only
   # when the program has really ended.
-  type_text "( '$JOURNEY_PROGRAM'; echo \"$JOURNEY_EXIT_MARK\$?\" )"
+  type_text "( '$JOURNEY_PROGRAM'${JOURNEY_ARGS:+ $JOURNEY_ARGS}; echo \"$JOURNEY_EXIT_MARK\$?\" )"
   press Enter
 }
 
@@ -289,6 +290,18 @@ journey_enter_doe_family() {
   settle
   press Escape
   expect_text "Press option wanted"
+}
+
+# On the report selection screen: report Y by id over all marriages, to
+# the printer (P) or a disk file (D).
+report_y() {
+  type_text "Y"; type_text "I"
+  expect_text "Death Date"
+  settle "in the limits"
+  press Enter; press Enter
+  press C-End
+  settle "on the output choice"
+  type_text "$1"
 }
 
 # From the main menu: Esc, the exit screen, and the program's end with

@@ -14,17 +14,6 @@ journey_before() {
 
 pdf_text() { pdftotext -layout "$(journey_file "$1")" - 2>/dev/null; }
 
-# Report Y by id over all marriages, to the printer (P) or a disk file (D).
-report_y() {
-  type_text "Y"; type_text "I"
-  expect_text "Death Date"
-  settle "in the limits"
-  press Enter; press Enter
-  press C-End
-  settle "on the output choice"
-  type_text "$1"
-}
-
 journey_start "$1"
 journey_open_family "JOURNEY"
 press P
