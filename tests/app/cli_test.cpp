@@ -345,11 +345,32 @@ TEST_F(CommandLine, AFolderOfFamiliesThatCannotBeUsed) {
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, std::string("kithly: ") + c.dir + ": " + c.reason + "\n");
     }
-    const RunResult env = RunKithly({"chart", "SMITH", "1"}, {root.Path(), "/dev/null", "", c.dir});
-    EXPECT_EQ(env.status, 2);
-    EXPECT_EQ(env.err, std::string("kithly: ") + c.dir + " (KITHLY_DIR): " + c.reason + "\n");
+    for (std::vector<std::string> args : {std::vector<std::string>{}, {"chart", "SMITH", "1"}}) {
+      const RunResult env = RunKithly(args, {root.Path(), "/dev/null", "", c.dir});
+      EXPECT_EQ(env.status, 2);
+      EXPECT_EQ(env.err, std::string("kithly: ") + c.dir + " (KITHLY_DIR): " + c.reason + "\n");
+    }
   }
   std::filesystem::permissions(root.File("locked"), std::filesystem::perms::owner_all);
+}
+
+// "--" ends the options, for a file or family whose name starts with "-".
+TEST_F(CommandLine, TwoDashesEndTheOptions) {
+  kithly::test::TempDir dir;
+  dir.Write("-in.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
+  RunResult r = RunKithly({"import", "--no-notes", "--", "-in.ged", "-SMITH"}, {dir.Path()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(dir.Exists("-SMITH.PER"));
+  r = RunKithly({"export", "--", "-SMITH", "-out.ged"}, {dir.Path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find(':')), "Exported family -SMITH to -out.ged");
+  r = RunKithly({"chart", "-o", "-chart.svg", "--", "-SMITH", "1"}, {dir.Path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(dir.Exists("-chart.svg"));
+  dir.Write("-job.prn", "A LINE\r\n");
+  r = RunKithly({"render", "--", "-job.prn"}, {dir.Path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "A LINE\n");
 }
 
 // A report that cannot reach standard output is a failure, though the work
