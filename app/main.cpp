@@ -57,7 +57,8 @@ constexpr const char* kUsage =
     "without it, to KITHLY.PRN in the families' directory.\n"
     "KITHLY_DIR, when set, is the directory of the families without -C.\n"
     "KITHLY_BACKUP_DIR, when set, keeps a backup there of each changed family.\n"
-    "Exit status: 0 done, 1 failed (or check found faults), 2 a wrong command.\n";
+    "Exit status: 0 done, 1 failed (or check found faults), 2 a wrong command\n"
+    "line or a DIR that cannot be used.\n";
 constexpr const char* kVersionNumber = "3.0";
 constexpr const char* kNotATerminal = "kithly: standard input and output must be a terminal\n";
 constexpr const char* kNoFullScreen = "kithly: the terminal type '%s' cannot show a full screen\n";
