@@ -52,12 +52,14 @@ std::string Drain(int fd) {
 
 // Where the binary runs: its folder (the test's own when empty), its
 // standard input, its standard output (a pipe when empty), and KITHLY_DIR
-// (unset when empty, whatever the test's own environment holds).
+// (unset when empty, whatever the test's own environment holds), and a
+// command that runs the binary (as another user, say; none when empty).
 struct Setting {
   std::string dir;
   std::string in = "/dev/null";
   std::string out;
   std::string kithlyDir;
+  std::vector<std::string> through;
 };
 
 // Runs the binary with the arguments.
@@ -77,9 +79,11 @@ RunResult RunKithly(std::vector<std::string> args, const Setting& at = {}) {
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, err[0]);
-  std::string path = KithlyBinary();
-  std::vector<char*> argv{path.data()};
-  for (std::string& a : args) argv.push_back(a.data());
+  std::vector<std::string> words = at.through;
+  words.push_back(KithlyBinary());
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   std::vector<std::string> env;
   for (char** v = environ; *v; ++v)
@@ -89,7 +93,7 @@ RunResult RunKithly(std::vector<std::string> args, const Setting& at = {}) {
   for (std::string& v : env) envp.push_back(v.data());
   envp.push_back(nullptr);
   pid_t pid = 0;
-  int e = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int e = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);
@@ -326,7 +330,18 @@ TEST_F(CommandLine, AFolderOfFamiliesThatCannotBeUsed) {
   root.Write("plain", "");
   std::filesystem::create_directories(root.File("locked"));
   std::filesystem::permissions(root.File("locked"), std::filesystem::perms::none);
-  const bool rootUser = ::geteuid() == 0;  // who reads every folder
+  // The superuser reads every folder: the locked one is tried as nobody.
+  std::vector<std::string> asNobody;
+  if (::geteuid() == 0) {
+    if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to run as another user";
+    std::filesystem::permissions(root.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::group_exec |
+                                                  std::filesystem::perms::others_read |
+                                                  std::filesystem::perms::others_exec);
+    asNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    if (RunKithly({"--version"}, {root.Path(), "/dev/null", "", "", asNobody}).status != 0)
+      GTEST_SKIP() << "nobody cannot run the binary here";
+  }
   const struct {
     const char* dir;
     const char* reason;
@@ -337,16 +352,15 @@ TEST_F(CommandLine, AFolderOfFamiliesThatCannotBeUsed) {
       {"locked", "the folder cannot be read (Permission denied)"},
   };
   for (const auto& c : cases) {
-    if (rootUser && std::string(c.dir) == "locked") continue;
     SCOPED_TRACE(c.dir);
     for (std::vector<std::string> args : {std::vector<std::string>{"-C", c.dir}, {"--dir", c.dir, "export", "SMITH"}}) {
-      const RunResult r = RunKithly(args, {root.Path()});
+      const RunResult r = RunKithly(args, {root.Path(), "/dev/null", "", "", asNobody});
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, std::string("kithly: ") + c.dir + ": " + c.reason + "\n");
     }
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"chart", "SMITH", "1"}}) {
-      const RunResult env = RunKithly(args, {root.Path(), "/dev/null", "", c.dir});
+      const RunResult env = RunKithly(args, {root.Path(), "/dev/null", "", c.dir, asNobody});
       EXPECT_EQ(env.status, 2);
       EXPECT_EQ(env.err, std::string("kithly: ") + c.dir + " (KITHLY_DIR): " + c.reason + "\n");
     }
