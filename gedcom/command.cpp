@@ -20,6 +20,8 @@ namespace {
 constexpr std::string_view kExport = "export", kImport = "import", kReplace = "--replace", kNoNotes = "--no-notes",
                            kStandardFile = "-", kEndOfOptions = "--";
 constexpr size_t kTitleWidth = FamilyNameRecord::Length;
+// An empty name would lead to the folder of the families itself.
+constexpr const char* kEmptyFileName = "an empty name is no file name";
 
 // A file error ends the import: the temporary files are removed and the
 // family is left as it was.
@@ -118,6 +120,7 @@ bool ReadFamilyForExport(const CommandContext& ctx, FileSystem& fs, const Family
 
 int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
   if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "export takes a family name and a file");
+  if (args.size() > 1 && args[1].empty()) return WrongCommandLine(ctx, kEmptyFileName);
   FamilyName name;
   if (!ReadFamilyName(ctx, args[0], name)) return 1;
   FamilyRecords family;
@@ -226,6 +229,7 @@ bool ReadGedcomFile(const CommandContext& ctx, FileSystem& fs, const std::string
 int Import(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args, bool replace,
            const ImportOptions& options) {
   if (args.size() != 2) return WrongCommandLine(ctx, "import takes a GEDCOM file and a family name");
+  if (args[0].empty()) return WrongCommandLine(ctx, kEmptyFileName);
   const std::string file = args[0] == kStandardFile ? "standard input" : args[0];
   FamilyName name;
   if (!ReadFamilyName(ctx, args[1], name)) return 1;

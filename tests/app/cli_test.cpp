@@ -234,6 +234,8 @@ TEST_F(CommandLine, AWrongCommandLineGivesItsReasonAndTheUsage) {
       {{"export", "SMITH", "--bogus"}, "export does not know '--bogus'"},
       {{"export", "-C", ".", "SMITH"}, "export does not know '-C'"},
       {{"export", "SMITH", "--replace"}, "--replace is for import"},
+      {{"-C", ".", "export", "SMITH", ""}, "an empty name is no file name"},
+      {{"import", "", "JONES"}, "an empty name is no file name"},
       {{"import", "in.ged"}, "import takes a GEDCOM file and a family name"},
       {{"import", "in.ged", "JONES", "x"}, "import takes a GEDCOM file and a family name"},
       {{"import", "in.ged", "JONES", "--force"}, "import does not know '--force'"},
