@@ -23,8 +23,8 @@ struct CommandContext {
   std::string dir = ".";  // where the family files are
   // The files of dir and the named files; when null, the POSIX ones.
   FileSystem* files = nullptr;
-  // Where a FILE typed on the command line lies, for files (messages name it
-  // as typed); when null, it is named to files as typed, in dir.
+  // The name files is given for a FILE typed on the command line (messages
+  // name it as typed); when null, the typed name, which files takes in dir.
   std::string (*commandLinePath)(const std::string& typed) = nullptr;
 };
 
@@ -39,8 +39,8 @@ bool IsGedcomCommand(const char* arg);
 
 // Runs "export NAME [FILE]" or "import FILE NAME [--replace] [--no-notes]"
 // (args[0] is the command; FILE "-" is standard output or input; "--" ends
-// the options) and returns the exit
-// status: 0, 1 for a failure, 2 for a wrong command line.
+// the options) and returns the exit status: 0, 1 for a failure, 2 for a
+// wrong command line.
 int RunGedcomCommand(const CommandContext& ctx, int argc, char** args);
 
 }  // namespace kithly::gedcom
