@@ -1,14 +1,17 @@
 // kithly: the genealogy database on the terminal, working on the family files
 // of the current directory.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/program.h"
 #include "app/shell.h"
+#include "app/backup_command.h"
 #include "gedcom/command.h"
 #include "render/command.h"
 #include "platform/clock.h"
+#include "platform/command_line_path.h"
 #include "platform/file_system.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
@@ -69,6 +72,10 @@ int main(int argc, char** argv) {
         {kUsage, kVersionNumber, {kithly::FamilyNameOf, kithly::IsSafeFamilyName}, clock, stdout, stderr}, argc - 1,
         argv + 1);
   }
+  if (argc > 1 && kithly::IsBackupCommand(argv[1])) {
+    kithly::SystemClock clock;
+    return kithly::RunBackupCommand({kUsage, clock, stdout, stderr}, argc - 1, argv + 1);
+  }
   if (argc > 1 && kithly::IsRenderCommand(argv[1])) {
     kithly::SystemClock clock;
     return kithly::RunRenderCommand({kUsage, clock, stdin, stdout, stderr}, argc - 1, argv + 1);
@@ -100,6 +107,8 @@ int main(int argc, char** argv) {
   kithly::PosixFileSystem files(".");
   kithly::EnvPrinter printer;
   kithly::Program prog(kithly::Platform{terminal, terminal, clock, files, printer, terminal});
+  if (const char* backups = std::getenv("KITHLY_BACKUP_DIR"); backups && *backups)
+    prog.shell.BackupDir = kithly::CommandLinePath(backups);
   kithly::RunProgram(prog);
   terminal.Stop();
   return 0;
