@@ -1,5 +1,6 @@
 #include "app/backup_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -51,8 +52,7 @@ bool ReadTypedFamily(const BackupCommandContext& ctx, const std::string& typed, 
   name.title = Fit(upper, FamilyNameRecord::Length);
   name.files = FamilyNameOf(name.title);
   if (upper.size() > FamilyNameRecord::Length || name.files.empty() || !IsSafeFamilyName(name.files)) {
-    std::fprintf(ctx.err,
-                 "kithly: '%s' is not a family name: up to 15 letters, digits, blanks and _-$!#%%&'()@^`{}~\n",
+    std::fprintf(ctx.err, "kithly: '%s' is not a family name: up to 15 letters, digits, blanks and _-$!#%%&'()@^`{}~\n",
                  typed.c_str());
     return false;
   }
@@ -95,8 +95,7 @@ int Backup(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<st
     std::fprintf(ctx.err, "kithly: there is no family %s here\n", name.files.c_str());
     return 1;
   }
-  const std::string file =
-      args.size() > 1 ? args[1] : BackupFileName(name.files, ctx.clock.Date(), ctx.clock.Time());
+  const std::string file = args.size() > 1 ? args[1] : BackupFileName(name.files, ctx.clock.Date(), ctx.clock.Time());
   const std::string path = ArgumentPath(ctx, file);
   ThrowingErrorSink errors;
   try {
@@ -112,7 +111,7 @@ int Backup(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<st
     } else if (owner.use == FamilyNameUse::FamilyFile) {
       refusal = "it is one of the files of family " + owner.family;
     } else if (owner.use != FamilyNameUse::None) {
-      refusal = owner.use == FamilyNameUse::FamilyList  ? "it is the family list"
+      refusal = owner.use == FamilyNameUse::FamilyList   ? "it is the family list"
                 : owner.use == FamilyNameUse::DriverFile ? "it is a driver file"
                                                          : "it is a temporary name of a family's files";
     }
@@ -137,7 +136,8 @@ int Backup(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<st
       std::fprintf(ctx.err, "kithly: cannot write %s: %s\n", file.c_str(), why.c_str());
       return 1;
     }
-    std::fprintf(ctx.out, "Backed up family %s to %s: %zu files.\n", name.files.c_str(), file.c_str(), set.files.size());
+    std::fprintf(ctx.out, "Backed up family %s to %s: %zu files.\n", name.files.c_str(), file.c_str(),
+                 set.files.size());
   } catch (const FileError& e) {
     std::fprintf(ctx.err, "kithly: cannot read the family list (error %d); %s\n", e.code, kNothing);
     return 1;
@@ -164,6 +164,9 @@ bool ReadArchive(const BackupCommandContext& ctx, FileSystem& fs, const std::str
 // other entries than the one there.
 std::string DriverRefusal(FileSystem& fs, ErrorSink& errors, const FamilyFileSet& set, bool replace) {
   const std::string listName = set.familyName + extension::DriverList;
+  // Under another name a driver may have the family's name.
+  if (std::count_if(set.files.begin(), set.files.end(), [&](const NamedFile& f) { return f.name == listName; }) > 1)
+    return "its driver " + set.familyName + " has the name of a family, whose driver list is " + listName;
   for (const NamedFile& f : set.files) {
     if (f.name == listName || f.name.size() <= std::strlen(extension::DriverList) ||
         !f.name.ends_with(extension::DriverList) || f.name.starts_with(set.familyName + "."))
@@ -201,7 +204,8 @@ int Restore(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<s
   try {
     if (!LockAndSettleFamily(ctx, fs, set.familyName, kNothing, lock)) return 1;
     bool exists = FamilyFilesExist(fs, set.familyName);
-    for (const std::string& listed : ReadFamilyList(fs, errors)) exists = exists || FamilyNameOf(listed) == set.familyName;
+    for (const std::string& listed : ReadFamilyList(fs, errors))
+      exists = exists || FamilyNameOf(listed) == set.familyName;
     if (exists && !replace) {
       std::fprintf(ctx.err, "kithly: there is a family %s here already; --replace replaces it\n",
                    set.familyName.c_str());

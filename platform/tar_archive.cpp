@@ -57,8 +57,8 @@ bool WriteTarGz(const std::vector<TarEntry>& entries, std::string& archive, std:
     archive_entry_set_size(entry.get(), static_cast<la_int64_t>(e.bytes.size()));
     archive_entry_set_mtime(entry.get(), e.time, 0);
     if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK ||
-        (!e.bytes.empty() && archive_write_data(a.get(), e.bytes.data(), e.bytes.size()) !=
-                                 static_cast<la_ssize_t>(e.bytes.size()))) {
+        (!e.bytes.empty() &&
+         archive_write_data(a.get(), e.bytes.data(), e.bytes.size()) != static_cast<la_ssize_t>(e.bytes.size()))) {
       error = ErrorOf(a.get());
       return false;
     }

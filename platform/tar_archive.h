@@ -22,9 +22,9 @@ struct TarEntry {
 bool WriteTarGz(const std::vector<TarEntry>& entries, std::string& archive, std::string& error);
 
 struct TarLimits {
-  size_t entries = 0;      // the most entries taken
-  size_t entryBytes = 0;   // the most bytes of one entry
-  size_t totalBytes = 0;   // the most bytes of all entries together
+  size_t entries = 0;     // the most entries taken
+  size_t entryBytes = 0;  // the most bytes of one entry
+  size_t totalBytes = 0;  // the most bytes of all entries together
 };
 
 // The entries of a tar archive (gzip-compressed or not). Refused, with the

@@ -216,8 +216,9 @@ bool ReadBackupArchive(const std::string& archive, FamilyFileSet& set, std::stri
   for (const std::string& name : names)
     if (const auto e = find(name); e != entries.end()) set.files.push_back({name, e->bytes});
   for (const TarEntry& e : entries) {
-    const bool known = e.name == BackupSumsName || e.name == FamilyListFileName ||
-                       std::any_of(set.files.begin(), set.files.end(), [&](const NamedFile& f) { return f.name == e.name; });
+    const bool known =
+        e.name == BackupSumsName || e.name == FamilyListFileName ||
+        std::any_of(set.files.begin(), set.files.end(), [&](const NamedFile& f) { return f.name == e.name; });
     if (!known) {
       set = {};
       error = "its " + e.name + " is no file of family " + familyName;
@@ -236,7 +237,8 @@ FamilyFileSet RenamedFamily(const FamilyFileSet& set, const std::string& title) 
   for (const NamedFile& f : set.files) {
     NamedFile file = f;
     for (const std::string& ext : exts)
-      if (f.name == FamilyFileName(set.familyName, ext.c_str())) file.name = FamilyFileName(renamed.familyName, ext.c_str());
+      if (f.name == FamilyFileName(set.familyName, ext.c_str()))
+        file.name = FamilyFileName(renamed.familyName, ext.c_str());
     renamed.files.push_back(std::move(file));
   }
   return renamed;
@@ -272,7 +274,8 @@ std::vector<std::string> BackupsOf(const std::vector<std::string>& names, const 
     if (name.size() != sample.size() || !name.starts_with(familyName + "-") || !name.ends_with(kArchiveEnd)) continue;
     const std::string stamp = name.substr(stampAt, stampLength);
     bool stamped = true;
-    for (size_t k = 0; k < stamp.size(); ++k) stamped = stamped && (k == 8 ? stamp[k] == '-' : stamp[k] >= '0' && stamp[k] <= '9');
+    for (size_t k = 0; k < stamp.size(); ++k)
+      stamped = stamped && (k == 8 ? stamp[k] == '-' : stamp[k] >= '0' && stamp[k] <= '9');
     if (stamped) backups.push_back(name);
   }
   std::sort(backups.begin(), backups.end());

@@ -38,7 +38,7 @@ FamilyNameOwner OwnerOfName(const std::vector<std::string>& families, const std:
 // family, however the path reaches it (in any case, through ./, folders,
 // links or hard links), or a name of the folder a family's file would take.
 // 0 or the error of looking; `owner` is None for any other path.
-[[nodiscard]] int OwnerOfPath(FileSystem& fs, ErrorSink& errors, const std::string& path,
-                              const std::string& openFamily, FamilyNameOwner& owner);
+[[nodiscard]] int OwnerOfPath(FileSystem& fs, ErrorSink& errors, const std::string& path, const std::string& openFamily,
+                              FamilyNameOwner& owner);
 
 }  // namespace kithly

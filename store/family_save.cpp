@@ -123,14 +123,17 @@ int SyncFiles(FileSystem& fs, const std::vector<std::pair<std::string, std::stri
 // files it writes beside it, DRIVER.DRI as FAMILY.import.DRIVER.DRI. The
 // list is made before any driver file and put in place after them all, so
 // a driver file is left under its temporary name only while the list is.
-std::string TemporaryDriverList(const std::string& familyName) { return TemporaryName(familyName, kDriverListExtension); }
+std::string TemporaryDriverList(const std::string& familyName) {
+  return TemporaryName(familyName, kDriverListExtension);
+}
 std::string TemporaryDriverFile(const std::string& familyName, const std::string& driverFile) {
   return TemporaryName(familyName, ("." + driverFile).c_str());
 }
 
 // The driver files a save left under their temporary names, each with the
 // name it takes.
-int LeftDriverFiles(FileSystem& fs, const std::string& familyName, std::vector<std::pair<std::string, std::string>>& left) {
+int LeftDriverFiles(FileSystem& fs, const std::string& familyName,
+                    std::vector<std::pair<std::string, std::string>>& left) {
   left.clear();
   if (!fs.Exists(TemporaryDriverList(familyName))) return 0;
   std::vector<std::string> names;
@@ -314,7 +317,8 @@ void SaveFamilyFiles(FileSystem& fs, ErrorSink& errors, const FamilyFileSet& fam
       static_cast<void>(fs.Remove(temporary));
       FileHandle file;
       if (int e = file.Open(fs, temporary)) return e;
-      const int e = bytes.empty() ? 0 : fs.WriteAt(file.Get(), 0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      const int e =
+          bytes.empty() ? 0 : fs.WriteAt(file.Get(), 0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
       const int closed = file.Close();
       return e ? e : closed;
     });
@@ -332,8 +336,9 @@ void SaveFamilyFiles(FileSystem& fs, ErrorSink& errors, const FamilyFileSet& fam
   const bool withList = list || fs.Exists(listName);
   if (withList) write(TemporaryDriverList(base), list ? *list : empty);
   for (const NamedFile& f : family.files) {
-    const bool own = f.name == listName || std::any_of(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(kExtensions.size()),
-                                                       [&](const auto& saved) { return saved.second == f.name; });
+    const bool own = f.name == listName ||
+                     std::any_of(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(kExtensions.size()),
+                                 [&](const auto& saved) { return saved.second == f.name; });
     if (own) continue;
     write(TemporaryDriverFile(base, f.name), f.bytes);
     files.emplace_back(TemporaryDriverFile(base, f.name), f.name);
