@@ -82,8 +82,8 @@ enum class SaveEnd {
   Unfinished,  // a file error stopped the rest: the next call goes on
 };
 // Settles a save of familyName that ended early: with the marker
-// there, the files still under temporary names take their places; without
-// it, they are removed. Either way an index file that a build of the save's
+// there, the files still under temporary names (a restore's driver list and
+// driver files with them) take their places; without it, they are removed. Either way an index file that a build of the save's
 // indexes left under its build name is removed. Safe to call at any time no
 // save runs.
 SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName);
