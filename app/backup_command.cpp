@@ -22,7 +22,7 @@
 namespace kithly {
 namespace {
 
-constexpr std::string_view kBackup = "backup", kRestore = "restore", kReplace = "--replace";
+constexpr std::string_view kBackup = "backup", kRestore = "restore", kReplace = "--replace", kStandardFile = "-";
 
 // A file error ends the restore, which FinishInterruptedSave then settles.
 struct FileError {
@@ -86,6 +86,29 @@ bool LockAndSettleFamily(const BackupCommandContext& ctx, FileSystem& fs, const 
   return true;
 }
 
+// Why a backup is not written as path: a file that is not a plain one, or
+// a name of the families' files (however the path reaches it); empty when it may be.
+std::string TargetRefusal(FileSystem& fs, ErrorSink& errors, const std::string& path, const std::string& family) {
+  FileKind kind = FileKind::Missing;
+  FamilyNameOwner owner;
+  if (int e = fs.KindOf(path, kind)) return FileFailureText(e);
+  if (kind != FileKind::Missing && kind != FileKind::Plain) return std::string("it is ") + OddFileKindText(kind);
+  if (int e = OwnerOfPath(fs, errors, path, family, owner)) return FileFailureText(e);
+  switch (owner.use) {
+    case FamilyNameUse::FamilyFile:
+      return "it is one of the files of family " + owner.family;
+    case FamilyNameUse::FamilyList:
+      return "it is the family list";
+    case FamilyNameUse::DriverFile:
+      return "it is a driver file";
+    case FamilyNameUse::Temporary:
+      return "it is a temporary name of a family's files";
+    case FamilyNameUse::None:
+      break;
+  }
+  return {};
+}
+
 int Backup(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
   constexpr const char* kNothing = "no backup is made";
   if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "backup takes a family name and a file");
@@ -97,24 +120,10 @@ int Backup(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<st
   }
   const std::string file = args.size() > 1 ? args[1] : BackupFileName(name.files, ctx.clock.Date(), ctx.clock.Time());
   const std::string path = ArgumentPath(ctx, file);
+  const bool toStdout = file == kStandardFile;
   ThrowingErrorSink errors;
   try {
-    FileKind kind = FileKind::Missing;
-    FamilyNameOwner owner;
-    std::string refusal;
-    if (int e = fs.KindOf(path, kind)) {
-      refusal = FileFailureText(e);
-    } else if (kind != FileKind::Missing && kind != FileKind::Plain) {
-      refusal = std::string("it is ") + OddFileKindText(kind);
-    } else if (int e = OwnerOfPath(fs, errors, path, name.files, owner)) {
-      refusal = FileFailureText(e);
-    } else if (owner.use == FamilyNameUse::FamilyFile) {
-      refusal = "it is one of the files of family " + owner.family;
-    } else if (owner.use != FamilyNameUse::None) {
-      refusal = owner.use == FamilyNameUse::FamilyList   ? "it is the family list"
-                : owner.use == FamilyNameUse::DriverFile ? "it is a driver file"
-                                                         : "it is a temporary name of a family's files";
-    }
+    const std::string refusal = toStdout ? std::string() : TargetRefusal(fs, errors, path, name.files);
     if (!refusal.empty()) {
       std::fprintf(ctx.err, "kithly: cannot write %s: %s; %s\n", file.c_str(), refusal.c_str(), kNothing);
       return 1;
@@ -131,13 +140,20 @@ int Backup(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<st
       std::fprintf(ctx.err, "kithly: %s; %s\n", odd->c_str(), kNothing);
       return 1;
     }
-    const std::string why = WriteFamilyBackup(set, fs, path, BackupTime(ctx.clock.Date(), ctx.clock.Time()));
+    const int64_t time = BackupTime(ctx.clock.Date(), ctx.clock.Time());
+    std::string why, archive;
+    if (!toStdout) {
+      why = WriteFamilyBackup(set, fs, path, time);
+    } else if (MakeBackupArchive(set, time, archive, why)) {
+      if (int e = fs.WriteStandardOutput(archive)) why = std::strerror(e);
+    }
     if (!why.empty()) {
-      std::fprintf(ctx.err, "kithly: cannot write %s: %s\n", file.c_str(), why.c_str());
+      std::fprintf(ctx.err, "kithly: cannot write %s: %s\n", toStdout ? "to standard output" : file.c_str(),
+                   why.c_str());
       return 1;
     }
-    std::fprintf(ctx.out, "Backed up family %s to %s: %zu files.\n", name.files.c_str(), file.c_str(),
-                 set.files.size());
+    std::fprintf(toStdout ? ctx.err : ctx.out, "Backed up family %s to %s: %zu files.\n", name.files.c_str(),
+                 toStdout ? "standard output" : file.c_str(), set.files.size());
   } catch (const FileError& e) {
     std::fprintf(ctx.err, "kithly: cannot read the family list (error %d); %s\n", e.code, kNothing);
     return 1;
@@ -146,8 +162,11 @@ int Backup(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<st
 }
 
 // The archive: a plain file, up to the largest backup.
-bool ReadArchive(const BackupCommandContext& ctx, FileSystem& fs, const std::string& file, std::string& bytes) {
-  const int e = fs.ReadNamedFile(ArgumentPath(ctx, file), bytes, BackupArchiveLimit);
+// `file` is the archive as messages name it.
+bool ReadArchive(const BackupCommandContext& ctx, FileSystem& fs, const std::string& arg, const std::string& file,
+                 std::string& bytes) {
+  const int e = arg == kStandardFile ? fs.ReadStandardInput(bytes, BackupArchiveLimit)
+                                     : fs.ReadNamedFile(ArgumentPath(ctx, arg), bytes, BackupArchiveLimit);
   if (e == EFBIG) {
     std::fprintf(ctx.err, "kithly: %s is larger than any backup of a family; nothing is restored\n", file.c_str());
   } else if (e == EISDIR || e == ENODEV) {
@@ -185,11 +204,11 @@ std::string DriverRefusal(FileSystem& fs, ErrorSink& errors, const FamilyFileSet
 int Restore(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args, bool replace) {
   constexpr const char* kNothing = "nothing is restored";
   if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "restore takes a backup file and a family name");
-  const std::string& file = args[0];
+  const std::string file = args[0] == kStandardFile ? "standard input" : args[0];
   TypedFamily name;
   if (args.size() > 1 && !ReadTypedFamily(ctx, args[1], name)) return 1;
   std::string bytes;
-  if (!ReadArchive(ctx, fs, file, bytes)) return 1;
+  if (!ReadArchive(ctx, fs, args[0], file, bytes)) return 1;
   FamilyFileSet set;
   std::string why;
   if (!ReadBackupArchive(bytes, set, why)) {
@@ -252,7 +271,7 @@ int RunBackupCommand(const BackupCommandContext& ctx, int argc, char** args) {
     const std::string arg = args[k];
     if (arg == kReplace) {
       replace = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
+    } else if (arg.size() > 1 && arg[0] == '-') {  // "-" is standard output or input
       return WrongCommandLine(ctx, "unknown option '" + arg + "'");
     } else {
       rest.push_back(arg);

@@ -22,7 +22,7 @@ struct BackupCommandContext {
 bool IsBackupCommand(const char* arg);
 
 // Runs "backup NAME [FILE]" or "restore FILE [NAME] [--replace]" (args[0]
-// is the command) and returns the exit status: 0, 1 for a failure, 2 for a
+// is the command; FILE "-" is standard output or input) and returns the exit status: 0, 1 for a failure, 2 for a
 // wrong command line.
 int RunBackupCommand(const BackupCommandContext& ctx, int argc, char** args);
 

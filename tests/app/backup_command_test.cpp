@@ -94,6 +94,24 @@ TEST(BackupCommand, ABackupWithTheDefaultNameRestoresUnderAnotherNameAndOverTheF
   EXPECT_EQ(dir.Read("SMITH.PER"), before.at("SMITH.PER"));
 }
 
+// "-" backs up to standard output, with the summary on standard error, and
+// restores from standard input.
+TEST(BackupCommand, StandardOutputAndInputCarryABackup) {
+  TestFolder dir(Disk::Memory);
+  WriteSmith(dir);
+  CommandRun r = Kithly(dir.Files(), {"backup", "SMITH", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Backed up family SMITH to standard output: 12 files.\n");
+  const std::string archive = dir.Memory().StandardOutput();
+  EXPECT_FALSE(dir.Exists("-"));
+  dir.Memory().SetStandardInput(archive);
+  r = Kithly(dir.Files(), {"restore", "-", "PIPED"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Restored family PIPED from standard input: 12 files.\n");
+  EXPECT_EQ(dir.Read("PIPED.PER"), dir.Read("SMITH.PER"));
+}
+
 TEST(BackupCommand, WrongCommandLinesAreStatusTwoWithTheUsage) {
   TestFolder dir(Disk::Memory);
   WriteSmith(dir);
