@@ -1,6 +1,7 @@
 #include "store/family_backup.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -65,12 +66,20 @@ std::vector<std::string> DriverFilesOf(const std::string& list, const std::strin
   return names;
 }
 
+// CRC-32 as gzip computes it, a byte at a time from a table.
+constexpr std::array<uint32_t, 256> kCrcTable = [] {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    table[n] = c;
+  }
+  return table;
+}();
+
 uint32_t Crc32(const std::string& bytes) {
   uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char c : bytes) {
-    crc ^= c;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
+  for (unsigned char c : bytes) crc = kCrcTable[(crc ^ c) & 0xFFu] ^ (crc >> 8);
   return ~crc;
 }
 

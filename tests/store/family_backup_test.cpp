@@ -233,6 +233,14 @@ TEST(FamilyBackup, ForeignArchivesAreRefused) {
   }
 }
 
+// Each line of the checksums: CRC-32 as gzip computes it (the check value of
+// "123456789" is cbf43926), the length and the name.
+TEST(FamilyBackup, TheChecksumsAreTheCrc32AndLengthOfEachFile) {
+  FamilyFileSet set{"A", Fit("A", 15), {{"A.PER", "123456789"}, {"A.NOT", ""}}};
+  EXPECT_EQ(BackupSums(set), "KITHLY backup\ncbf43926 9 A.PER\n00000000 0 A.NOT\n"
+                             "4ffbd94f 15 KITHLY.NAM\n");
+}
+
 TEST(FamilyBackup, DefaultNamesSortByTheirTimeAndOnlyTheFamilysOwnAreTaken) {
   EXPECT_EQ(BackupFileName("SMITH", "12-20-2026", "10:30:05"), "SMITH-20261220-103005.tar.gz");
   EXPECT_EQ(BackupTime("01-01-1970", "00:00:01"), 1);
