@@ -333,15 +333,19 @@ void SaveFamilyFiles(FileSystem& fs, ErrorSink& errors, const FamilyFileSet& fam
   // has none, so that no old list is left with it.
   const std::string listName = FamilyFileName(base, kDriverListExtension);
   const std::string* list = bytesOf(listName);
-  const bool withList = list || fs.Exists(listName);
-  if (withList) write(TemporaryDriverList(base), list ? *list : empty);
+  std::vector<const NamedFile*> drivers;
   for (const NamedFile& f : family.files) {
     const bool own = f.name == listName ||
                      std::any_of(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(kExtensions.size()),
                                  [&](const auto& saved) { return saved.second == f.name; });
-    if (own) continue;
-    write(TemporaryDriverFile(base, f.name), f.bytes);
-    files.emplace_back(TemporaryDriverFile(base, f.name), f.name);
+    if (!own) drivers.push_back(&f);
+  }
+  // Settling finds the driver files by the list, so they never go without it.
+  const bool withList = list || !drivers.empty() || fs.Exists(listName);
+  if (withList) write(TemporaryDriverList(base), list ? *list : empty);
+  for (const NamedFile* f : drivers) {
+    write(TemporaryDriverFile(base, f->name), f->bytes);
+    files.emplace_back(TemporaryDriverFile(base, f->name), f->name);
   }
   if (withList) files.emplace_back(TemporaryDriverList(base), listName);
   PutSavedFilesInPlace(fs, errors, base, family.title, files, [&](const std::string& file) {
