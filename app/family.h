@@ -7,7 +7,9 @@ namespace kithly {
 // settings records; the settings header is rewritten with blanks.
 void OpenFamily(Program& prog);
 // Leaving a family: rebuilds the children index when it is out of date,
-// then closes the files and lets the family's lock go.
+// then closes the files and lets the family's lock go. While backups are
+// kept (Shell::BackupDir), a family whose files changed since it was opened
+// is backed up there first, under the lock, keeping its last ten backups.
 void CloseFamily(Program& prog);
 
 }  // namespace kithly

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/program.h"
+#include "app/backup_command.h"
 #include "app/shell.h"
 #include "gedcom/command.h"
 #include "render/command.h"
@@ -112,6 +113,10 @@ int RunRender(const Invocation& at, int argc, char** args) {
   return kithly::RunRenderCommand(ctx, argc, args);
 }
 
+int RunBackup(const Invocation& at, int argc, char** args) {
+  return kithly::RunBackupCommand({kUsage, at.clock, stdout, stderr, at.dir}, argc, args);
+}
+
 // render reads and writes only the files its command line names.
 bool IsRenderAlone(const char* word) { return std::strcmp(word, "render") == 0; }
 
@@ -125,6 +130,7 @@ struct Command {
 };
 constexpr Command kCommands[] = {
     {kithly::gedcom::IsGedcomCommand, RunGedcom, true},
+    {kithly::IsBackupCommand, RunBackup, true},
     {IsRenderAlone, RunRender, false},
     {kithly::IsRenderCommand, RunRender, true},
 };
@@ -208,6 +214,8 @@ int RunScreenProgram(const std::string& dir) {
   kithly::PosixFileSystem files(dir);
   kithly::EnvPrinter printer(kithly::EnvPrinter::TargetFromEnvironment(dir));
   kithly::Program prog(kithly::Platform{terminal, terminal, clock, files, printer, terminal});
+  if (const char* backups = std::getenv("KITHLY_BACKUP_DIR"); backups && *backups)
+    prog.shell.BackupDir = kithly::CommandLinePath(backups);
   kithly::RunProgram(prog);
   terminal.Stop();
   return 0;

@@ -36,6 +36,14 @@ struct Shell {
   // Held from the choice of a family until it is closed, so that no other
   // program opens it meanwhile.
   FileLock FamilyLock;
+  // Where closing a family that was changed keeps a backup of it first
+  // (KITHLY_BACKUP_DIR as the program started); empty for none. BackupFiles,
+  // when set, is that folder (the POSIX one otherwise).
+  std::string BackupDir;
+  FileSystem* BackupFiles = nullptr;
+  // The checksums of the open family's files as it was opened, while
+  // backups are kept: closing it unchanged keeps none.
+  std::string OpenedFamilySums;
 };
 
 // Display screens' state kept between calls.

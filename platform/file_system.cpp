@@ -324,4 +324,12 @@ bool PosixFileSystem::IsStandardOutput(const std::string& name) {
 
 int PosixFileSystem::WriteStandardOutput(const std::string& bytes) { return WriteInOrder(STDOUT_FILENO, bytes); }
 
+int MakeFolderIfMissing(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return 0;
+  const int e = errno;
+  struct stat st;
+  if (e == EEXIST && ::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  return e;
+}
+
 }  // namespace kithly

@@ -128,4 +128,8 @@ class PosixFileSystem : public FileSystem {
   std::string dir_;
 };
 
+// Makes the folder at path (one level, as mkdir does) when it is missing:
+// 0, or the system's error.
+[[nodiscard]] int MakeFolderIfMissing(const std::string& path);
+
 }  // namespace kithly

@@ -10,16 +10,6 @@
 namespace kithly {
 namespace {
 
-// Whether the folder part of a path (before its last slash) is the
-// program's folder itself.
-bool InProgramFolder(FileSystem& fs, const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return true;
-  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-  FileIdentity here, there;
-  return fs.IdentityOf(".", here) == 0 && fs.IdentityOf(folder, there) == 0 && here == there;
-}
-
 std::string OwnerText(const Program& prog, const FamilyNameOwner& owner) {
   switch (owner.use) {
     case FamilyNameUse::DriverFile:
@@ -54,25 +44,9 @@ std::optional<std::string> PrintFileRefusal(Program& prog, const std::string& pa
   if (int e = fs.KindOf(path, kind)) return FileFailureText(e);
   if (kind != FileKind::Missing && kind != FileKind::Plain) return std::string("it is ") + OddFileKindText(kind);
 
-  std::vector<std::string> names;
-  if (int e = fs.ListNames(names)) return FileFailureText(e);
-  std::vector<std::string> families = FamiliesOfFolder(fs, prog.errors, names);
-  if (!prog.store.FamilyName.empty()) families.push_back(prog.store.FamilyName);
-
-  // A name the folder does not hold yet may still be one a family will take.
-  if (InProgramFolder(fs, path)) {
-    const size_t slash = path.find_last_of('/');
-    const FamilyNameOwner owner = OwnerOfName(families, slash == std::string::npos ? path : path.substr(slash + 1));
-    if (owner.use != FamilyNameUse::None) return OwnerText(prog, owner);
-  }
-  if (kind == FileKind::Missing) return std::nullopt;
-  FileIdentity target;
-  if (int e = fs.IdentityOf(path, target)) return FileFailureText(e);
-  for (const std::string& name : names) {
-    const FamilyNameOwner owner = OwnerOfName(families, name);
-    FileIdentity id;
-    if (owner.use != FamilyNameUse::None && fs.IdentityOf(name, id) == 0 && id == target) return OwnerText(prog, owner);
-  }
+  FamilyNameOwner owner;
+  if (int e = OwnerOfPath(fs, prog.errors, path, prog.store.FamilyName, owner)) return FileFailureText(e);
+  if (owner.use != FamilyNameUse::None) return OwnerText(prog, owner);
   return std::nullopt;
 }
 

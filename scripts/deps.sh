@@ -5,7 +5,8 @@
 set -euo pipefail
 # Cairo and the DejaVu fonts draw the PDFs and charts; poppler-utils
 # (pdftotext, pdfinfo, pdffonts) lets the tests read the PDFs back.
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev googletest libbenchmark-dev tmux locales clang libclang-rt-dev libcairo2-dev fonts-dejavu-core poppler-utils)
+# libarchive writes and reads the backups of a family (.tar.gz).
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev googletest libbenchmark-dev tmux locales clang libclang-rt-dev libcairo2-dev fonts-dejavu-core poppler-utils libarchive-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -21,6 +21,16 @@ bool SameUpper(const std::string& a, const std::string& b) { return UpperAscii(a
 // take as a family's file name.
 bool CouldBeAFamily(const std::string& base) { return !base.empty() && IsSafeFamilyName(base); }
 
+// Whether the folder part of a path (before its last slash) is the
+// program's folder itself.
+bool InProgramFolder(FileSystem& fs, const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return true;
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  FileIdentity here, there;
+  return fs.IdentityOf(".", here) == 0 && fs.IdentityOf(folder, there) == 0 && here == there;
+}
+
 }  // namespace
 
 std::vector<std::string> FamiliesOfFolder(FileSystem& fs, ErrorSink& errors, const std::vector<std::string>& folderNames) {
@@ -61,6 +71,34 @@ FamilyNameOwner OwnerOfName(const std::vector<std::string>& families, const std:
   for (const std::string& family : families)
     if (SameUpper(family, base)) return {FamilyNameUse::FamilyFile, family};
   return {};
+}
+
+int OwnerOfPath(FileSystem& fs, ErrorSink& errors, const std::string& path, const std::string& openFamily,
+                FamilyNameOwner& owner) {
+  owner = {};
+  std::vector<std::string> names;
+  if (int e = fs.ListNames(names)) return e;
+  std::vector<std::string> families = FamiliesOfFolder(fs, errors, names);
+  if (!openFamily.empty()) families.push_back(openFamily);
+
+  // A name the folder does not hold yet may still be one a family will take.
+  if (InProgramFolder(fs, path)) {
+    const size_t slash = path.find_last_of('/');
+    owner = OwnerOfName(families, slash == std::string::npos ? path : path.substr(slash + 1));
+    if (owner.use != FamilyNameUse::None) return 0;
+  }
+  if (!fs.Exists(path)) return 0;
+  FileIdentity target;
+  if (int e = fs.IdentityOf(path, target)) return e;
+  for (const std::string& name : names) {
+    const FamilyNameOwner named = OwnerOfName(families, name);
+    FileIdentity id;
+    if (named.use != FamilyNameUse::None && fs.IdentityOf(name, id) == 0 && id == target) {
+      owner = named;
+      return 0;
+    }
+  }
+  return 0;
 }
 
 }  // namespace kithly

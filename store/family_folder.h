@@ -33,4 +33,12 @@ struct FamilyNameOwner {
 // since an import makes them before its family is of the folder.
 FamilyNameOwner OwnerOfName(const std::vector<std::string>& families, const std::string& fileName);
 
+// What a path, as fs takes it, is to the families of fs's folder (with
+// `openFamily` among them when not empty): a name the folder holds for a
+// family, however the path reaches it (in any case, through ./, folders,
+// links or hard links), or a name of the folder a family's file would take.
+// 0 or the error of looking; `owner` is None for any other path.
+[[nodiscard]] int OwnerOfPath(FileSystem& fs, ErrorSink& errors, const std::string& path, const std::string& openFamily,
+                              FamilyNameOwner& owner);
+
 }  // namespace kithly

@@ -119,9 +119,43 @@ int SyncFiles(FileSystem& fs, const std::vector<std::pair<std::string, std::stri
   return e;
 }
 
+// The driver list a save writes under its temporary name, and the driver
+// files it writes beside it, DRIVER.DRI as FAMILY.import.DRIVER.DRI. The
+// list is made before any driver file and put in place after them all, so
+// a driver file is left under its temporary name only while the list is.
+std::string TemporaryDriverList(const std::string& familyName) {
+  return TemporaryName(familyName, kDriverListExtension);
+}
+std::string TemporaryDriverFile(const std::string& familyName, const std::string& driverFile) {
+  return TemporaryName(familyName, ("." + driverFile).c_str());
+}
+
+// The driver files a save left under their temporary names, each with the
+// name it takes.
+int LeftDriverFiles(FileSystem& fs, const std::string& familyName,
+                    std::vector<std::pair<std::string, std::string>>& left) {
+  left.clear();
+  if (!fs.Exists(TemporaryDriverList(familyName))) return 0;
+  std::vector<std::string> names;
+  if (int e = fs.ListNames(names)) return e;
+  const std::string prefix = TemporaryName(familyName, ".");
+  const std::string driverList = kDriverListExtension;
+  for (const std::string& name : names) {
+    if (name.size() <= prefix.size() + driverList.size() || !name.starts_with(prefix) || !name.ends_with(driverList))
+      continue;
+    left.emplace_back(name, name.substr(prefix.size()));
+  }
+  std::sort(left.begin(), left.end());
+  left.emplace_back(TemporaryDriverList(familyName), FamilyFileName(familyName, kDriverListExtension));
+  return 0;
+}
+
 // FinishInterruptedSave, with the error that stopped it.
 int Settle(FileSystem& fs, const std::string& familyName, SaveEnd& end) {
-  const auto files = SavedFiles(familyName);
+  auto files = SavedFiles(familyName);
+  std::vector<std::pair<std::string, std::string>> drivers;
+  if (int e = LeftDriverFiles(fs, familyName, drivers)) return e;
+  files.insert(files.end(), drivers.begin(), drivers.end());
   const std::string marker = TemporaryName(familyName, kMarkerExtension);
   end = SaveEnd::None;
   if (!fs.Exists(marker)) {
@@ -156,6 +190,38 @@ class UnsyncedFileSystem : public FileSystemWrapper {
   int DataSync(int) override { return 0; }
   int StartWriteback(int) override { return 0; }
 };
+
+// The steps of a save once its files are written under their temporary
+// names: they are synced together, the marker is made, and they are renamed
+// in the order of `files`, the family list is updated and the marker goes.
+void PutSavedFilesInPlace(FileSystem& fs, ErrorSink& errors, const std::string& familyName, const std::string& title,
+                          const std::vector<std::pair<std::string, std::string>>& files,
+                          const std::function<void(const std::string&)>& step) {
+  const std::string marker = TemporaryName(familyName, kMarkerExtension);
+  WithRetry(errors, [&] { return SyncFiles(fs, files); });
+
+  // Everything is written: from the marker on, the new family stands, and
+  // an interrupted save is finished rather than undone.
+  step(marker);
+  {
+    UnsyncedFileSystem unsynced(fs);
+    RecordFile m(unsynced, errors, marker, FamilyNameRecord::Length);
+    m.Remove();
+    WriteRecord(m, 1, FamilyNameRecord{Fit(title, FamilyNameRecord::Length)});
+    m.Close();
+  }
+  WithRetry(errors, [&] { return SyncFiles(fs, {{marker, marker}}); });
+  WithRetry(errors, [&] { return fs.SyncFolder(); });
+  for (const auto& f : files) {
+    step(f.second);
+    WithRetry(errors, [&] { return fs.Rename(f.first, f.second); });
+  }
+  WithRetry(errors, [&] { return fs.SyncFolder(); });
+  step(kListFileName);
+  WithRetry(errors, [&] { return PutFirstInFamilyList(fs, Fit(title, FamilyNameRecord::Length)); });
+  step(marker);
+  WithRetry(errors, [&] { return fs.Remove(marker); });
+}
 
 }  // namespace
 
@@ -200,7 +266,6 @@ void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& familyName
   const auto step = [&](const std::string& file) {
     if (beforeStep) beforeStep(file);
   };
-  const std::string marker = TemporaryName(familyName, kMarkerExtension);
   SaveEnd earlier;
   WithRetry(errors, [&] { return Settle(fs, familyName, earlier); });
   UnsyncedFileSystem unsynced(fs);
@@ -233,29 +298,59 @@ void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string& familyName
   WriteSort(s);
   CloseFamilyFiles(s);
 
-  const auto files = SavedFiles(familyName);
-  WithRetry(errors, [&] { return SyncFiles(fs, files); });
+  PutSavedFilesInPlace(fs, errors, familyName, title, SavedFiles(familyName), step);
+}
 
-  // Everything is written: from the marker on, the new family stands, and
-  // an interrupted save is finished rather than undone.
-  step(marker);
-  {
-    RecordFile m(unsynced, errors, marker, FamilyNameRecord::Length);
-    m.Remove();
-    WriteRecord(m, 1, FamilyNameRecord{Fit(title, FamilyNameRecord::Length)});
-    m.Close();
+void SaveFamilyFiles(FileSystem& fs, ErrorSink& errors, const FamilyFileSet& family,
+                     const std::function<void(const std::string&)>& beforeStep) {
+  const std::string& base = family.familyName;
+  const auto bytesOf = [&](const std::string& name) -> const std::string* {
+    for (const NamedFile& f : family.files)
+      if (f.name == name) return &f.bytes;
+    return nullptr;
+  };
+  SaveEnd earlier;
+  WithRetry(errors, [&] { return Settle(fs, base, earlier); });
+  const std::string empty;
+  const auto write = [&](const std::string& temporary, const std::string& bytes) {
+    WithRetry(errors, [&] {
+      static_cast<void>(fs.Remove(temporary));
+      FileHandle file;
+      if (int e = file.Open(fs, temporary)) return e;
+      const int e =
+          bytes.empty() ? 0 : fs.WriteAt(file.Get(), 0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      const int closed = file.Close();
+      return e ? e : closed;
+    });
+  };
+  auto files = SavedFiles(base);
+  for (size_t k = 0; k < kExtensions.size(); ++k) {
+    const std::string* bytes = bytesOf(files[k].second);
+    write(files[k].first, bytes ? *bytes : empty);
   }
-  WithRetry(errors, [&] { return SyncFiles(fs, {{marker, marker}}); });
-  WithRetry(errors, [&] { return fs.SyncFolder(); });
-  for (const auto& f : files) {
-    step(f.second);
-    WithRetry(errors, [&] { return fs.Rename(f.first, f.second); });
+  // The list goes first and is put in place last (LeftDriverFiles). A
+  // family that had a driver list gets an empty one when the new family
+  // has none, so that no old list is left with it.
+  const std::string listName = FamilyFileName(base, kDriverListExtension);
+  const std::string* list = bytesOf(listName);
+  std::vector<const NamedFile*> drivers;
+  for (const NamedFile& f : family.files) {
+    const bool own = f.name == listName ||
+                     std::any_of(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(kExtensions.size()),
+                                 [&](const auto& saved) { return saved.second == f.name; });
+    if (!own) drivers.push_back(&f);
   }
-  WithRetry(errors, [&] { return fs.SyncFolder(); });
-  step(kListFileName);
-  WithRetry(errors, [&] { return PutFirstInFamilyList(fs, Fit(title, FamilyNameRecord::Length)); });
-  step(marker);
-  WithRetry(errors, [&] { return fs.Remove(marker); });
+  // Settling finds the driver files by the list, so they never go without it.
+  const bool withList = list || !drivers.empty() || fs.Exists(listName);
+  if (withList) write(TemporaryDriverList(base), list ? *list : empty);
+  for (const NamedFile* f : drivers) {
+    write(TemporaryDriverFile(base, f->name), f->bytes);
+    files.emplace_back(TemporaryDriverFile(base, f->name), f->name);
+  }
+  if (withList) files.emplace_back(TemporaryDriverList(base), listName);
+  PutSavedFilesInPlace(fs, errors, base, family.title, files, [&](const std::string& file) {
+    if (beforeStep) beforeStep(file);
+  });
 }
 
 SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName) {

@@ -51,6 +51,29 @@ inline void SaveFamily(FileSystem& fs, ErrorSink& errors, const std::string&, co
   SaveFamily(fs, errors, familyName, title, family, childIndexCut, beforeStep);
 }
 
+// A family's files as whole bytes, each by its name in the folder: the
+// ten files, its driver list (FAMILY.DRI) and its driver files (DRIVER.DRI).
+struct NamedFile {
+  std::string name;
+  std::string bytes;
+};
+struct FamilyFileSet {
+  std::string familyName;  // the base of its file names
+  std::string title;       // as the family list holds it
+  std::vector<NamedFile> files;
+};
+
+// Writes the files as family.familyName, as SaveFamily writes a family: all
+// under temporary names (a driver file DRIVER.DRI as FAMILY.import.DRIVER.DRI),
+// synced together, then the marker, the renames, the family list and the
+// marker's removal, so that an end at any step leaves the old family or
+// the new one. One of the ten files that the set lacks is written empty; a
+// driver list the folder holds and the set lacks is written empty, so that
+// the old list does not stay with the new family. Errors and beforeStep as
+// for SaveFamily.
+void SaveFamilyFiles(FileSystem& fs, ErrorSink& errors, const FamilyFileSet& family,
+                     const std::function<void(const std::string&)>& beforeStep = {});
+
 // What FinishInterruptedSave found and did.
 enum class SaveEnd {
   None,        // nothing was left of a save
@@ -59,8 +82,8 @@ enum class SaveEnd {
   Unfinished,  // a file error stopped the rest: the next call goes on
 };
 // Settles a save of familyName that ended early: with the marker
-// there, the files still under temporary names take their places; without
-// it, they are removed. Either way an index file that a build of the save's
+// there, the files still under temporary names (a restore's driver list and
+// driver files with them) take their places; without it, they are removed. Either way an index file that a build of the save's
 // indexes left under its build name is removed. Safe to call at any time no
 // save runs.
 SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName);

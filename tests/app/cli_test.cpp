@@ -1,12 +1,13 @@
 // The command line of the kithly binary, run as a child process from the
 // build directory the test runs in.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/family_lock.h"
 #include "tests/support/test_program.h"
 
 extern char** environ;
@@ -410,6 +412,49 @@ TEST_F(CommandLine, NoTerminalIsAnError) {
   RunResult r = RunKithly({});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("terminal"), std::string::npos);
+}
+
+// A backup of a family under its default name in the folder the command
+// runs in, restored as another family: the same bytes; then the exit
+// statuses of a refusal and of a wrong command line, and of a family that
+// another process holds open.
+TEST_F(CommandLine, BackupAndRestoreOfTheBinary) {
+  kithly::test::TempDir dir;
+  dir.Write("in.ged", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
+  ASSERT_EQ(RunKithly({"import", "in.ged", "SMITH"}, {dir.Path()}).status, 0);
+  dir.Write("SMITH.DRI", "KIN     ");
+  dir.Write("KIN.DRI", "purpose                                 1    ");
+  RunResult r = RunKithly({"backup", "SMITH"}, {dir.Path()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string prefix = "Backed up family SMITH to SMITH-", suffix = ".tar.gz: 12 files.\n";
+  ASSERT_EQ(r.out.rfind(prefix, 0), 0u) << r.out;
+  ASSERT_EQ(r.out.size(), prefix.size() + 15 + suffix.size()) << r.out;
+  const std::string stamp = r.out.substr(prefix.size(), 15);
+  for (size_t k = 0; k < stamp.size(); ++k) EXPECT_TRUE(k == 8 ? stamp[k] == '-' : std::isdigit(stamp[k])) << stamp;
+  const std::string file = "SMITH-" + stamp + ".tar.gz";
+  ASSERT_TRUE(dir.Exists(file));
+
+  r = RunKithly({"restore", file, "COPY"}, {dir.Path()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* ext : {".SRT", ".CNT", ".PER", ".NOT", ".MAR", ".DIV", ".DET", ".IXP", ".IXC", ".FIG", ".DRI"})
+    EXPECT_EQ(dir.Read(std::string("COPY") + ext), dir.Read(std::string("SMITH") + ext)) << ext;
+  r = RunKithly({"restore", file, "COPY"}, {dir.Path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kithly: there is a family COPY here already; --replace replaces it\n");
+  r = RunKithly({"restore", "in.ged"}, {dir.Path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("kithly: in.ged is not a backup KITHLY can restore: ", 0), 0u) << r.err;
+  r = RunKithly({"backup"}, {dir.Path()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Usage: kithly"), std::string::npos);
+
+  kithly::PosixFileSystem fs(dir.Path());
+  kithly::FileLock lock;
+  ASSERT_EQ(kithly::LockFamily(fs, "SMITH", lock), 0);
+  r = RunKithly({"backup", "SMITH", "held.tar.gz"}, {dir.Path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kithly: family SMITH is in use by another KITHLY; no backup is made\n");
+  EXPECT_FALSE(dir.Exists("held.tar.gz"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // retries the call after a key) or the import's message, and the family is
 // left as it was before or as it is after, never in between.
 
+#include "tests/support/io_error_sweep.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,18 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "app/backup_command.h"
 #include "app/shell.h"
 #include "entry/person_entry.h"
 #include "gedcom/command.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
 #include "print/family_group_sheets.h"
+#include "store/family_backup.h"
 #include "store/family_lock.h"
 #include "store/family_ops.h"
 #include "store/family_save.h"
 #include "store/store.h"
 #include "tests/support/family_fixture.h"
-#include "tests/support/io_error_sweep.h"
 #include "tests/support/note_lines.h"
 #include "tests/support/test_program.h"
 
@@ -197,25 +200,36 @@ TEST_P(IoErrorSweep, EachFailedCallReachesTheHandlerAndTheRetryGivesTheFilesOfAR
 
 INSTANTIATE_TEST_SUITE_P(SavesRebuildsAndDeletions, IoErrorSweep, ::testing::ValuesIn(kHandled));
 
-// An import over the family ("--replace"), in the sweep's program.
-struct Import {
+// A command of the binary in the sweep's program: its exit status and what
+// it wrote on standard error.
+struct SweepCommand {
   int status = 0;
   std::string err;
-  void operator()(SweepProgram& p) {
-    FixedClock clock{"12-20-2026", "10:30:00"};
+  template <class Run>
+  void operator()(std::vector<std::string> args, Run&& run) {
     std::FILE* out = std::tmpfile();
     std::FILE* errors = std::tmpfile();
-    gedcom::CommandContext ctx{"Usage: kithly\n", "3.0", {FamilyNameOf, IsSafeFamilyName}, clock, out, errors,
-                               p.dir.Path(), &p.files};
-    std::string args[] = {"import", "small.ged", "test", "--replace"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    status = gedcom::RunGedcomCommand(ctx, static_cast<int>(argv.size()), argv.data());
+    status = run(out, errors, static_cast<int>(argv.size()), argv.data());
     err.clear();
     std::rewind(errors);
     for (int ch; (ch = std::fgetc(errors)) != EOF;) err += static_cast<char>(ch);
     std::fclose(errors);
     std::fclose(out);
+  }
+};
+
+// An import over the family ("--replace"), in the sweep's program.
+struct Import : SweepCommand {
+  void operator()(SweepProgram& p) {
+    FixedClock clock{"12-20-2026", "10:30:00"};
+    SweepCommand::operator()(
+        {"import", "small.ged", "test", "--replace"}, [&](std::FILE* out, std::FILE* errors, int argc, char** argv) {
+          gedcom::CommandContext ctx{"Usage: kithly\n", "3.0",   {FamilyNameOf, IsSafeFamilyName}, clock, out, errors,
+                                     p.dir.Path(),      &p.files};
+          return gedcom::RunGedcomCommand(ctx, argc, argv);
+        });
   }
 };
 
@@ -233,37 +247,84 @@ FolderFiles SmallGedcomOverMillers() {
   return before;
 }
 
-class IoErrorSweepOfTheImport : public ::testing::TestWithParam<int> {};
-
-TEST_P(IoErrorSweepOfTheImport, AnImportStoppedByAFailedCallSaysSoAndLeavesTheOldFamilyOrFinishesTheNewOne) {
-  const int errnoValue = GetParam();
-  const FolderFiles before = SmallGedcomOverMillers();
+// Sweeps a command that writes the family over it: a run stopped by a
+// failed call says so and leaves the old family, or the new one when the
+// error came once it stood or the message says the next opening puts it in
+// place. The number of runs that failed.
+template <class Command>
+int SweepFamilyCommand(const FolderFiles& before, int errnoValue, Command& command, FolderFiles* result = nullptr) {
   const FolderFiles old = test::Settled(before);
-  Import import;
-  const FolderFiles done = Unfailed(before, std::ref(import));
-  ASSERT_EQ(import.status, 0) << import.err;
-  ASSERT_NE(done, old);
-  const int failures = test::SweepIoErrors(before, errnoValue, std::ref(import), [&](const SweepRun& run) {
+  const FolderFiles done = Unfailed(before, std::ref(command));
+  EXPECT_EQ(command.status, 0) << command.err;
+  EXPECT_NE(done, old);
+  if (result) *result = done;
+  return test::SweepIoErrors(before, errnoValue, std::ref(command), [&](const SweepRun& run) {
     SCOPED_TRACE(run.Text());
     EXPECT_EQ(run.ended, "");
     EXPECT_EQ(run.handlerCode, 0);
     const FolderFiles& left = run.left;
-    if (!run.failed || import.status == 0) {
-      // Not reached, or failed once the new family stood: the import is done.
-      EXPECT_EQ(import.status, 0) << import.err;
+    if (!run.failed || command.status == 0) {
+      // Not reached, or failed once the new family stood: the command is done.
+      EXPECT_EQ(command.status, 0) << command.err;
       EXPECT_TRUE(left == done) << StateOf(left, old, done);
       return;
     }
-    EXPECT_EQ(import.status, 1);
-    EXPECT_EQ(import.err.rfind("kithly: ", 0), 0u) << import.err;
+    EXPECT_EQ(command.status, 1);
+    EXPECT_EQ(command.err.rfind("kithly: ", 0), 0u) << command.err;
     // The files not all in place: the next opening puts them there.
-    const bool unfinished = import.err.find("not all in place") != std::string::npos;
-    EXPECT_TRUE(left == (unfinished ? done : old)) << import.err << StateOf(left, old, done);
+    const bool unfinished = command.err.find("not all in place") != std::string::npos;
+    EXPECT_TRUE(left == (unfinished ? done : old)) << command.err << StateOf(left, old, done);
   });
-  EXPECT_GT(failures, 20);
+}
+
+class IoErrorSweepOfTheImport : public ::testing::TestWithParam<int> {};
+
+TEST_P(IoErrorSweepOfTheImport, AnImportStoppedByAFailedCallSaysSoAndLeavesTheOldFamilyOrFinishesTheNewOne) {
+  Import import;
+  EXPECT_GT(SweepFamilyCommand(SmallGedcomOverMillers(), GetParam(), import), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(EioAndEnospc, IoErrorSweepOfTheImport, ::testing::Values(EIO, ENOSPC));
+
+// A restore over the family ("--replace") of a backup of it as it was
+// changed since, with a driver list and a driver, in the sweep's program.
+struct Restore : SweepCommand {
+  void operator()(SweepProgram& p) {
+    FixedClock clock{"12-20-2026", "10:30:00"};
+    SweepCommand::operator()({"restore", "b.tar.gz", "--replace"},
+                             [&](std::FILE* out, std::FILE* errors, int argc, char** argv) {
+                               BackupCommandContext ctx{"Usage: kithly\n", clock, out, errors, p.dir.Path(), &p.files};
+                               return RunBackupCommand(ctx, argc, argv);
+                             });
+  }
+};
+
+FolderFiles ABackupBesideMillers() {
+  FolderFiles before = MillerFamily();
+  TestProgram t;
+  for (const auto& [name, bytes] : before) t.dir.Write(name, bytes);
+  t.dir.Write("TEST.NOT", before.at("TEST.NOT") + std::string(81, 'n'));
+  t.dir.Write("TEST.DRI", "KIN     ");
+  t.dir.Write("KIN.DRI", "the purpose of the driver               1    E    ");
+  FamilyFileSet set;
+  std::optional<std::string> odd;
+  EXPECT_EQ(ReadFamilyFileSet(t.dir.Files(), t.prog.errors, "TEST", set, odd), 0);
+  std::string archive, error;
+  EXPECT_TRUE(MakeBackupArchive(set, 0, archive, error)) << error;
+  before["b.tar.gz"] = archive;
+  return before;
+}
+
+class IoErrorSweepOfTheRestore : public ::testing::TestWithParam<int> {};
+
+TEST_P(IoErrorSweepOfTheRestore, ARestoreStoppedByAFailedCallSaysSoAndLeavesTheOldFamilyOrFinishesTheNewOne) {
+  Restore restore;
+  FolderFiles done;
+  EXPECT_GT(SweepFamilyCommand(ABackupBesideMillers(), GetParam(), restore, &done), 20);
+  EXPECT_EQ(done["KIN.DRI"], "the purpose of the driver               1    E    ");
+}
+
+INSTANTIATE_TEST_SUITE_P(EioAndEnospc, IoErrorSweepOfTheRestore, ::testing::Values(EIO, ENOSPC));
 
 // A file error while the import builds the new family's persons or children
 // index, from the first write of TEST.import.IXP.NEW (or .IXC.NEW) to its

@@ -123,8 +123,9 @@ set -g status off
 set -g default-terminal "$(journey_term)"
 set -g remain-on-exit on
 EOF
-  JOURNEY_ENV=(env -u LC_ALL -u LANGUAGE -u KITHLY_PRINTER LANG=C.UTF-8 HOME="$JOURNEY_ROOT" PS1='journey$ ')
+  JOURNEY_ENV=(env -u LC_ALL -u LANGUAGE -u KITHLY_PRINTER -u KITHLY_BACKUP_DIR LANG=C.UTF-8 HOME="$JOURNEY_ROOT" PS1='journey$ ')
   if [ -n "${JOURNEY_PRINTER:-}" ]; then JOURNEY_ENV+=(KITHLY_PRINTER="$JOURNEY_PRINTER"); fi
+  if [ -n "${JOURNEY_BACKUP_DIR:-}" ]; then JOURNEY_ENV+=(KITHLY_BACKUP_DIR="$JOURNEY_BACKUP_DIR"); fi
   # The pane's shell: no start-up files, no line editing (the terminal mode it
   # sees is the one the program left), job control on, a plain prompt.
   tm -f "$conf" new-session -d -s journey -x 80 -y 25 -c "$JOURNEY_DIR" \
