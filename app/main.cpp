@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "app/check_command.h"
 #include "app/shell.h"
 #include "gedcom/command.h"
 #include "render/command.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
         {kUsage, kVersionNumber, {kithly::FamilyNameOf, kithly::IsSafeFamilyName}, clock, stdout, stderr}, argc - 1,
         argv + 1);
   }
+  if (argc > 1 && kithly::IsCheckCommand(argv[1]))
+    return kithly::RunCheckCommand({kUsage, stdout, stderr}, argc - 1, argv + 1);
   if (argc > 1 && kithly::IsRenderCommand(argv[1])) {
     kithly::SystemClock clock;
     return kithly::RunRenderCommand({kUsage, clock, stdin, stdout, stderr}, argc - 1, argv + 1);
