@@ -17,6 +17,7 @@
 #include "store/family_ops.h"
 #include "store/family_save.h"
 #include "store/file_names.h"
+#include "store/index_common.h"
 #include "store/note_chain.h"
 #include "store/person_index.h"
 #include "store/records.h"
@@ -46,15 +47,24 @@ std::string Counted(int64_t n, const char* one, const char* many) { return Num(n
 class Findings {
  public:
   void Add(const char* fault, Kind kind, std::string text, Repair repair = Repair::None) {
+    AddMade(fault, kind, [&] { return std::move(text); }, repair);
+  }
+  // The text is made only for a finding that is given.
+  template <class MakeText>
+  void AddMade(const char* fault, Kind kind, MakeText make, Repair repair = Repair::None) {
     ++totals_[static_cast<size_t>(kind)];
-    Tally& t = tallies_[fault];
+    auto [at, added] = tallyOf_.try_emplace(fault, tallies_.size());
+    if (added) tallies_.emplace_back();
+    Tally& t = tallies_[at->second];
     if (++t.count <= MostFindingsOfOneKind) {
-      list_.push_back({kind, std::move(text), repair});
+      list_.push_back({kind, make(), repair});
       t.last = list_.back();
     }
   }
+  // The findings in the order met, then a line for each kind of fault met
+  // more often than told.
   std::vector<CheckFinding> Take() {
-    for (const auto& [fault, t] : tallies_)
+    for (const Tally& t : tallies_)
       if (t.count > MostFindingsOfOneKind)
         list_.push_back({t.last.kind, Num(t.count - MostFindingsOfOneKind) + " more findings like: " + t.last.text,
                          t.last.repair});
@@ -65,10 +75,11 @@ class Findings {
  private:
   struct Tally {
     int count = 0;
-    CheckFinding last;
+    CheckFinding last;  // the last one given
   };
   std::vector<CheckFinding> list_;
-  std::map<std::string, Tally> tallies_;
+  std::vector<Tally> tallies_;  // in the order first met
+  std::map<std::string_view, size_t> tallyOf_;
   std::array<int, 3> totals_{};
 };
 
@@ -100,14 +111,19 @@ struct FileBytes {
   bool present = false;
   std::vector<uint8_t> bytes;
   int64_t Records() const { return static_cast<int64_t>(bytes.size()) / length; }
+  // The bytes of record n as they are stored.
+  template <size_t N>
+  std::array<uint8_t, N> Raw(int64_t n) const {
+    std::array<uint8_t, N> b{};
+    if (n >= 1) {
+      const size_t at = static_cast<size_t>(n - 1) * N;
+      if (at < bytes.size()) std::memcpy(b.data(), bytes.data() + at, std::min(N, bytes.size() - at));
+    }
+    return b;
+  }
   template <class R>
   R Get(int64_t n) const {
-    std::array<uint8_t, R::Length> b{};
-    if (n >= 1) {
-      const size_t at = static_cast<size_t>(n - 1) * R::Length;
-      if (at < bytes.size()) std::memcpy(b.data(), bytes.data() + at, std::min<size_t>(R::Length, bytes.size() - at));
-    }
-    return Decode<R>(b.data());
+    return Decode<R>(Raw<R::Length>(n).data());
   }
 };
 
@@ -152,14 +168,13 @@ bool After(const Date& a, const Date& b) { return Compare(a, b) > 0; }
 // A person's record blanked by a deletion: nothing left but the Id (and
 // the FirstChildEntry of a children index build, which still files the
 // children that name it).
+bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 bool Deleted(const PersonRecord& p) {
-  PersonRecord blank;
-  BlankPersonRecord(blank);
-  blank.Id = p.Id;
-  blank.FirstChildEntry = p.FirstChildEntry;
-  blank.Reserved = p.Reserved;
-  blank.Reserved2 = p.Reserved2;
-  return Encode(p) == Encode(blank);
+  for (const std::string* t : {&p.Surname, &p.GivenNames, &p.Code, &p.Status, &p.Sex, &p.BirthCity, &p.BirthCounty,
+                               &p.BirthState})
+    if (!Blank(*t)) return false;
+  return p.BirthMonth == 0 && p.BirthDay == 0 && p.BirthYear == 0 && p.MotherId == 0 && p.FatherId == 0 &&
+         p.FirstNote == 0 && p.DeathRecordNumber == 0;
 }
 
 class Checker {
@@ -287,6 +302,8 @@ class Checker {
     deathCount_ = CheckCount(det_, counts_.DeathCount, "DeathCount", "death records");
     persons_.resize(static_cast<size_t>(personCount_) + 1);
     deleted_.assign(static_cast<size_t>(personCount_) + 1, false);
+    deaths_.resize(static_cast<size_t>(deathCount_) + 1);
+    for (int d = 1; d <= deathCount_; ++d) deaths_[static_cast<size_t>(d)] = det_.Get<DeathRecord>(d);
     for (int i = 1; i <= personCount_; ++i) {
       persons_[static_cast<size_t>(i)] = per_.Get<PersonRecord>(i);
       deleted_[static_cast<size_t>(i)] = Deleted(Person(i));
@@ -342,7 +359,7 @@ class Checker {
                  "persons " + Num(owner) + " and " + Num(i) + " both name death record " + Num(d));
         } else {
           owner = i;
-          const int named = det_.Get<DeathRecord>(d).PersonId;
+          const int named = deaths_[static_cast<size_t>(d)].PersonId;
           if (named != i)
             f_.Add("death owner", Kind::Error,
                    who + " names death record " + Num(d) + ", which names person " + Num(named));
@@ -406,7 +423,7 @@ class Checker {
 
   void Deaths() {
     for (int d = 1; d <= deathCount_; ++d) {
-      const int owner = det_.Get<DeathRecord>(d).PersonId;
+      const int owner = deaths_[static_cast<size_t>(d)].PersonId;
       const std::string rec = "death record " + Num(d);
       if (!PersonLink(rec, "person", owner, Repair::None)) continue;
       if (IsDeleted(owner))
@@ -485,8 +502,9 @@ class Checker {
         add(r.HusbandId, r.WifeId, r.DivorceYear, r.DivorceMonth, r.DivorceDay, ChildIndexEntry::DivorceKind,
             r.DivorceNumber);
     }
-    std::stable_sort(made.begin(), made.end(),
-                     [](const auto& a, const auto& b) { return std::memcmp(a.data(), b.data(), 8) < 0; });
+    std::stable_sort(made.begin(), made.end(), [](const auto& a, const auto& b) {
+      return index_detail::BigEndian8(a.data()) < index_detail::BigEndian8(b.data());
+    });
     if (made.size() > kMostChildEntries) made.resize(kMostChildEntries);
     return made;
   }
@@ -516,13 +534,14 @@ class Checker {
                  " entries",
              Repair::RebuildIndexes);
     std::vector<std::array<uint8_t, ChildIndexEntry::Length>> have(static_cast<size_t>(count));
-    for (int k = 1; k <= count; ++k) have[static_cast<size_t>(k - 1)] = Encode(ixc_.Get<ChildIndexEntry>(k));
+    for (int k = 1; k <= count; ++k) have[static_cast<size_t>(k - 1)] = ixc_.Raw<ChildIndexEntry::Length>(k);
     for (size_t k = 1; k < have.size(); ++k)
       if (std::memcmp(have[k - 1].data(), have[k].data(), 8) > 0) {
         f_.Add("child index", Kind::Error,
                "children index entry " + Num(static_cast<int64_t>(k) + 1) + " is out of order", Repair::RebuildIndexes);
         break;
       }
+    if (have == want) return FirstChildEntries(want);
     auto sortedHave = have, sortedWant = want;
     std::sort(sortedHave.begin(), sortedHave.end());
     std::sort(sortedWant.begin(), sortedWant.end());
@@ -543,7 +562,11 @@ class Checker {
                  " that the records do not make (the first: " +
                  EntryText(extra.front()) + ")",
              Repair::RebuildIndexes);
-    // Where each group starts is the same in every order of equal keys.
+    FirstChildEntries(want);
+  }
+
+  // Where each group starts is the same in every order of equal keys.
+  void FirstChildEntries(const std::vector<std::array<uint8_t, ChildIndexEntry::Length>>& want) {
     std::vector<int> first(static_cast<size_t>(personCount_) + 1, 0);
     for (size_t k = 0; k < want.size(); ++k) {
       const int16_t pid = Decode<ChildIndexEntry>(want[k].data()).PId1;
@@ -558,23 +581,41 @@ class Checker {
                Repair::RebuildIndexes);
   }
 
+  // Whether the index is what a rebuild makes, without sorting: each entry
+  // is the key of the person it names, each person is named once, and the
+  // entries are in order. Then it is the keys of all persons in order.
+  bool PersonIndexIsRebuilt() const {
+    std::vector<bool> named(static_cast<size_t>(personCount_) + 1, false);
+    PersonKey last{};
+    for (int k = 1; k <= personCount_; ++k) {
+      const PersonKey e = ixp_.Raw<PersonIndexEntry::Length>(k);
+      const int id = Decode<PersonIndexEntry>(e.data()).PersonId;
+      if (!IsPerson(id) || named[static_cast<size_t>(id)] || e != PersonKeyOf(Person(id)) || (k > 1 && e < last))
+        return false;
+      named[static_cast<size_t>(id)] = true;
+      last = e;
+    }
+    return true;
+  }
+
   // Compared with a rebuild in memory entry by entry: every entry is one
   // person's own, so the order is fixed.
   void PersonIndex() {
-    std::vector<PersonKey> want;
-    want.reserve(static_cast<size_t>(personCount_));
-    for (int i = 1; i <= personCount_; ++i) want.push_back(PersonKeyOf(Person(i)));
-    std::sort(want.begin(), want.end());
     if (ixp_.Records() < personCount_)
       f_.Add("person index", Kind::Error,
              ixp_.name + " holds " + Num(ixp_.Records()) + " whole entries but PersonCount is " + Num(personCount_),
              Repair::RebuildIndexes);
+    if (PersonIndexIsRebuilt()) return;
+    std::vector<PersonKey> want;
+    want.reserve(static_cast<size_t>(personCount_));
+    for (int i = 1; i <= personCount_; ++i) want.push_back(PersonKeyOf(Person(i)));
+    std::sort(want.begin(), want.end());
     int wrong = 0, firstWrong = 0;
     for (int k = 1; k <= personCount_; ++k)
-      if (Encode(ixp_.Get<PersonIndexEntry>(k)) != want[static_cast<size_t>(k - 1)] && wrong++ == 0) firstWrong = k;
+      if (ixp_.Raw<PersonIndexEntry::Length>(k) != want[static_cast<size_t>(k - 1)] && wrong++ == 0) firstWrong = k;
     if (wrong == 0) return;
     const auto idAt = [](const auto& bytes) { return Decode<PersonIndexEntry>(bytes.data()).PersonId; };
-    const int held = idAt(Encode(ixp_.Get<PersonIndexEntry>(firstWrong)));
+    const int held = idAt(ixp_.Raw<PersonIndexEntry::Length>(firstWrong));
     const int rebuilt = idAt(want[static_cast<size_t>(firstWrong - 1)]);
     f_.Add("person index", Kind::Error,
            Counted(wrong, "persons index entry differs", "persons index entries differ") +
@@ -635,13 +676,16 @@ class Checker {
   Date Death(int id) const {
     const int d = Person(id).DeathRecordNumber;
     if (d < 1 || d > deathCount_ || deathOwner_[static_cast<size_t>(d)] != id) return {};
-    const DeathRecord r = det_.Get<DeathRecord>(d);
+    const DeathRecord& r = deaths_[static_cast<size_t>(d)];
     if (r.PersonId != id) return {};
     return {r.DeathMonth, r.DeathDay, r.DeathYear};
   }
   bool Living(int id) const { return IsPerson(id) && !IsDeleted(id); }
 
-  void Warn(const char* fault, std::string text) { f_.Add(fault, Kind::Warning, std::move(text)); }
+  template <class MakeText>
+  void Warn(const char* fault, MakeText make) {
+    f_.AddMade(fault, Kind::Warning, make);
+  }
 
   void Plausibility() {
     std::vector<Date> births(static_cast<size_t>(personCount_) + 1), deaths(births.size());
@@ -654,18 +698,25 @@ class Checker {
     auto death = [&](int id) { return deaths[static_cast<size_t>(id)]; };
     for (int i = 1; i <= personCount_; ++i) {
       if (!Living(i)) continue;
-      const std::string who = "person " + Num(i);
+      const auto who = [i] { return "person " + Num(i); };
       const Date b = birth(i), d = death(i);
-      if (Before(d, b)) Warn("death before birth", who + " died (" + d.Text() + ") before being born (" + b.Text() + ")");
+      if (Before(d, b))
+        Warn("death before birth", [&] { return who() + " died (" + d.Text() + ") before being born (" + b.Text() + ")"; });
       const PersonRecord& p = Person(i);
-      for (auto [role, parent, grace] : {std::tuple{"father", p.FatherId, 1}, std::tuple{"mother", p.MotherId, 0}}) {
+      for (const auto& link : {std::tuple{"father", p.FatherId, 1}, std::tuple{"mother", p.MotherId, 0}}) {
+        const char* role = std::get<0>(link);
+        const int parent = std::get<1>(link), grace = std::get<2>(link);
         if (!Living(parent)) continue;
-        const std::string of = std::string(role) + " " + Num(parent);
+        const auto of = [&] { return std::string(role) + " " + Num(parent); };
         if (Before(b, birth(parent).PlusYears(12)))
-          Warn("young parent", who + " was born (" + b.Text() + ") before " + of + " (born " + birth(parent).Text() + ") was 12");
+          Warn("young parent", [&] {
+            return who() + " was born (" + b.Text() + ") before " + of() + " (born " + birth(parent).Text() + ") was 12";
+          });
         if (After(b, death(parent).PlusYears(grace)))
-          Warn("born after death", who + " was born (" + b.Text() + ") " + (grace ? "more than a year " : "") + "after the death of " + of +
-               " (" + death(parent).Text() + ")");
+          Warn("born after death", [&] {
+            return who() + " was born (" + b.Text() + ") " + (grace ? "more than a year " : "") + "after the death of " +
+                   of() + " (" + death(parent).Text() + ")";
+          });
       }
     }
     // Each person's marriages, to find a second one begun while the first
@@ -674,14 +725,16 @@ class Checker {
     for (int m = 1; m <= marriageCount_; ++m) {
       const MarriageRecord& r = marriages_[static_cast<size_t>(m)];
       const Date md{r.MarriageMonth, r.MarriageDay, r.MarriageYear};
-      const std::string rec = "marriage " + Num(m);
-      for (auto [role, id] : {std::pair{"husband", r.HusbandId}, std::pair{"wife", r.WifeId}}) {
+      for (const auto& link : {std::pair{"husband", r.HusbandId}, std::pair{"wife", r.WifeId}}) {
+        const char* role = link.first;
+        const int id = link.second;
         if (!Living(id)) continue;
-        const std::string of = std::string(role) + " " + Num(id);
+        const auto of = [&] { return "marriage " + Num(m) + " (" + md.Text() + ") is "; };
+        const auto spouse = [&] { return std::string(role) + " " + Num(id); };
         if (Before(md, birth(id).PlusYears(12)))
-          Warn("young spouse", rec + " (" + md.Text() + ") is before " + of + " (born " + birth(id).Text() + ") was 12");
+          Warn("young spouse", [&] { return of() + "before " + spouse() + " (born " + birth(id).Text() + ") was 12"; });
         if (After(md, death(id)))
-          Warn("married after death", rec + " (" + md.Text() + ") is after the death of " + of + " (" + death(id).Text() + ")");
+          Warn("married after death", [&] { return of() + "after the death of " + spouse() + " (" + death(id).Text() + ")"; });
         if (md.Known() && marriagesOf[static_cast<size_t>(id)].size() < kMostMarriagesCompared)
           marriagesOf[static_cast<size_t>(id)].push_back(m);
       }
@@ -709,9 +762,11 @@ class Checker {
           // Only a known end after the second marriage tells of two
           // spouses at once.
           if (After(ended, dateOf(b)))
-            Warn("two spouses", "person " + Num(i) + " married again in marriage " + Num(b) + " (" + dateOf(b).Text() +
-                 ") while marriage " + Num(a) + " still stood (" + (divorced ? "divorced " : "spouse died ") +
-                 ended.Text() + ")");
+            Warn("two spouses", [&] {
+              return "person " + Num(i) + " married again in marriage " + Num(b) + " (" + dateOf(b).Text() +
+                     ") while marriage " + Num(a) + " still stood (" + (divorced ? "divorced " : "spouse died ") +
+                     ended.Text() + ")";
+            });
         }
     }
   }
@@ -725,6 +780,7 @@ class Checker {
   int personCount_ = 0, noteCount_ = 0, marriageCount_ = 0, divorceCount_ = 0, deathCount_ = 0;
   std::vector<PersonRecord> persons_;  // by Id, from 1
   std::vector<bool> deleted_;
+  std::vector<DeathRecord> deaths_;
   std::vector<NoteRecord> notes_;
   std::vector<MarriageRecord> marriages_;
   std::vector<DivorceRecord> divorces_;
