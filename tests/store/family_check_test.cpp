@@ -13,6 +13,7 @@
 #include "store/person_index.h"
 #include "store/records.h"
 #include "store/store.h"
+#include "tests/store/index_oracle.h"
 #include "tests/support/checked_family.h"
 #include "tests/support/test_program.h"
 
@@ -439,29 +440,81 @@ TEST(FamilyCheck, ASecondSpouseWhileTheFirstMarriageStoodIsAWarning) {
   }
 }
 
-// Families of random shape made by the program's operations, persons
-// deleted among them, are sound once option S has run, and have only the
-// notes of their flags before.
+// A family of random shape made by the program's operations, with random
+// birth and marriage years (none when `dated` is false), persons deleted
+// among them and persons opened again, deleted ones too.
+void RandomFamily(TestProgram& t, std::mt19937& rng, bool dated) {
+  CheckedFamily f(t);
+  auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto year = [&] { return dated && below(5) ? static_cast<int16_t>(1700 + below(300)) : int16_t{0}; };
+  const int persons = 20 + below(40);
+  for (int i = 1; i <= persons; ++i) {
+    const int16_t father = i > 3 && below(2) ? static_cast<int16_t>(1 + below(i - 1)) : int16_t{0};
+    const int16_t mother = i > 3 && below(2) ? static_cast<int16_t>(1 + below(i - 1)) : int16_t{0};
+    f.Person(below(5) ? "SMITH" : "JONES", below(2) ? "ANN" : "BOB", below(2) ? "M" : "F", year(), father, mother);
+    if (below(4) == 0) f.Notes(1 + below(i), 1 + below(3));
+    if (i > 1 && below(3) == 0)
+      f.Marriage(static_cast<int16_t>(1 + below(i)), static_cast<int16_t>(1 + below(i)), year(),
+                 below(3) == 0 ? static_cast<int16_t>(1990) : int16_t{0});
+  }
+  int deleted = 0;
+  for (int k = 0; k < 4; ++k) f.Delete(deleted = 1 + below(persons));
+  f.Reopen(deleted);
+  f.Reopen(1 + below(persons));
+}
+
+// Families made by the operations are sound once option S has run, and
+// have no error before, nor after more persons are added and edited with
+// the persons index still marked current.
 TEST(FamilyCheck, RandomFamiliesMadeByTheOperationsAreSound) {
   std::mt19937 rng(7);
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE(round);
     TestProgram t;
-    CheckedFamily f(t);
-    auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    const int persons = 20 + below(40);
-    for (int i = 1; i <= persons; ++i) {
-      const int16_t father = i > 3 && below(2) ? static_cast<int16_t>(1 + below(i - 1)) : int16_t{0};
-      const int16_t mother = i > 3 && below(2) ? static_cast<int16_t>(1 + below(i - 1)) : int16_t{0};
-      f.Person(below(5) ? "SMITH" : "JONES", below(2) ? "ANN" : "BOB", below(2) ? "M" : "F", 0, father, mother);
-      if (below(4) == 0) f.Notes(1 + below(i), 1 + below(3));
-      if (i > 1 && below(3) == 0)
-        f.Marriage(static_cast<int16_t>(1 + below(i)), static_cast<int16_t>(1 + below(i)), 0, below(3) == 0 ? 1990 : 0);
-    }
-    for (int k = 0; k < 4; ++k) f.Delete(1 + below(persons));
+    RandomFamily(t, rng, false);
     EXPECT_EQ(Check(t).errors, 0);
     CreateTwoFiles(t.prog);
     EXPECT_EQ(Lines(Check(t)), std::vector<std::string>{});
+    CheckedFamily more(t, false);
+    more.Person("AARON", "ABE", "M", 1950);
+    more.Person("ZED", "ZACK", "M", 0, 1, 2);
+    more.Reopen(3);
+    EXPECT_EQ(Lines(Check(t)), std::vector<std::string>{
+        "note: the children index is marked out of date; the program rebuilds it before it is next used"});
+  }
+}
+
+// The indexes made in memory against the plain builds of the tests: an
+// index the plain builds make is found current, and one with two entries
+// exchanged, or an entry changed, is not.
+TEST(FamilyCheck, TheIndexesMadeInMemoryAgreeWithThePlainBuildsOverRandomFamilies) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    TestProgram t;
+    RandomFamily(t, rng, true);
+    Store& s = t.prog.store;
+    test::PlainBuildPersonIndex(s);
+    test::PlainBuildChildIndex(s);
+    WriteIndexFlags(s, 1, true);
+    CloseFamilyFiles(s);
+    EXPECT_EQ(Check(t).errors, 0);
+
+    const std::string ixp = t.dir.Read("KIN.IXP"), ixc = t.dir.Read("KIN.IXC");
+    const size_t persons = ixp.size() / PersonIndexEntry::Length;
+    const size_t a = rng() % persons, b = rng() % persons;
+    std::string swapped = ixp;
+    std::swap_ranges(swapped.begin() + static_cast<long>(a * 38), swapped.begin() + static_cast<long>(a * 38 + 38),
+                     swapped.begin() + static_cast<long>(b * 38));
+    t.dir.Write("KIN.IXP", swapped);
+    EXPECT_EQ(Check(t).errors, swapped == ixp ? 0 : 1);
+    t.dir.Write("KIN.IXP", ixp);
+
+    if (ixc.empty()) continue;
+    std::string changed = ixc;
+    changed[(rng() % (ixc.size() / 14)) * 14 + 10] ^= 0x40;  // a record number
+    t.dir.Write("KIN.IXC", changed);
+    EXPECT_GT(Check(t).errors, 0);
   }
 }
 

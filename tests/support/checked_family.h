@@ -15,7 +15,10 @@ namespace kithly::test {
 // screens build one, with the lines check gives for it.
 class CheckedFamily {
  public:
-  explicit CheckedFamily(TestProgram& t) : t_(t), s_(t.prog.store) { t.OpenFamily("KIN"); }
+  // Opens family KIN, unless it is open already.
+  explicit CheckedFamily(TestProgram& t, bool open = true) : t_(t), s_(t.prog.store) {
+    if (open) t.OpenFamily("KIN");
+  }
 
   // A person entered on the person screen: appended, edited, saved.
   int Person(const char* surname, const char* given, const char* sex, int16_t year, int16_t father = 0,
@@ -66,6 +69,15 @@ class CheckedFamily {
     }
     CloseFamilyFiles(s_);
     OpenFamilyFiles(s_);
+  }
+  // A person opened for update and saved unchanged; one without a death
+  // record (a deleted person) is given one, as the person screen gives it.
+  void Reopen(int id) {
+    ReadPerson(s_, id, s_.Person);
+    if (s_.Person.DeathRecordNumber == 0) AddDeathRecord(s_);
+    ReadDeath(s_, s_.Person.DeathRecordNumber, s_.Death);
+    MakeOldPersonKey(s_);
+    SavePerson(s_, false, t_.prog.shell.IndexedPersonCount);
   }
   void Delete(int id) {
     ReadPerson(s_, id, s_.Person);
