@@ -13,6 +13,7 @@
 
 #include "core/program.h"
 #include "app/backup_command.h"
+#include "app/check_command.h"
 #include "app/shell.h"
 #include "gedcom/command.h"
 #include "render/command.h"
@@ -117,6 +118,10 @@ int RunBackup(const Invocation& at, int argc, char** args) {
   return kithly::RunBackupCommand({kUsage, at.clock, stdout, stderr, at.dir}, argc, args);
 }
 
+int RunCheck(const Invocation& at, int argc, char** args) {
+  return kithly::RunCheckCommand({kUsage, stdout, stderr, at.dir}, argc, args);
+}
+
 // render reads and writes only the files its command line names.
 bool IsRenderAlone(const char* word) { return std::strcmp(word, "render") == 0; }
 
@@ -131,6 +136,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {kithly::gedcom::IsGedcomCommand, RunGedcom, true},
     {kithly::IsBackupCommand, RunBackup, true},
+    {kithly::IsCheckCommand, RunCheck, true},
     {IsRenderAlone, RunRender, false},
     {kithly::IsRenderCommand, RunRender, true},
 };

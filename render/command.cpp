@@ -165,11 +165,8 @@ int DrawChart(const RenderCommandContext& ctx, const std::vector<std::string>& a
     }
   }
   if (plain.size() != 2) return WrongCommandLine(ctx, "chart takes a family name and a person's Id");
-  std::string typed = plain[0];
-  for (char& c : typed)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  const std::string family = FamilyNameOf(Fit(typed, FamilyNameRecord::Length));
-  if (typed.size() > FamilyNameRecord::Length || family.empty() || !IsSafeFamilyName(family)) {
+  const std::string family = CommandLineFamilyName(plain[0]);
+  if (family.empty()) {
     std::fprintf(ctx.err, "kithly: '%s' is not a family name\n", plain[0].c_str());
     return 1;
   }

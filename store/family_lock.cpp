@@ -60,6 +60,15 @@ bool IsSafeFamilyName(const std::string& familyName) {
   return true;
 }
 
+std::string CommandLineFamilyName(const std::string& typed) {
+  std::string upper = typed;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string family = FamilyNameOf(Fit(upper, FamilyNameRecord::Length));
+  if (upper.size() > FamilyNameRecord::Length || family.empty() || !IsSafeFamilyName(family)) return {};
+  return family;
+}
+
 bool NamesAFamily(FileSystem& fs, ErrorSink& errors, const std::string& name) {
   if (name.empty()) return false;
   if (fs.Exists(FamilyFileName(name, extension::Counts))) return true;

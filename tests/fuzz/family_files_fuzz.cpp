@@ -1,6 +1,7 @@
 // Fuzz target for everything that reads family files: the input becomes the
-// ten files of a family, which is opened, has both indexes rebuilt, and is
-// walked through the lists, the browser and the entry screens. A crash, a
+// ten files of a family, which is checked as kithly check checks it, then
+// opened, has both indexes rebuilt, and is walked through the lists, the
+// browser and the entry screens. A crash, a
 // sanitizer report, a hang or the program's fatal branch is a finding; running
 // out of scripted keys is the normal end.
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/shell.h"
+#include "store/family_check.h"
 #include "tests/support/menu_walk.h"
 #include "tests/support/test_program.h"
 
@@ -33,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t.dir.Write(std::string("FUZZ.") + kExtensions[f], std::string(reinterpret_cast<const char*>(data) + at, length));
     at += length;
   }
+  CheckFamily(t.dir.Files(), "FUZZ");
   try {
     t.OpenFamily("FUZZ");
     test::ScriptMenuWalk(t.keys);
