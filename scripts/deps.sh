@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages KITHLY builds and tests with are present.
+# Makes sure the Debian packages KITHLY needs are present: with "run", those
+# that building and running the program need (scripts/run.sh); with "test"
+# (the default), those and the ones the tests need too (scripts/test.sh).
 # As root the missing ones are installed; otherwise they are named and the
 # script fails.
 set -euo pipefail
-# Cairo and the DejaVu fonts draw the PDFs and charts; poppler-utils
-# (pdftotext, pdfinfo, pdffonts) lets the tests read the PDFs back.
-# libarchive writes and reads the backups of a family (.tar.gz).
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev googletest libbenchmark-dev tmux locales clang libclang-rt-dev libcairo2-dev fonts-dejavu-core poppler-utils libarchive-dev)
+# Cairo and the DejaVu fonts draw the PDFs and charts; libarchive writes and
+# reads the backups.
+run_packages=(g++ cmake ninja-build pkg-config libncurses-dev libcairo2-dev fonts-dejavu-core libarchive-dev)
+# GoogleTest and Google Benchmark; tmux and the locales for the journeys;
+# clang and its sanitizer and fuzzer runtimes for the fuzz build;
+# poppler-utils (pdftotext, pdfinfo, pdffonts) lets the tests read the PDFs
+# back; man-db checks the man page; dpkg-dev (dpkg-shlibdeps) and file let
+# CPack work out the Debian package's dependencies.
+test_packages=(libgtest-dev googletest libbenchmark-dev tmux locales clang libclang-rt-dev poppler-utils man-db
+  dpkg-dev file)
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "Usage: deps.sh [run | test]" >&2
+    exit 2
+    ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
