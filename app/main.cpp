@@ -61,7 +61,7 @@ constexpr const char* kUsage =
     "KITHLY_BACKUP_DIR, when set, keeps a backup there of each changed family.\n"
     "Exit status: 0 done, 1 failed (or check found faults), 2 a wrong command\n"
     "line or a DIR that cannot be used.\n";
-constexpr const char* kVersionNumber = "3.0";
+constexpr const char* kVersionNumber = KITHLY_VERSION;
 constexpr const char* kNotATerminal = "kithly: standard input and output must be a terminal\n";
 constexpr const char* kNoFullScreen = "kithly: the terminal type '%s' cannot show a full screen\n";
 constexpr const char* kUnknownType = "kithly: the terminal type '%s' is unknown to terminfo\n";
