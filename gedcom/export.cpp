@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -30,33 +31,45 @@ bool IsBlankText(const std::string& s) {
   return true;
 }
 
-// Appends the text without its leading and trailing blanks and NULs, in UTF-8.
-void AppendTrimmed(std::string& out, const std::string& cp437) {
+// The text without its leading and trailing blanks and NULs.
+std::string_view TrimmedField(std::string_view cp437) {
   size_t b = 0, e = cp437.size();
   while (b < e && (cp437[b] == ' ' || cp437[b] == '\0')) ++b;
   while (e > b && (cp437[e - 1] == ' ' || cp437[e - 1] == '\0')) --e;
-  AppendCp437AsUtf8(out, std::string_view(cp437).substr(b, e - b));
+  return cp437.substr(b, e - b);
 }
 
-std::string Trimmed(const std::string& cp437) {
-  std::string out;
-  AppendTrimmed(out, cp437);
-  return out;
+// Writes the text without its leading and trailing blanks and NULs, in
+// UTF-8, at out (room for kMaxUtf8PerCp437 bytes a character); returns the
+// end of what it wrote.
+char* WriteTrimmed(char* out, std::string_view cp437) { return WriteCp437AsUtf8(out, TrimmedField(cp437)); }
+
+// Room in `buffer` (which only grows) for n bytes, at its start.
+char* Room(std::string& buffer, size_t n) {
+  if (buffer.size() < n) buffer.resize(n);
+  return buffer.data();
+}
+
+std::string_view ViewOf(const char* begin, const char* end) { return {begin, static_cast<size_t>(end - begin)}; }
+
+// A field's text, trimmed, in UTF-8, in a buffer kept for the next one.
+std::string_view Utf8(std::string& buffer, std::string_view cp437) {
+  char* at = Room(buffer, kMaxUtf8PerCp437 * cp437.size());
+  return ViewOf(at, WriteTrimmed(at, cp437));
 }
 
 // "City, County, State" with empty leading and middle parts kept in their
-// places and empty trailing parts left out, into out (emptied first).
-void PlaceText(std::string& out, const std::string& city, const std::string& county, const std::string& state) {
-  out.clear();
-  size_t kept = 0;  // out's length up to the last part that is not empty
-  const std::string* parts[3] = {&city, &county, &state};
+// places and empty trailing parts left out, written at out; returns its end.
+char* WritePlace(char* out, std::string_view city, std::string_view county, std::string_view state) {
+  char* kept = out;  // the end of the last part that is not empty
+  const std::string_view parts[3] = {city, county, state};
   for (int k = 0; k < 3; ++k) {
-    if (k > 0) out += ", ";
-    const size_t before = out.size();
-    AppendTrimmed(out, *parts[k]);
-    if (out.size() > before) kept = out.size();
+    if (k > 0) *out++ = ',', *out++ = ' ';
+    char* before = out;
+    out = WriteTrimmed(out, parts[k]);
+    if (out > before) kept = out;
   }
-  out.resize(kept);
+  return kept;
 }
 
 bool CutsPair(std::string_view s, size_t cut) {
@@ -78,35 +91,49 @@ size_t SplitPoint(std::string_view s, size_t room) {
   return cut;
 }
 
-void AppendNumber(std::string& out, int n) {
-  char buf[12];
-  out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, n).ptr - buf));
-}
+char* WriteText(char* out, std::string_view s) { return std::copy(s.begin(), s.end(), out); }
 
+char* WriteNumber(char* out, int n) { return std::to_chars(out, out + 12, n).ptr; }
+
+// Each line is made in a buffer and appended to the text at once.
 struct Writer {
   std::string out;
+  char line[kMaxLine + 32];
+
   void Line(int level, std::string_view tag, std::string_view value = {}) { AppendTextLine(out, level, tag, value); }
-  void Record(std::string_view xref, std::string_view tag) {
-    out += "0 @";
-    out += xref;
-    out += "@ ";
-    out += tag;
-    out += '\n';
+  // "0 @<kind><number>@ tag"
+  void Record(char kind, int number, std::string_view tag) {
+    char* p = WriteText(line, "0 @");
+    *p++ = kind;
+    p = WriteNumber(p, number);
+    p = WriteText(p, "@ ");
+    p = WriteText(p, tag);
+    *p++ = '\n';
+    out.append(line, static_cast<size_t>(p - line));
   }
   void Pointer(int level, std::string_view tag, char kind, int number) {
-    out += static_cast<char>('0' + level);
-    out += ' ';
-    out += tag;
-    out += " @";
-    out += kind;
-    AppendNumber(out, number);
-    out += "@\n";
+    char* p = line;
+    *p++ = static_cast<char>('0' + level);
+    *p++ = ' ';
+    p = WriteText(p, tag);
+    *p++ = ' ';
+    *p++ = '@';
+    *p++ = kind;
+    p = WriteNumber(p, number);
+    *p++ = '@';
+    *p++ = '\n';
+    out.append(line, static_cast<size_t>(p - line));
   }
   // An event with its date and place, when some part of them is known.
   // `always` writes "tag Y" for an event with nothing known. The date is
   // `written` where that is given, else the stored one.
-  void Event(std::string_view tag, StoredDate date, std::string_view place, bool always, const std::string& written) {
-    std::string when = written.empty() ? GedcomDate(date) : written;
+  void Event(std::string_view tag, StoredDate date, std::string_view place, bool always, std::string_view written) {
+    std::string stored;
+    std::string_view when = written;
+    if (when.empty()) {
+      stored = GedcomDate(date);
+      when = stored;
+    }
     if (when.empty() && place.empty()) {
       if (always) Line(1, tag, "Y");
       return;
@@ -133,11 +160,10 @@ struct NoteLine {
   bool asDate = false;  // written as an event's date instead
 };
 
-char SexOf(const FamilyRecords& f, int id) { return id > 0 ? f.persons[static_cast<size_t>(id - 1)].Sex[0] : ' '; }
-
-// Husband and wife in the roles their sexes give; true when swapped.
-bool PutInRoles(const FamilyRecords& f, int& husband, int& wife) {
-  char h = SexOf(f, husband), w = SexOf(f, wife);
+// Husband and wife in the roles their sexes (by person Id, 0 for none)
+// give; true when swapped.
+bool PutInRoles(const std::vector<char>& sexes, int& husband, int& wife) {
+  char h = sexes[static_cast<size_t>(husband)], w = sexes[static_cast<size_t>(wife)];
   if ((h == 'F' && w != 'F') || (w == 'M' && h != 'M')) {
     std::swap(husband, wife);
     return true;
@@ -153,6 +179,30 @@ struct CoupleHash {
   }
 };
 using CoupleMap = std::unordered_map<std::pair<int, int>, size_t, CoupleHash>;
+
+// Lists of numbers by an index, kept in one array.
+class Lists {
+ public:
+  // `each(add)` calls add(index, value) for every value in list order,
+  // twice: once to count, once to place.
+  template <class Each>
+  void Place(size_t indexes, Each each) {
+    starts_.assign(indexes + 2, 0);
+    each([&](int index, int) { ++starts_[static_cast<size_t>(index) + 1]; });
+    for (size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+    values_.resize(starts_.back());
+    std::vector<size_t> next(starts_.begin(), starts_.end() - 1);
+    each([&](int index, int value) { values_[next[static_cast<size_t>(index)]++] = value; });
+  }
+  std::span<const int> Of(int index) const {
+    const size_t i = static_cast<size_t>(index);
+    return {values_.data() + starts_[i], starts_[i + 1] - starts_[i]};
+  }
+
+ private:
+  std::vector<size_t> starts_;
+  std::vector<int> values_;
+};
 
 class Exporter {
  public:
@@ -176,8 +226,8 @@ class Exporter {
 
   // An event's place, in a buffer kept for the next one.
   std::string_view Place(const std::string& city, const std::string& county, const std::string& state) {
-    PlaceText(place_, city, county, state);
-    return place_;
+    char* at = Room(place_, kMaxUtf8PerCp437 * (city.size() + county.size() + state.size()) + 4);
+    return ViewOf(at, WritePlace(at, city, county, state));
   }
 
   void FindDeleted() {
@@ -188,8 +238,10 @@ class Exporter {
     for (const MarriageRecord& m : f_.marriages) name(m.HusbandId), name(m.WifeId);
     for (const DivorceRecord& d : f_.divorces) name(d.HusbandId), name(d.WifeId);
     deleted_.assign(f_.persons.size() + 1, false);
+    sexes_.assign(f_.persons.size() + 1, ' ');
     for (size_t i = 0; i < f_.persons.size(); ++i) {
       const PersonRecord& p = f_.persons[i];
+      sexes_[i + 1] = p.Sex[0];
       deleted_[i + 1] = !named[i + 1] && IsBlankText(p.Surname) && IsBlankText(p.GivenNames) &&
                         IsBlankText(p.Code) && IsBlankText(p.Status) && IsBlankText(p.Sex) && p.BirthMonth == 0 &&
                         p.BirthDay == 0 && p.BirthYear == 0 && IsBlankText(p.BirthCity) &&
@@ -232,7 +284,7 @@ class Exporter {
           divorceUsed[static_cast<size_t>(m.DivorceNumber)] = true;
         continue;
       }
-      if (PutInRoles(f_, fam.husband, fam.wife)) ++sum_.swappedCouples;
+      if (PutInRoles(sexes_, fam.husband, fam.wife)) ++sum_.swappedCouples;
       if (fam.husband && fam.wife) couples.emplace(std::pair<int, int>(std::minmax(fam.husband, fam.wife)), families_.size());
       int d = m.DivorceNumber;
       if (d < 0 || d > static_cast<int>(f_.divorces.size())) {
@@ -255,7 +307,7 @@ class Exporter {
       // Parents are taken as the couple of their FAM record: a lone father
       // and a lone mother of the same person are one family.
       int husband = father, wife = mother;
-      bool swapped = PutInRoles(f_, husband, wife);
+      bool swapped = PutInRoles(sexes_, husband, wife);
       std::pair<int, int> key =
           husband && wife ? std::pair<int, int>(std::minmax(husband, wife)) : std::make_pair(husband, wife);
       size_t k;
@@ -276,12 +328,14 @@ class Exporter {
       families_[k].children.push_back(static_cast<int>(i + 1));
       famc_[i + 1] = static_cast<int>(k);
     }
-    fams_.assign(f_.persons.size() + 1, {});
-    for (size_t k = 0; k < families_.size(); ++k) {
-      if (families_[k].husband) fams_[static_cast<size_t>(families_[k].husband)].push_back(static_cast<int>(k));
-      if (families_[k].wife && families_[k].wife != families_[k].husband)
-        fams_[static_cast<size_t>(families_[k].wife)].push_back(static_cast<int>(k));
-    }
+    // Each person's families as a spouse, in family order: counted, then
+    // placed.
+    fams_.Place(f_.persons.size(), [&](auto add) {
+      for (size_t k = 0; k < families_.size(); ++k) {
+        if (families_[k].husband) add(families_[k].husband, static_cast<int>(k));
+        if (families_[k].wife && families_[k].wife != families_[k].husband) add(families_[k].wife, static_cast<int>(k));
+      }
+    });
   }
 
   void FamilyPointer(int level, std::string_view tag, size_t k) {
@@ -311,26 +365,27 @@ class Exporter {
     w_.Line(1, "PLAC");
     w_.Line(2, "FORM", kPlaceForm);
     w_.Line(1, "NOTE", kTagNote);
-    w_.Record("SUBM", "SUBM");
+    w_.out += "0 @SUBM@ SUBM\n";
     w_.Line(1, "NAME", "KITHLY");
   }
 
   void WritePerson(const PersonRecord& p) {
-    w_.out += "0 @I";
-    AppendNumber(w_.out, p.Id);
-    w_.out += "@ INDI\n";
-    std::string given = Trimmed(p.GivenNames), surname = Trimmed(p.Surname);
+    w_.Record('I', p.Id, "INDI");
+    const std::string_view given = Utf8(given_, p.GivenNames), surname = Utf8(surname_, p.Surname);
     if (!given.empty() || !surname.empty()) {
-      std::string name = given;
-      if (!given.empty()) name += ' ';
-      name += "/" + surname + "/";
-      w_.Line(1, "NAME", name);
+      char* name = Room(name_, given.size() + surname.size() + 3);
+      char* n = WriteText(name, given);
+      if (!given.empty()) *n++ = ' ';
+      *n++ = '/';
+      n = WriteText(n, surname);
+      *n++ = '/';
+      w_.Line(1, "NAME", ViewOf(name, n));
       if (!given.empty()) w_.Line(2, "GIVN", given);
       if (!surname.empty()) w_.Line(2, "SURN", surname);
     }
-    char sex = p.Sex[0];
+    const char sex = p.Sex[0];
     if (sex == 'M' || sex == 'F') {
-      w_.Line(1, "SEX", std::string(1, sex));
+      w_.Line(1, "SEX", std::string_view(&sex, 1));
     } else if (sex != ' ' && sex != '\0') {
       w_.Line(1, "SEX", "U");
     }
@@ -349,10 +404,11 @@ class Exporter {
     }
     FindWrittenFamilyDates(p.Id);
     if (famc_[static_cast<size_t>(p.Id)] >= 0) FamilyPointer(1, "FAMC", static_cast<size_t>(famc_[static_cast<size_t>(p.Id)]));
-    for (int k : fams_[static_cast<size_t>(p.Id)]) FamilyPointer(1, "FAMS", static_cast<size_t>(k));
-    w_.Line(1, "REFN", std::to_string(p.Id));
-    if (!IsBlankText(p.Code)) w_.Line(1, "_CODE", Trimmed(p.Code));
-    if (!IsBlankText(p.Status)) w_.Line(1, "_STAT", Trimmed(p.Status));
+    for (int k : fams_.Of(p.Id)) FamilyPointer(1, "FAMS", static_cast<size_t>(k));
+    char id[12];
+    w_.Line(1, "REFN", ViewOf(id, WriteNumber(id, p.Id)));
+    if (!IsBlankText(p.Code)) w_.Line(1, "_CODE", Utf8(field_, p.Code));
+    if (!IsBlankText(p.Status)) w_.Line(1, "_STAT", Utf8(field_, p.Status));
     WriteNotes();
   }
 
@@ -363,7 +419,7 @@ class Exporter {
     const NoteChainEnd end = WalkNoteChain(p.FirstNote, static_cast<int>(f_.notes.size()), [&](int n) {
       const NoteRecord& r = f_.notes[static_cast<size_t>(n - 1)];
       std::string& text = notes_.emplace_back().text;
-      AppendCp437AsUtf8(text, TrimRight(r.NoteText));
+      AppendCp437AsUtf8(text, TrimmedRight(r.NoteText));
       return r.NextNote;
     });
     if (end != NoteChainEnd::End) ++sum_.outsideLinks;
@@ -391,7 +447,8 @@ class Exporter {
   // spouses: the first of them to name it gives it, and the line is left
   // out of both.
   void FindWrittenFamilyDates(int id) {
-    for (int k : fams_[static_cast<size_t>(id)]) {
+    if (notes_.empty()) return;
+    for (int k : fams_.Of(id)) {
       const Family& fam = families_[static_cast<size_t>(k)];
       if (!fam.marriage) continue;
       const MarriageRecord& m = f_.marriages[static_cast<size_t>(fam.marriage - 1)];
@@ -430,7 +487,7 @@ class Exporter {
 
   void WriteFamily(size_t k) {
     const Family& fam = families_[k];
-    w_.Record((fam.marriage ? "F" : "P") + std::to_string(fam.number), "FAM");
+    w_.Record(fam.marriage ? 'F' : 'P', fam.number, "FAM");
     if (fam.husband) w_.Pointer(1, "HUSB", 'I', fam.husband);
     if (fam.wife) w_.Pointer(1, "WIFE", 'I', fam.wife);
     if (fam.marriage) {
@@ -448,21 +505,22 @@ class Exporter {
     for (int c : fam.children) w_.Pointer(1, "CHIL", 'I', c);
   }
 
-  static std::string Written(const std::map<int, std::string>& written, size_t k) {
+  static std::string_view Written(const std::map<int, std::string>& written, size_t k) {
     auto it = written.find(static_cast<int>(k));
-    return it == written.end() ? std::string() : it->second;
+    return it == written.end() ? std::string_view() : std::string_view(it->second);
   }
 
   const FamilyRecords& f_;
   ExportSummary& sum_;
   Writer w_;
   std::vector<NoteLine> notes_;  // of the person being written
-  std::string place_;
+  std::string place_, given_, surname_, name_, field_;  // buffers kept for the next person
   std::map<int, std::string> writtenMarriage_, writtenDivorce_;  // by family index
   std::vector<bool> deleted_;  // by person Id
   std::vector<Family> families_;
   std::vector<int> famc_;  // family index by person Id, -1 for none
-  std::vector<std::vector<int>> fams_;
+  std::vector<char> sexes_;  // by person Id, blank for Id 0
+  Lists fams_;  // family indexes by person Id
 };
 
 }  // namespace
@@ -471,14 +529,16 @@ void AppendTextLine(std::string& out, int level, std::string_view tag, std::stri
   // Most values have no @ to double and fit their line: written as they are.
   if (level >= 0 && level < 10 && 2 + tag.size() + 2 + value.size() <= kMaxLine &&
       value.find('@') == std::string_view::npos) {
-    AppendNumber(out, level);
-    out += ' ';
-    out += tag;
+    char line[kMaxLine];
+    char* p = WriteNumber(line, level);
+    *p++ = ' ';
+    p = WriteText(p, tag);
     if (!value.empty()) {
-      out += ' ';
-      out += value;
+      *p++ = ' ';
+      p = WriteText(p, value);
     }
-    out += '\n';
+    *p++ = '\n';
+    out.append(line, static_cast<size_t>(p - line));
     return;
   }
   AppendSplitTextLine(out, level, tag, value, concLevel);

@@ -1,5 +1,6 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cwchar>
@@ -131,20 +132,34 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
-void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
-  static const std::array<std::string, 256> table = [] {
-    std::array<std::string, 256> t;
-    for (int b = 0; b < 256; ++b) AppendUtf8(t[static_cast<size_t>(b)], Cp437ToUnicode(static_cast<uint8_t>(b)));
+char* WriteCp437AsUtf8(char* out, std::string_view cp437) {
+  // Each byte's UTF-8, its length in the last of four bytes.
+  static const std::array<std::array<char, 4>, 256> table = [] {
+    std::array<std::array<char, 4>, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      std::string utf8;
+      AppendUtf8(utf8, Cp437ToUnicode(static_cast<uint8_t>(b)));
+      std::copy(utf8.begin(), utf8.end(), t[static_cast<size_t>(b)].begin());
+      t[static_cast<size_t>(b)][3] = static_cast<char>(utf8.size());
+    }
     return t;
   }();
   for (char c : cp437) {
-    uint8_t b = static_cast<uint8_t>(c);
+    const uint8_t b = static_cast<uint8_t>(c);
     if (b >= 32 && b < 127) {
-      out += c;
+      *out++ = c;
     } else {
-      out += table[b];
+      const std::array<char, 4>& u = table[b];
+      out = std::copy(u.begin(), u.begin() + u[3], out);
     }
   }
+  return out;
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
+  const size_t at = out.size();
+  out.resize(at + kMaxUtf8PerCp437 * cp437.size());
+  out.resize(static_cast<size_t>(WriteCp437AsUtf8(out.data() + at, cp437) - out.data()));
 }
 
 }  // namespace kithly

@@ -83,10 +83,10 @@ template <class R>
 void DecodeRecords(const std::string& bytes, int count, std::vector<R>& out) {
   int inFile = static_cast<int>(bytes.size() / R::Length);
   int n = std::clamp(count, 0, inFile);
-  out.clear();
-  out.reserve(static_cast<size_t>(n));
+  // Each record is decoded in its place, its texts overwritten in theirs.
+  out.assign(static_cast<size_t>(n), R{});
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-  for (int i = 0; i < n; ++i) out.push_back(Decode<R>(p + static_cast<size_t>(i) * R::Length));
+  for (int i = 0; i < n; ++i) DecodeInto(p + static_cast<size_t>(i) * R::Length, out[static_cast<size_t>(i)]);
 }
 
 template <class R>
