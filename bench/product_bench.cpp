@@ -88,7 +88,10 @@ double MillisecondsOf(const std::function<void()>& run) {
 // and its bytes written into a fresh file.
 class Floor {
  public:
-  Floor(test::TestProgram& t, std::initializer_list<FamilyFile> files) : t_(t), files_(files) {}
+  // A product that replaces its file safely syncs it and its folder: its
+  // floor does the same (`syncs`).
+  Floor(test::TestProgram& t, std::initializer_list<FamilyFile> files, bool syncs = false)
+      : t_(t), files_(files), syncs_(syncs) {}
   ~Floor() { static_cast<void>(t_.files.Remove(kFloorOutput)); }
 
   void Run(size_t bytes) {
@@ -108,12 +111,15 @@ class Floor {
       const size_t n = std::min(kPiece, bytes - at);
       if (t_.files.WriteAt(handle, static_cast<int64_t>(at), output_.data() + at, n) != 0) std::abort();
     }
+    if (syncs_ && t_.files.Sync(handle) != 0) std::abort();
     if (t_.files.Close(handle) != 0) std::abort();
+    if (syncs_ && t_.files.SyncFolder() != 0) std::abort();
   }
 
  private:
   test::TestProgram& t_;
   std::vector<FamilyFile> files_;
+  bool syncs_;
   std::vector<uint8_t> buffer_;
   std::vector<uint8_t> output_;
 };
@@ -206,10 +212,11 @@ void BM_FloorChildIndexListing(benchmark::State& state) {
 BENCHMARK(BM_FloorChildIndexListing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The GEDCOM export as the export command does it: the family loaded, the
-// text made and written into a file.
+// text made and written into a file, which is synced, and its folder, as
+// it replaces the file.
 void BM_FloorGedcomExport(benchmark::State& state) {
   test::TestProgram& t = Family();
-  Floor floor(t, {&FamilyFiles::CNT, kPER, kDET, kNOT, kMAR, kDIV});
+  Floor floor(t, {&FamilyFiles::CNT, kPER, kDET, kNOT, kMAR, kDIV}, true);
   const std::string file = t.dir.File("EXPORT.GED");
   PosixFileSystem fs(t.dir.Path());
   OverFloor(state, floor, [&] {
