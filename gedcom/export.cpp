@@ -1,11 +1,12 @@
 #include "gedcom/export.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "gedcom/dates.h"
@@ -39,10 +40,55 @@ std::string_view TrimmedField(std::string_view cp437) {
   return cp437.substr(b, e - b);
 }
 
+constexpr uint64_t kOnes = 0x0101010101010101ULL, kBlanks = 0x20 * kOnes;
+
+uint64_t Word(const char* s) {
+  uint64_t w;
+  std::memcpy(&w, s, 8);
+  return w;
+}
+
+// Whether the 8 bytes of w are all printable ASCII (32 to 126), which code
+// page 437 and UTF-8 write alike.
+bool PrintableAscii(uint64_t w) {
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  // No byte of 128 or above; each of 32 or above (adding 96 reaches 128);
+  // none of 127 (adding 1 reaches 128). A carry between bytes comes only
+  // from a byte of 128 or above.
+  return (w & kHigh) == 0 && ((w + 0x60 * kOnes) & kHigh) == kHigh && ((w + kOnes) & kHigh) == 0;
+}
+
+// The place in w, read from memory, of its last byte that is not a blank;
+// w has one.
+int LastNonBlank(uint64_t w) {
+  static_assert(std::endian::native == std::endian::little);
+  return (63 - std::countl_zero(w ^ kBlanks)) / 8;
+}
+
 // Writes the text without its leading and trailing blanks and NULs, in
 // UTF-8, at out (room for kMaxUtf8PerCp437 bytes a character); returns the
 // end of what it wrote.
-char* WriteTrimmed(char* out, std::string_view cp437) { return WriteCp437AsUtf8(out, TrimmedField(cp437)); }
+char* WriteTrimmed(char* out, std::string_view cp437) {
+  size_t b = 0;
+  while (b + 8 <= cp437.size() && Word(cp437.data() + b) == kBlanks) b += 8;
+  while (b < cp437.size() && (cp437[b] == ' ' || cp437[b] == '\0')) ++b;
+  const std::string_view rest = cp437.substr(b);
+  const size_t n = rest.size();
+  if (n >= 8 && n <= 16) {
+    // A field of printable ASCII, as most are, is copied in two words, and
+    // its trailing blanks are found in them. Its first byte is no blank.
+    const uint64_t first = Word(rest.data()), last = Word(rest.data() + n - 8);
+    if (PrintableAscii(first) && PrintableAscii(last)) {
+      std::memcpy(out, &first, 8);
+      std::memcpy(out + n - 8, &last, 8);
+      return out + (last != kBlanks ? n - 8 + LastNonBlank(last) : LastNonBlank(first)) + 1;
+    }
+  }
+  char* end = WriteCp437AsUtf8(out, rest);
+  // A trailing blank or NUL wrote a blank, and no other byte writes one.
+  while (end > out && end[-1] == ' ') --end;
+  return end;
+}
 
 // Room in `buffer` (which only grows) for n bytes, at its start.
 char* Room(std::string& buffer, size_t n) {
@@ -151,7 +197,6 @@ struct Family {
   // In its xref, after F for a marriage and P for parents only: marriages
   // are numbered in record order, counting only those written.
   int number = 0;
-  std::vector<int> children;
 };
 
 // A person's note line, in UTF-8.
@@ -171,14 +216,43 @@ bool PutInRoles(const std::vector<char>& sexes, int& husband, int& wife) {
   return false;
 }
 
-// A couple's pair of Ids as one key for a hash map.
-struct CoupleHash {
-  size_t operator()(const std::pair<int, int>& c) const {
-    return std::hash<uint64_t>()((static_cast<uint64_t>(static_cast<uint32_t>(c.first)) << 32) |
-                                 static_cast<uint32_t>(c.second));
+// Family indexes by couple (two person Ids, either 0 but not both), in one
+// table of open addressing.
+class CoupleTable {
+ public:
+  explicit CoupleTable(size_t most) : slots_(std::bit_ceil(2 * most + 2)), mask_(slots_.size() - 1) {}
+  // The family of the couple, or -1 when it has none.
+  int Find(int first, int second) const {
+    const uint64_t key = Key(first, second);
+    for (size_t at = Hash(key);; at = (at + 1) & mask_) {
+      if (slots_[at].key == key) return slots_[at].family;
+      if (slots_[at].key == 0) return -1;
+    }
   }
+  // Gives the couple that family unless it has one.
+  void Add(int first, int second, int family) {
+    const uint64_t key = Key(first, second);
+    size_t at = Hash(key);
+    while (slots_[at].key != 0) {
+      if (slots_[at].key == key) return;
+      at = (at + 1) & mask_;
+    }
+    slots_[at] = {key, family};
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;  // 0 for an empty slot
+    int family = -1;
+  };
+  static uint64_t Key(int first, int second) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32 | static_cast<uint32_t>(second);
+  }
+  size_t Hash(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask_; }
+
+  std::vector<Slot> slots_;
+  size_t mask_;
 };
-using CoupleMap = std::unordered_map<std::pair<int, int>, size_t, CoupleHash>;
 
 // Lists of numbers by an index, kept in one array.
 class Lists {
@@ -267,8 +341,7 @@ class Exporter {
   }
 
   void BuildFamilies() {
-    CoupleMap couples;
-    couples.reserve(f_.marriages.size());
+    CoupleTable couples(f_.marriages.size());
     std::vector<bool> divorceUsed(f_.divorces.size() + 1, false);
     for (size_t i = 0; i < f_.marriages.size(); ++i) {
       const MarriageRecord& m = f_.marriages[i];
@@ -285,7 +358,9 @@ class Exporter {
         continue;
       }
       if (PutInRoles(sexes_, fam.husband, fam.wife)) ++sum_.swappedCouples;
-      if (fam.husband && fam.wife) couples.emplace(std::pair<int, int>(std::minmax(fam.husband, fam.wife)), families_.size());
+      if (fam.husband && fam.wife) {
+        couples.Add(std::min(fam.husband, fam.wife), std::max(fam.husband, fam.wife), static_cast<int>(families_.size()));
+      }
       int d = m.DivorceNumber;
       if (d < 0 || d > static_cast<int>(f_.divorces.size())) {
         ++sum_.outsideLinks;
@@ -297,8 +372,7 @@ class Exporter {
     for (size_t d = 1; d < divorceUsed.size(); ++d)
       if (!divorceUsed[d]) ++sum_.divorcesLeftOut;
 
-    CoupleMap parents;
-    parents.reserve(f_.persons.size() / 2);
+    CoupleTable parents(f_.persons.size());
     famc_.assign(f_.persons.size() + 1, -1);
     for (size_t i = 0; i < f_.persons.size(); ++i) {
       if (deleted_[i + 1]) continue;
@@ -308,26 +382,27 @@ class Exporter {
       // and a lone mother of the same person are one family.
       int husband = father, wife = mother;
       bool swapped = PutInRoles(sexes_, husband, wife);
-      std::pair<int, int> key =
-          husband && wife ? std::pair<int, int>(std::minmax(husband, wife)) : std::make_pair(husband, wife);
-      size_t k;
-      if (auto it = couples.find(key); husband && wife && it != couples.end()) {
-        k = it->second;
-      } else if (auto pit = parents.find(key); pit != parents.end()) {
-        k = pit->second;
-      } else {
+      const bool both = husband && wife;
+      const int a = both ? std::min(husband, wife) : husband, b = both ? std::max(husband, wife) : wife;
+      int k = both ? couples.Find(a, b) : -1;
+      if (k < 0) k = parents.Find(a, b);
+      if (k < 0) {
         Family fam;
         fam.husband = husband;
         fam.wife = wife;
         fam.number = ++sum_.parentFamilies;
         if (swapped) ++sum_.swappedCouples;
-        k = families_.size();
-        parents.emplace(key, k);
+        k = static_cast<int>(families_.size());
+        parents.Add(a, b, k);
         families_.push_back(fam);
       }
-      families_[k].children.push_back(static_cast<int>(i + 1));
-      famc_[i + 1] = static_cast<int>(k);
+      famc_[i + 1] = k;
     }
+    // Each family's children in Id order.
+    children_.Place(families_.size(), [&](auto add) {
+      for (size_t id = 1; id < famc_.size(); ++id)
+        if (famc_[id] >= 0) add(famc_[id], static_cast<int>(id));
+    });
     // Each person's families as a spouse, in family order: counted, then
     // placed.
     fams_.Place(f_.persons.size(), [&](auto add) {
@@ -502,7 +577,7 @@ class Exporter {
                  Place(d.DivorceCity, d.DivorceCounty, d.DivorceState), true, Written(writtenDivorce_, k));
       }
     }
-    for (int c : fam.children) w_.Pointer(1, "CHIL", 'I', c);
+    for (int c : children_.Of(static_cast<int>(k))) w_.Pointer(1, "CHIL", 'I', c);
   }
 
   static std::string_view Written(const std::map<int, std::string>& written, size_t k) {
@@ -520,7 +595,8 @@ class Exporter {
   std::vector<Family> families_;
   std::vector<int> famc_;  // family index by person Id, -1 for none
   std::vector<char> sexes_;  // by person Id, blank for Id 0
-  Lists fams_;  // family indexes by person Id
+  Lists fams_;      // family indexes by person Id
+  Lists children_;  // person Ids by family index
 };
 
 }  // namespace
@@ -530,7 +606,8 @@ void AppendTextLine(std::string& out, int level, std::string_view tag, std::stri
   if (level >= 0 && level < 10 && 2 + tag.size() + 2 + value.size() <= kMaxLine &&
       value.find('@') == std::string_view::npos) {
     char line[kMaxLine];
-    char* p = WriteNumber(line, level);
+    char* p = line;
+    *p++ = static_cast<char>('0' + level);
     *p++ = ' ';
     p = WriteText(p, tag);
     if (!value.empty()) {
@@ -570,6 +647,14 @@ void AppendSplitTextLine(std::string& out, int level, std::string_view tag, std:
     prefix = conc;
   }
 }
+
+void AppendField(std::string& out, std::string_view cp437) {
+  const size_t at = out.size();
+  out.resize(at + kMaxUtf8PerCp437 * cp437.size());
+  out.resize(static_cast<size_t>(WriteTrimmed(out.data() + at, cp437) - out.data()));
+}
+
+void AppendTrimmedField(std::string& out, std::string_view cp437) { AppendCp437AsUtf8(out, TrimmedField(cp437)); }
 
 std::string ExportGedcom(const FamilyRecords& family, const ExportHeader& header, ExportSummary& summary) {
   summary = ExportSummary{};

@@ -35,4 +35,11 @@ void AppendTextLine(std::string& out, int level, std::string_view tag, std::stri
 void AppendSplitTextLine(std::string& out, int level, std::string_view tag, std::string_view value,
                          int concLevel = -1);
 
+// Appends a field's code page 437 text without its leading and trailing
+// blanks and NULs, in UTF-8, as the export writes every field.
+void AppendField(std::string& out, std::string_view cp437);
+// The same by trimming the text and then converting it: the plain form of
+// AppendField.
+void AppendTrimmedField(std::string& out, std::string_view cp437);
+
 }  // namespace kithly::gedcom

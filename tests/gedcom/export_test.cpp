@@ -250,6 +250,31 @@ TEST(GedcomExport, TextLinesMatchThePlainEscapeAndSplitOverRandomValues) {
   }
 }
 
+// A field of printable ASCII is copied in words; every field's text is the
+// same as that of the plain trim and conversion, whatever its bytes and
+// wherever its blanks and NULs stand.
+TEST(GedcomExport, FieldsMatchThePlainTrimAndConversionOverRandomFields) {
+  std::mt19937 rng(12);
+  for (int round = 0; round < 50000; ++round) {
+    std::string field(rng() % 20, ' ');
+    for (char& c : field) {
+      switch (rng() % 8) {
+        case 0: c = ' '; break;
+        case 1: c = '\0'; break;
+        case 2: c = static_cast<char>(rng() % 256); break;
+        default: c = static_cast<char>(32 + rng() % 95); break;
+      }
+    }
+    // Most fields are a word padded with blanks, some with NULs.
+    if (rng() % 2) std::fill(field.begin() + static_cast<std::ptrdiff_t>(rng() % (field.size() + 1)), field.end(),
+                             rng() % 4 ? ' ' : '\0');
+    std::string fast = "x", plain = "x";
+    AppendField(fast, field);
+    AppendTrimmedField(plain, field);
+    ASSERT_EQ(fast, plain) << testing::PrintToString(field);
+  }
+}
+
 // The FAM records of an export: from the first "0 @" FAM line to the trailer.
 std::string FamRecords(const std::string& text) {
   size_t from = text.find(" FAM\n");
