@@ -220,8 +220,8 @@ void BM_FloorGedcomExport(benchmark::State& state) {
   const std::string file = t.dir.File("EXPORT.GED");
   PosixFileSystem fs(t.dir.Path());
   OverFloor(state, floor, [&] {
-    FamilyRecords f;
-    if (!LoadFamily(fs, kFamily, f)) std::abort();
+    FamilyBytes f;
+    if (!LoadFamilyBytes(fs, kFamily, f)) std::abort();
     gedcom::ExportSummary sum;
     const std::string text = gedcom::ExportGedcom(f, {"3.0", "12-20-2026", "10:30:00"}, sum);
     if (fs.WriteNamedFile(file, text) != 0) std::abort();

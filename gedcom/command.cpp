@@ -94,7 +94,7 @@ bool LockAndSettle(const CommandContext& ctx, FileSystem& fs, const FamilyName& 
 // Reads the family as the family picker opens one: only from plain files,
 // and under its lock once an import of it that was cut short is settled, so
 // that no half family is read.
-bool ReadFamilyForExport(const CommandContext& ctx, FileSystem& fs, const FamilyName& name, FamilyRecords& family) {
+bool ReadFamilyForExport(const CommandContext& ctx, FileSystem& fs, const FamilyName& name, FamilyBytes& family) {
   constexpr const char* kNothing = "nothing is exported";
   const auto noFamily = [&] {
     std::fprintf(ctx.err, "kithly: there is no family %s here\n", name.files.c_str());
@@ -108,14 +108,14 @@ bool ReadFamilyForExport(const CommandContext& ctx, FileSystem& fs, const Family
   }
   FileLock lock;
   if (!LockAndSettle(ctx, fs, name, kNothing, lock)) return false;
-  return LoadFamily(fs, name.files, family) || noFamily();
+  return LoadFamilyBytes(fs, name.files, family) || noFamily();
 }
 
 int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
   if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "export takes a family name and a file");
   FamilyName name;
   if (!ReadFamilyName(ctx, args[0], name)) return 1;
-  FamilyRecords family;
+  FamilyBytes family;
   if (!ReadFamilyForExport(ctx, fs, name, family)) return 1;
   ExportSummary sum;
   std::string text = ExportGedcom(family, {ctx.version, ctx.clock.Date(), ctx.clock.Time()}, sum);

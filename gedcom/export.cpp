@@ -278,25 +278,59 @@ class Lists {
   std::vector<int> values_;
 };
 
+// The records an export reads, each decoded from the bytes of its file
+// when it is read, into one record kept for each file: a record read stays
+// as it is until the next of its file is read.
+class Source {
+ public:
+  explicit Source(const FamilyBytes& f) : f_(f) {}
+
+  size_t Persons() const { return f_.persons.size() / PersonRecord::Length; }
+  size_t Deaths() const { return f_.deaths.size() / DeathRecord::Length; }
+  size_t Notes() const { return f_.notes.size() / NoteRecord::Length; }
+  size_t Marriages() const { return f_.marriages.size() / MarriageRecord::Length; }
+  size_t Divorces() const { return f_.divorces.size() / DivorceRecord::Length; }
+  // Record i + 1 of its file.
+  const PersonRecord& Person(size_t i) { return Read(f_.persons, i, person_); }
+  const DeathRecord& Death(size_t i) { return Read(f_.deaths, i, death_); }
+  const NoteRecord& Note(size_t i) { return Read(f_.notes, i, note_); }
+  const MarriageRecord& Marriage(size_t i) { return Read(f_.marriages, i, marriage_); }
+  const DivorceRecord& Divorce(size_t i) { return Read(f_.divorces, i, divorce_); }
+
+ private:
+  template <class R>
+  static const R& Read(const std::string& bytes, size_t i, R& kept) {
+    DecodeInto(reinterpret_cast<const uint8_t*>(bytes.data()) + i * R::Length, kept);
+    return kept;
+  }
+
+  const FamilyBytes& f_;
+  PersonRecord person_;
+  DeathRecord death_;
+  NoteRecord note_;
+  MarriageRecord marriage_;
+  DivorceRecord divorce_;
+};
+
 class Exporter {
  public:
-  Exporter(const FamilyRecords& f, ExportSummary& sum) : f_(f), sum_(sum) {}
+  Exporter(const Source& f, ExportSummary& sum) : f_(f), sum_(sum) {}
 
   std::string Run(const ExportHeader& header) {
     // Room for a typical person and family, so the text is seldom moved.
-    w_.out.reserve(f_.persons.size() * 320 + f_.marriages.size() * 120 + 4096);
+    w_.out.reserve(f_.Persons() * 320 + f_.Marriages() * 120 + 4096);
     FindDeleted();
     BuildFamilies();
     WriteHeader(header);
-    for (size_t i = 0; i < f_.persons.size(); ++i)
-      if (!deleted_[i + 1]) WritePerson(f_.persons[i]);
+    for (size_t i = 0; i < f_.Persons(); ++i)
+      if (!deleted_[i + 1]) WritePerson(f_.Person(i));
     for (size_t k = 0; k < families_.size(); ++k) WriteFamily(k);
     w_.out += "0 TRLR\n";
     return std::move(w_.out);
   }
 
  private:
-  int PersonCount() const { return static_cast<int>(f_.persons.size()); }
+  int PersonCount() const { return static_cast<int>(f_.Persons()); }
 
   // An event's place, in a buffer kept for the next one.
   std::string_view Place(const std::string& city, const std::string& county, const std::string& state) {
@@ -305,16 +339,22 @@ class Exporter {
   }
 
   void FindDeleted() {
-    std::vector<bool> named(f_.persons.size() + 1, false);
+    std::vector<bool> named(f_.Persons() + 1, false);
     const auto name = [&](int id) {
       if (id > 0 && id <= PersonCount()) named[static_cast<size_t>(id)] = true;
     };
-    for (const MarriageRecord& m : f_.marriages) name(m.HusbandId), name(m.WifeId);
-    for (const DivorceRecord& d : f_.divorces) name(d.HusbandId), name(d.WifeId);
-    deleted_.assign(f_.persons.size() + 1, false);
-    sexes_.assign(f_.persons.size() + 1, ' ');
-    for (size_t i = 0; i < f_.persons.size(); ++i) {
-      const PersonRecord& p = f_.persons[i];
+    for (size_t i = 0; i < f_.Marriages(); ++i) {
+      const MarriageRecord& m = f_.Marriage(i);
+      name(m.HusbandId), name(m.WifeId);
+    }
+    for (size_t i = 0; i < f_.Divorces(); ++i) {
+      const DivorceRecord& d = f_.Divorce(i);
+      name(d.HusbandId), name(d.WifeId);
+    }
+    deleted_.assign(f_.Persons() + 1, false);
+    sexes_.assign(f_.Persons() + 1, ' ');
+    for (size_t i = 0; i < f_.Persons(); ++i) {
+      const PersonRecord& p = f_.Person(i);
       sexes_[i + 1] = p.Sex[0];
       deleted_[i + 1] = !named[i + 1] && IsBlankText(p.Surname) && IsBlankText(p.GivenNames) &&
                         IsBlankText(p.Code) && IsBlankText(p.Status) && IsBlankText(p.Sex) && p.BirthMonth == 0 &&
@@ -341,10 +381,10 @@ class Exporter {
   }
 
   void BuildFamilies() {
-    CoupleTable couples(f_.marriages.size());
-    std::vector<bool> divorceUsed(f_.divorces.size() + 1, false);
-    for (size_t i = 0; i < f_.marriages.size(); ++i) {
-      const MarriageRecord& m = f_.marriages[i];
+    CoupleTable couples(f_.Marriages());
+    std::vector<bool> divorceUsed(f_.Divorces() + 1, false);
+    for (size_t i = 0; i < f_.Marriages(); ++i) {
+      const MarriageRecord& m = f_.Marriage(i);
       Family fam;
       fam.marriage = static_cast<int>(i + 1);
       fam.number = static_cast<int>(families_.size() + 1);
@@ -353,7 +393,7 @@ class Exporter {
       if (!fam.husband && !fam.wife) {
         // A FAM of nobody holds nothing that another program can read.
         ++sum_.emptyMarriages;
-        if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.divorces.size()))
+        if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.Divorces()))
           divorceUsed[static_cast<size_t>(m.DivorceNumber)] = true;
         continue;
       }
@@ -362,7 +402,7 @@ class Exporter {
         couples.Add(std::min(fam.husband, fam.wife), std::max(fam.husband, fam.wife), static_cast<int>(families_.size()));
       }
       int d = m.DivorceNumber;
-      if (d < 0 || d > static_cast<int>(f_.divorces.size())) {
+      if (d < 0 || d > static_cast<int>(f_.Divorces())) {
         ++sum_.outsideLinks;
       } else if (d > 0) {
         divorceUsed[static_cast<size_t>(d)] = true;
@@ -372,11 +412,12 @@ class Exporter {
     for (size_t d = 1; d < divorceUsed.size(); ++d)
       if (!divorceUsed[d]) ++sum_.divorcesLeftOut;
 
-    CoupleTable parents(f_.persons.size());
-    famc_.assign(f_.persons.size() + 1, -1);
-    for (size_t i = 0; i < f_.persons.size(); ++i) {
+    CoupleTable parents(f_.Persons());
+    famc_.assign(f_.Persons() + 1, -1);
+    for (size_t i = 0; i < f_.Persons(); ++i) {
       if (deleted_[i + 1]) continue;
-      int father = Link(f_.persons[i].FatherId), mother = Link(f_.persons[i].MotherId);
+      const PersonRecord& p = f_.Person(i);
+      int father = Link(p.FatherId), mother = Link(p.MotherId);
       if (!father && !mother) continue;
       // Parents are taken as the couple of their FAM record: a lone father
       // and a lone mother of the same person are one family.
@@ -405,7 +446,7 @@ class Exporter {
     });
     // Each person's families as a spouse, in family order: counted, then
     // placed.
-    fams_.Place(f_.persons.size(), [&](auto add) {
+    fams_.Place(f_.Persons(), [&](auto add) {
       for (size_t k = 0; k < families_.size(); ++k) {
         if (families_[k].husband) add(families_[k].husband, static_cast<int>(k));
         if (families_[k].wife && families_[k].wife != families_[k].husband) add(families_[k].wife, static_cast<int>(k));
@@ -468,10 +509,10 @@ class Exporter {
     const StoredDate birth{p.BirthMonth, p.BirthDay, p.BirthYear};
     w_.Event("BIRT", birth, Place(p.BirthCity, p.BirthCounty, p.BirthState), false, WrittenDate("Birth", birth));
     int d = p.DeathRecordNumber;
-    if (d < 0 || d > static_cast<int>(f_.deaths.size())) {
+    if (d < 0 || d > static_cast<int>(f_.Deaths())) {
       ++sum_.outsideLinks;
     } else if (d > 0) {
-      const DeathRecord& r = f_.deaths[static_cast<size_t>(d - 1)];
+      const DeathRecord& r = f_.Death(static_cast<size_t>(d - 1));
       const StoredDate death{r.DeathMonth, r.DeathDay, r.DeathYear}, burial{r.BurialMonth, r.BurialDay, r.BurialYear};
       w_.Event("DEAT", death, Place(r.DeathCity, r.DeathCounty, r.DeathState), false, WrittenDate("Death", death));
       w_.Event("BURI", burial, Place(r.BurialCity, r.BurialCounty, r.BurialState), false,
@@ -491,8 +532,8 @@ class Exporter {
   // date as written that an event's DATE carries instead.
   void ReadNotes(const PersonRecord& p) {
     notes_.clear();
-    const NoteChainEnd end = WalkNoteChain(p.FirstNote, static_cast<int>(f_.notes.size()), [&](int n) {
-      const NoteRecord& r = f_.notes[static_cast<size_t>(n - 1)];
+    const NoteChainEnd end = WalkNoteChain(p.FirstNote, static_cast<int>(f_.Notes()), [&](int n) {
+      const NoteRecord& r = f_.Note(static_cast<size_t>(n - 1));
       std::string& text = notes_.emplace_back().text;
       AppendCp437AsUtf8(text, TrimmedRight(r.NoteText));
       return r.NextNote;
@@ -526,10 +567,10 @@ class Exporter {
     for (int k : fams_.Of(id)) {
       const Family& fam = families_[static_cast<size_t>(k)];
       if (!fam.marriage) continue;
-      const MarriageRecord& m = f_.marriages[static_cast<size_t>(fam.marriage - 1)];
+      const MarriageRecord& m = f_.Marriage(static_cast<size_t>(fam.marriage - 1));
       Take(writtenMarriage_, k, "Marriage", {m.MarriageMonth, m.MarriageDay, m.MarriageYear});
-      if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.divorces.size())) {
-        const DivorceRecord& v = f_.divorces[static_cast<size_t>(m.DivorceNumber - 1)];
+      if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.Divorces())) {
+        const DivorceRecord& v = f_.Divorce(static_cast<size_t>(m.DivorceNumber - 1));
         Take(writtenDivorce_, k, "Divorce", {v.DivorceMonth, v.DivorceDay, v.DivorceYear});
       }
     }
@@ -566,12 +607,12 @@ class Exporter {
     if (fam.husband) w_.Pointer(1, "HUSB", 'I', fam.husband);
     if (fam.wife) w_.Pointer(1, "WIFE", 'I', fam.wife);
     if (fam.marriage) {
-      const MarriageRecord& m = f_.marriages[static_cast<size_t>(fam.marriage - 1)];
+      const MarriageRecord& m = f_.Marriage(static_cast<size_t>(fam.marriage - 1));
       ++sum_.marriages;
       w_.Event("MARR", {m.MarriageMonth, m.MarriageDay, m.MarriageYear},
                Place(m.MarriageCity, m.MarriageCounty, m.MarriageState), true, Written(writtenMarriage_, k));
-      if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.divorces.size())) {
-        const DivorceRecord& d = f_.divorces[static_cast<size_t>(m.DivorceNumber - 1)];
+      if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.Divorces())) {
+        const DivorceRecord& d = f_.Divorce(static_cast<size_t>(m.DivorceNumber - 1));
         ++sum_.divorces;
         w_.Event("DIV", {d.DivorceMonth, d.DivorceDay, d.DivorceYear},
                  Place(d.DivorceCity, d.DivorceCounty, d.DivorceState), true, Written(writtenDivorce_, k));
@@ -585,7 +626,7 @@ class Exporter {
     return it == written.end() ? std::string_view() : std::string_view(it->second);
   }
 
-  const FamilyRecords& f_;
+  Source f_;
   ExportSummary& sum_;
   Writer w_;
   std::vector<NoteLine> notes_;  // of the person being written
@@ -657,8 +698,12 @@ void AppendField(std::string& out, std::string_view cp437) {
 void AppendTrimmedField(std::string& out, std::string_view cp437) { AppendCp437AsUtf8(out, TrimmedField(cp437)); }
 
 std::string ExportGedcom(const FamilyRecords& family, const ExportHeader& header, ExportSummary& summary) {
+  return ExportGedcom(FamilyBytesOf(family), header, summary);
+}
+
+std::string ExportGedcom(const FamilyBytes& family, const ExportHeader& header, ExportSummary& summary) {
   summary = ExportSummary{};
-  return Exporter(family, summary).Run(header);
+  return Exporter(Source(family), summary).Run(header);
 }
 
 }  // namespace kithly::gedcom

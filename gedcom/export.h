@@ -22,7 +22,10 @@ struct ExportSummary {
   int datesAsWritten = 0;    // note lines of dates as written, written as their events' dates
 };
 
-// GEDCOM 5.5.1 in UTF-8 for a family, one line per LF.
+// GEDCOM 5.5.1 in UTF-8 for a family's files as read, one line per LF.
+// Each record is decoded when it is needed.
+std::string ExportGedcom(const FamilyBytes& family, const ExportHeader& header, ExportSummary& summary);
+// The same for a family in memory, in the bytes its files would hold.
 std::string ExportGedcom(const FamilyRecords& family, const ExportHeader& header, ExportSummary& summary);
 
 // Appends "level tag value" to out, '@' doubled, split with CONC lines of
