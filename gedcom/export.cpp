@@ -141,24 +141,77 @@ char* WriteText(char* out, std::string_view s) { return std::copy(s.begin(), s.e
 
 char* WriteNumber(char* out, int n) { return std::to_chars(out, out + 12, n).ptr; }
 
-// Each line is made in a buffer and appended to the text at once.
-struct Writer {
-  std::string out;
-  char line[kMaxLine + 32];
+// Whether the line "level tag value" is written as it is: its value has no
+// @ to double and fits in the line.
+bool IsShortLine(int level, std::string_view tag, std::string_view value) {
+  return level >= 0 && level < 10 && 2 + tag.size() + 2 + value.size() <= kMaxLine &&
+         value.find('@') == std::string_view::npos;
+}
 
-  void Line(int level, std::string_view tag, std::string_view value = {}) { AppendTextLine(out, level, tag, value); }
+// Writes such a line at out, which has room for kMaxLine bytes; returns its
+// end.
+char* WriteShortLine(char* out, int level, std::string_view tag, std::string_view value) {
+  *out++ = static_cast<char>('0' + level);
+  *out++ = ' ';
+  out = WriteText(out, tag);
+  if (!value.empty()) {
+    *out++ = ' ';
+    out = WriteText(out, value);
+  }
+  *out++ = '\n';
+  return out;
+}
+
+// The text being made, written at its end into room made ahead of it.
+class Text {
+ public:
+  explicit Text(size_t expected) { text_.reserve(expected); }
+  // Room for n bytes at the end; Used(end) keeps what was written there.
+  char* Room(size_t n) {
+    if (text_.size() - used_ < n) text_.resize(std::max(text_.size() + kStep, used_ + n));
+    return text_.data() + used_;
+  }
+  void Used(const char* end) { used_ = static_cast<size_t>(end - text_.data()); }
+  void Append(std::string_view s) { Used(WriteText(Room(s.size()), s)); }
+  std::string Take() {
+    text_.resize(used_);
+    return std::move(text_);
+  }
+
+ private:
+  // Room is made a step at a time, just ahead of the writing.
+  static constexpr size_t kStep = 64 * 1024;
+  std::string text_;
+  size_t used_ = 0;
+};
+
+// Each line is written straight into the text.
+struct Writer {
+  explicit Writer(size_t expected) : text(expected) {}
+  Text text;
+  std::string split;  // a line split with CONC lines, kept for the next
+
+  void Line(int level, std::string_view tag, std::string_view value = {}, int concLevel = -1) {
+    if (IsShortLine(level, tag, value)) {
+      text.Used(WriteShortLine(text.Room(kMaxLine), level, tag, value));
+    } else {
+      split.clear();
+      AppendSplitTextLine(split, level, tag, value, concLevel);
+      text.Append(split);
+    }
+  }
   // "0 @<kind><number>@ tag"
   void Record(char kind, int number, std::string_view tag) {
-    char* p = WriteText(line, "0 @");
+    char* p = WriteText(text.Room(32 + tag.size()), "0 @");
     *p++ = kind;
     p = WriteNumber(p, number);
     p = WriteText(p, "@ ");
     p = WriteText(p, tag);
     *p++ = '\n';
-    out.append(line, static_cast<size_t>(p - line));
+    text.Used(p);
   }
   void Pointer(int level, std::string_view tag, char kind, int number) {
-    char* p = line;
+    char* p = text.Room(32 + tag.size());
     *p++ = static_cast<char>('0' + level);
     *p++ = ' ';
     p = WriteText(p, tag);
@@ -168,7 +221,7 @@ struct Writer {
     p = WriteNumber(p, number);
     *p++ = '@';
     *p++ = '\n';
-    out.append(line, static_cast<size_t>(p - line));
+    text.Used(p);
   }
   // An event with its date and place, when some part of them is known.
   // `always` writes "tag Y" for an event with nothing known. The date is
@@ -314,19 +367,19 @@ class Source {
 
 class Exporter {
  public:
-  Exporter(const Source& f, ExportSummary& sum) : f_(f), sum_(sum) {}
+  // Room for a typical person and family, so the text is seldom moved.
+  Exporter(const Source& f, ExportSummary& sum)
+      : f_(f), sum_(sum), w_(f_.Persons() * 320 + f_.Marriages() * 120 + 4096) {}
 
   std::string Run(const ExportHeader& header) {
-    // Room for a typical person and family, so the text is seldom moved.
-    w_.out.reserve(f_.Persons() * 320 + f_.Marriages() * 120 + 4096);
     FindDeleted();
     BuildFamilies();
     WriteHeader(header);
     for (size_t i = 0; i < f_.Persons(); ++i)
       if (!deleted_[i + 1]) WritePerson(f_.Person(i));
     for (size_t k = 0; k < families_.size(); ++k) WriteFamily(k);
-    w_.out += "0 TRLR\n";
-    return std::move(w_.out);
+    w_.text.Append("0 TRLR\n");
+    return w_.text.Take();
   }
 
  private:
@@ -353,9 +406,11 @@ class Exporter {
     }
     deleted_.assign(f_.Persons() + 1, false);
     sexes_.assign(f_.Persons() + 1, ' ');
+    parents_.assign(f_.Persons() + 1, {});
     for (size_t i = 0; i < f_.Persons(); ++i) {
       const PersonRecord& p = f_.Person(i);
       sexes_[i + 1] = p.Sex[0];
+      parents_[i + 1] = {p.FatherId, p.MotherId};
       deleted_[i + 1] = !named[i + 1] && IsBlankText(p.Surname) && IsBlankText(p.GivenNames) &&
                         IsBlankText(p.Code) && IsBlankText(p.Status) && IsBlankText(p.Sex) && p.BirthMonth == 0 &&
                         p.BirthDay == 0 && p.BirthYear == 0 && IsBlankText(p.BirthCity) &&
@@ -416,8 +471,7 @@ class Exporter {
     famc_.assign(f_.Persons() + 1, -1);
     for (size_t i = 0; i < f_.Persons(); ++i) {
       if (deleted_[i + 1]) continue;
-      const PersonRecord& p = f_.Person(i);
-      int father = Link(p.FatherId), mother = Link(p.MotherId);
+      int father = Link(parents_[i + 1].father), mother = Link(parents_[i + 1].mother);
       if (!father && !mother) continue;
       // Parents are taken as the couple of their FAM record: a lone father
       // and a lone mother of the same person are one family.
@@ -460,7 +514,7 @@ class Exporter {
   }
 
   void WriteHeader(const ExportHeader& h) {
-    w_.out += "0 HEAD\n";
+    w_.text.Append("0 HEAD\n");
     w_.Line(1, "SOUR", "KITHLY");
     w_.Line(2, "VERS", h.version);
     w_.Line(2, "NAME", "KITHLY");
@@ -473,7 +527,7 @@ class Exporter {
         if (!h.time.empty()) w_.Line(2, "TIME", h.time);
       }
     }
-    w_.out += "1 SUBM @SUBM@\n";
+    w_.text.Append("1 SUBM @SUBM@\n");
     w_.Line(1, "GEDC");
     w_.Line(2, "VERS", "5.5.1");
     w_.Line(2, "FORM", "LINEAGE-LINKED");
@@ -481,7 +535,7 @@ class Exporter {
     w_.Line(1, "PLAC");
     w_.Line(2, "FORM", kPlaceForm);
     w_.Line(1, "NOTE", kTagNote);
-    w_.out += "0 @SUBM@ SUBM\n";
+    w_.text.Append("0 @SUBM@ SUBM\n");
     w_.Line(1, "NAME", "KITHLY");
   }
 
@@ -594,7 +648,7 @@ class Exporter {
       if (first) {
         w_.Line(1, "NOTE", n.text);
       } else {
-        AppendTextLine(w_.out, 2, "CONT", n.text, 2);
+        w_.Line(2, "CONT", n.text, 2);
       }
       first = false;
       ++sum_.noteLines;
@@ -636,6 +690,10 @@ class Exporter {
   std::vector<Family> families_;
   std::vector<int> famc_;  // family index by person Id, -1 for none
   std::vector<char> sexes_;  // by person Id, blank for Id 0
+  struct Parents {
+    int16_t father = 0, mother = 0;
+  };
+  std::vector<Parents> parents_;  // as stored, by person Id
   Lists fams_;      // family indexes by person Id
   Lists children_;  // person Ids by family index
 };
@@ -644,19 +702,9 @@ class Exporter {
 
 void AppendTextLine(std::string& out, int level, std::string_view tag, std::string_view value, int concLevel) {
   // Most values have no @ to double and fit their line: written as they are.
-  if (level >= 0 && level < 10 && 2 + tag.size() + 2 + value.size() <= kMaxLine &&
-      value.find('@') == std::string_view::npos) {
+  if (IsShortLine(level, tag, value)) {
     char line[kMaxLine];
-    char* p = line;
-    *p++ = static_cast<char>('0' + level);
-    *p++ = ' ';
-    p = WriteText(p, tag);
-    if (!value.empty()) {
-      *p++ = ' ';
-      p = WriteText(p, value);
-    }
-    *p++ = '\n';
-    out.append(line, static_cast<size_t>(p - line));
+    out.append(line, static_cast<size_t>(WriteShortLine(line, level, tag, value) - line));
     return;
   }
   AppendSplitTextLine(out, level, tag, value, concLevel);
