@@ -227,12 +227,8 @@ struct Writer {
   // `always` writes "tag Y" for an event with nothing known. The date is
   // `written` where that is given, else the stored one.
   void Event(std::string_view tag, StoredDate date, std::string_view place, bool always, std::string_view written) {
-    std::string stored;
-    std::string_view when = written;
-    if (when.empty()) {
-      stored = GedcomDate(date);
-      when = stored;
-    }
+    char stored[kGedcomDateRoom];
+    const std::string_view when = written.empty() ? ViewOf(stored, WriteGedcomDate(stored, date)) : written;
     if (when.empty() && place.empty()) {
       if (always) Line(1, tag, "Y");
       return;
