@@ -568,9 +568,13 @@ class Exporter {
       w_.Event("BURI", burial, Place(r.BurialCity, r.BurialCounty, r.BurialState), false,
                WrittenDate("Burial", burial));
     }
-    FindWrittenFamilyDates(p.Id);
-    if (famc_[static_cast<size_t>(p.Id)] >= 0) FamilyPointer(1, "FAMC", static_cast<size_t>(famc_[static_cast<size_t>(p.Id)]));
-    for (int k : fams_.Of(p.Id)) FamilyPointer(1, "FAMS", static_cast<size_t>(k));
+    // The families are found by the person's Id; a damaged Id outside the
+    // file finds none.
+    if (p.Id >= 1 && p.Id <= PersonCount()) {
+      FindWrittenFamilyDates(p.Id);
+      if (famc_[static_cast<size_t>(p.Id)] >= 0) FamilyPointer(1, "FAMC", static_cast<size_t>(famc_[static_cast<size_t>(p.Id)]));
+      for (int k : fams_.Of(p.Id)) FamilyPointer(1, "FAMS", static_cast<size_t>(k));
+    }
     char id[12];
     w_.Line(1, "REFN", ViewOf(id, WriteNumber(id, p.Id)));
     if (!IsBlankText(p.Code)) w_.Line(1, "_CODE", Utf8(field_, p.Code));

@@ -174,6 +174,24 @@ TEST(GedcomExport, DamagedLinksAreCountedAndNeverFollowed) {
   EXPECT_EQ(sum.divorces, 1);
 }
 
+// A person record whose Id lies outside the file (a damaged record) is
+// written with that Id and no families, instead of reading past the
+// families' tables.
+TEST(GedcomExport, APersonWhoseIdLiesOutsideTheFileIsWrittenWithoutFamilies) {
+  for (int16_t id : {-3, 0, 40, 32767}) {
+    FamilyRecords f = test::MullerFamily();
+    f.persons[2].Id = id;  // Carl, a child and a husband
+    ExportSummary sum;
+    const std::string text = ExportGedcom(f, kHeader, sum);
+    const std::string indi = "0 @I" + std::to_string(id) + "@ INDI\n1 NAME Carl /M\xC3\x9CLLER/\n";
+    const size_t at = text.find(indi);
+    ASSERT_NE(at, std::string::npos) << id;
+    const std::string record = text.substr(at, text.find("\n0 ", at) - at);
+    EXPECT_EQ(record.find("1 FAM"), std::string::npos) << id;
+    EXPECT_NE(record.find("1 REFN " + std::to_string(id) + "\n"), std::string::npos) << id;
+  }
+}
+
 TEST(GedcomExport, LongValuesAreSplitWithConcWithinTheLineLengthAndJoinBackExactly) {
   std::mt19937 rng(3);
   const char* pieces[] = {"a", "b", " ", "@", "\xC3\xA9", "\xE2\x82\xAC", "  ", "x"};
