@@ -157,9 +157,15 @@ char* WriteCp437AsUtf8(char* out, std::string_view cp437) {
 }
 
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
-  const size_t at = out.size();
-  out.resize(at + kMaxUtf8PerCp437 * cp437.size());
-  out.resize(static_cast<size_t>(WriteCp437AsUtf8(out.data() + at, cp437) - out.data()));
+  // A piece at a time through a buffer, so that out grows only by what it
+  // takes.
+  constexpr size_t kPiece = 64;
+  char buf[kMaxUtf8PerCp437 * kPiece];
+  while (!cp437.empty()) {
+    const std::string_view piece = cp437.substr(0, kPiece);
+    out.append(buf, static_cast<size_t>(WriteCp437AsUtf8(buf, piece) - buf));
+    cp437.remove_prefix(piece.size());
+  }
 }
 
 }  // namespace kithly
