@@ -143,14 +143,14 @@ char* WriteNumber(char* out, int n) { return std::to_chars(out, out + 12, n).ptr
 
 // Whether the line "level tag value" is written as it is: its value has no
 // @ to double and fits in the line.
-bool IsShortLine(int level, std::string_view tag, std::string_view value) {
+[[gnu::always_inline]] inline bool IsShortLine(int level, std::string_view tag, std::string_view value) {
   return level >= 0 && level < 10 && 2 + tag.size() + 2 + value.size() <= kMaxLine &&
          value.find('@') == std::string_view::npos;
 }
 
 // Writes such a line at out, which has room for kMaxLine bytes; returns its
 // end.
-char* WriteShortLine(char* out, int level, std::string_view tag, std::string_view value) {
+[[gnu::always_inline]] inline char* WriteShortLine(char* out, int level, std::string_view tag, std::string_view value) {
   *out++ = static_cast<char>('0' + level);
   *out++ = ' ';
   out = WriteText(out, tag);
@@ -191,7 +191,8 @@ struct Writer {
   Text text;
   std::string split;  // a line split with CONC lines, kept for the next
 
-  void Line(int level, std::string_view tag, std::string_view value = {}, int concLevel = -1) {
+  // Made inline at each call, where the tag and its length are known.
+  [[gnu::always_inline]] void Line(int level, std::string_view tag, std::string_view value = {}, int concLevel = -1) {
     if (IsShortLine(level, tag, value)) {
       text.Used(WriteShortLine(text.Room(kMaxLine), level, tag, value));
     } else {
