@@ -46,6 +46,15 @@
 //   report S by surname   6.7x, 6.0x  ->  5.9x, 6.2x
 //   option Z              7.6x, 7.3x  ->  5.3x, 5.5x
 //   reports W, U, V, P and the export as before, within the runs' spread.
+//
+// The export's floor also syncs its file and folder, as the export does
+// when it replaces its file. With the export reading the family's bytes and
+// decoding each record when it needs it, and writing each line straight
+// into its text, by turns, in three sessions (the export took 72-143 ms
+// before and 26-52 ms after, as the machine's load moved):
+//
+//   GEDCOM export                    6.6x-7.4x  ->  2.4x-3.0x
+//   against a floor without syncs    14x-15x    ->  5.6x-6.2x
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
