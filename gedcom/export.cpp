@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <span>
@@ -266,14 +267,14 @@ bool PutInRoles(const std::vector<char>& sexes, int& husband, int& wife) {
   return false;
 }
 
-// Family indexes by couple (two person Ids, either 0 but not both), in one
-// table of open addressing.
+// Family indexes by couple (two person Ids, either 0 but not both; an Id
+// is below 32768), in one table of open addressing.
 class CoupleTable {
  public:
   explicit CoupleTable(size_t most) : slots_(std::bit_ceil(2 * most + 2)), mask_(slots_.size() - 1) {}
   // The family of the couple, or -1 when it has none.
   int Find(int first, int second) const {
-    const uint64_t key = Key(first, second);
+    const uint32_t key = Key(first, second);
     for (size_t at = Hash(key);; at = (at + 1) & mask_) {
       if (slots_[at].key == key) return slots_[at].family;
       if (slots_[at].key == 0) return -1;
@@ -281,7 +282,7 @@ class CoupleTable {
   }
   // Gives the couple that family unless it has one.
   void Add(int first, int second, int family) {
-    const uint64_t key = Key(first, second);
+    const uint32_t key = Key(first, second);
     size_t at = Hash(key);
     while (slots_[at].key != 0) {
       if (slots_[at].key == key) return;
@@ -292,13 +293,13 @@ class CoupleTable {
 
  private:
   struct Slot {
-    uint64_t key = 0;  // 0 for an empty slot
+    uint32_t key = 0;  // 0 for an empty slot
     int family = -1;
   };
-  static uint64_t Key(int first, int second) {
-    return static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32 | static_cast<uint32_t>(second);
+  static uint32_t Key(int first, int second) {
+    return static_cast<uint32_t>(first) << 16 | static_cast<uint32_t>(second);
   }
-  size_t Hash(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask_; }
+  size_t Hash(uint32_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask_; }
 
   std::vector<Slot> slots_;
   size_t mask_;
@@ -490,6 +491,11 @@ class Exporter {
       }
       famc_[i + 1] = k;
     }
+    // The persons' pointers to their families read only these, kept close
+    // together.
+    xrefs_.resize(families_.size());
+    for (size_t k = 0; k < families_.size(); ++k)
+      xrefs_[k] = families_[k].marriage ? families_[k].number : -families_[k].number;
     // Each family's children in Id order.
     children_.Place(families_.size(), [&](auto add) {
       for (size_t id = 1; id < famc_.size(); ++id)
@@ -506,8 +512,8 @@ class Exporter {
   }
 
   void FamilyPointer(int level, std::string_view tag, size_t k) {
-    const Family& fam = families_[k];
-    w_.Pointer(level, tag, fam.marriage ? 'F' : 'P', fam.number);
+    const int xref = xrefs_[k];
+    w_.Pointer(level, tag, xref > 0 ? 'F' : 'P', std::abs(xref));
   }
 
   void WriteHeader(const ExportHeader& h) {
@@ -695,6 +701,7 @@ class Exporter {
     int16_t father = 0, mother = 0;
   };
   std::vector<Parents> parents_;  // as stored, by person Id
+  std::vector<int> xrefs_;  // by family index: its number, negative for parents only
   Lists fams_;      // family indexes by person Id
   Lists children_;  // person Ids by family index
 };
