@@ -308,8 +308,8 @@ class CoupleTable {
 // Lists of numbers by an index, kept in one array.
 class Lists {
  public:
-  // `each(add)` calls add(index, value) for every value in list order,
-  // twice: once to count, once to place.
+  // Calls each(add) twice, to count and then to place the values; each
+  // calls add(index, value) for every value, in list order.
   template <class Each>
   void Place(size_t indexes, Each each) {
     starts_.assign(indexes + 2, 0);
