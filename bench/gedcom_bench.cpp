@@ -166,8 +166,9 @@ void BM_ExportGeneratedFamily(benchmark::State& state) {
   const std::string& dir = GeneratedDir();
   size_t bytes = 0;
   for (auto _ : state) {
-    FamilyRecords f;
-    LoadFamily(dir, "BIGFAM", f);
+    PosixFileSystem fs(dir);
+    FamilyBytes f;
+    LoadFamilyBytes(fs, "BIGFAM", f);
     gedcom::ExportSummary sum;
     std::string text = gedcom::ExportGedcom(f, kHeader, sum);
     bytes = text.size();

@@ -46,6 +46,15 @@
 //   report S by surname   6.7x, 6.0x  ->  5.9x, 6.2x
 //   option Z              7.6x, 7.3x  ->  5.3x, 5.5x
 //   reports W, U, V, P and the export as before, within the runs' spread.
+//
+// The export's floor also syncs its file and folder, as the export does
+// when it replaces its file. With the export reading the family's bytes and
+// decoding each record when it needs it, and writing each line straight
+// into its text, by turns, in three sessions (the export took 72-143 ms
+// before and 26-52 ms after, as the machine's load moved):
+//
+//   GEDCOM export                    6.6x-7.4x  ->  2.4x-3.0x
+//   against a floor without syncs    14x-15x    ->  5.6x-6.2x
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,7 +97,10 @@ double MillisecondsOf(const std::function<void()>& run) {
 // and its bytes written into a fresh file.
 class Floor {
  public:
-  Floor(test::TestProgram& t, std::initializer_list<FamilyFile> files) : t_(t), files_(files) {}
+  // A product that replaces its file safely syncs it and its folder: its
+  // floor does the same (`syncs`).
+  Floor(test::TestProgram& t, std::initializer_list<FamilyFile> files, bool syncs = false)
+      : t_(t), files_(files), syncs_(syncs) {}
   ~Floor() { static_cast<void>(t_.files.Remove(kFloorOutput)); }
 
   void Run(size_t bytes) {
@@ -108,12 +120,15 @@ class Floor {
       const size_t n = std::min(kPiece, bytes - at);
       if (t_.files.WriteAt(handle, static_cast<int64_t>(at), output_.data() + at, n) != 0) std::abort();
     }
+    if (syncs_ && t_.files.Sync(handle) != 0) std::abort();
     if (t_.files.Close(handle) != 0) std::abort();
+    if (syncs_ && t_.files.SyncFolder() != 0) std::abort();
   }
 
  private:
   test::TestProgram& t_;
   std::vector<FamilyFile> files_;
+  bool syncs_;
   std::vector<uint8_t> buffer_;
   std::vector<uint8_t> output_;
 };
@@ -206,15 +221,16 @@ void BM_FloorChildIndexListing(benchmark::State& state) {
 BENCHMARK(BM_FloorChildIndexListing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The GEDCOM export as the export command does it: the family loaded, the
-// text made and written into a file.
+// text made and written into a file, which is synced, and its folder, as
+// it replaces the file.
 void BM_FloorGedcomExport(benchmark::State& state) {
   test::TestProgram& t = Family();
-  Floor floor(t, {&FamilyFiles::CNT, kPER, kDET, kNOT, kMAR, kDIV});
+  Floor floor(t, {&FamilyFiles::CNT, kPER, kDET, kNOT, kMAR, kDIV}, true);
   const std::string file = t.dir.File("EXPORT.GED");
   PosixFileSystem fs(t.dir.Path());
   OverFloor(state, floor, [&] {
-    FamilyRecords f;
-    if (!LoadFamily(fs, kFamily, f)) std::abort();
+    FamilyBytes f;
+    if (!LoadFamilyBytes(fs, kFamily, f)) std::abort();
     gedcom::ExportSummary sum;
     const std::string text = gedcom::ExportGedcom(f, {"3.0", "12-20-2026", "10:30:00"}, sum);
     if (fs.WriteNamedFile(file, text) != 0) std::abort();

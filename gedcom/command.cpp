@@ -101,7 +101,7 @@ bool LockAndSettle(const CommandContext& ctx, FileSystem& fs, const FamilyName& 
 // Reads the family as the family picker opens one: only from plain files,
 // and under its lock once an import of it that was cut short is settled, so
 // that no half family is read.
-bool ReadFamilyForExport(const CommandContext& ctx, FileSystem& fs, const FamilyName& name, FamilyRecords& family) {
+bool ReadFamilyForExport(const CommandContext& ctx, FileSystem& fs, const FamilyName& name, FamilyBytes& family) {
   constexpr const char* kNothing = "nothing is exported";
   const auto noFamily = [&] {
     std::fprintf(ctx.err, "kithly: there is no family %s here\n", name.files.c_str());
@@ -115,7 +115,7 @@ bool ReadFamilyForExport(const CommandContext& ctx, FileSystem& fs, const Family
   }
   FileLock lock;
   if (!LockAndSettle(ctx, fs, name, kNothing, lock)) return false;
-  return LoadFamily(fs, name.files, family) || noFamily();
+  return LoadFamilyBytes(fs, name.files, family) || noFamily();
 }
 
 int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
@@ -123,7 +123,7 @@ int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   if (args.size() > 1 && args[1].empty()) return WrongCommandLine(ctx, kEmptyFileName);
   FamilyName name;
   if (!ReadFamilyName(ctx, args[0], name)) return 1;
-  FamilyRecords family;
+  FamilyBytes family;
   if (!ReadFamilyForExport(ctx, fs, name, family)) return 1;
   ExportSummary sum;
   std::string text = ExportGedcom(family, {ctx.version, ctx.clock.Date(), ctx.clock.Time()}, sum);

@@ -215,28 +215,29 @@ std::string GrammarDate(std::string_view text) {
 
 }  // namespace
 
-std::string GedcomDate(const StoredDate& d) {
-  if (!d.Known()) return {};
-  char buf[64];
-  if (!Expressible(d)) {
-    std::snprintf(buf, sizeof buf, "(month %d, day %d, year %d)", d.month, d.day, d.year);
-    return buf;
-  }
+char* WriteGedcomDate(char* out, const StoredDate& d) {
+  if (!d.Known()) return out;
+  if (!Expressible(d))
+    return out + std::snprintf(out, kGedcomDateRoom, "(month %d, day %d, year %d)", d.month, d.day, d.year);
   // An expressible date's numbers are positive: written without a format.
-  char* p = buf;
+  char* const end = out + kGedcomDateRoom;
   if (d.day != 0) {
-    p = std::to_chars(p, buf + sizeof buf, d.day).ptr;
-    *p++ = ' ';
+    out = std::to_chars(out, end, d.day).ptr;
+    *out++ = ' ';
   }
   if (d.month != 0) {
     const char* month = kMonths[static_cast<size_t>(d.month - 1)];
-    p = std::copy(month, month + 3, p);
-    *p++ = ' ';
+    out = std::copy(month, month + 3, out);
+    *out++ = ' ';
   }
-  if (d.year < 100) *p++ = '0';
-  if (d.year < 10) *p++ = '0';
-  p = std::to_chars(p, buf + sizeof buf, d.year).ptr;
-  return std::string(buf, p);
+  if (d.year < 100) *out++ = '0';
+  if (d.year < 10) *out++ = '0';
+  return std::to_chars(out, end, d.year).ptr;
+}
+
+std::string GedcomDate(const StoredDate& d) {
+  char buf[kGedcomDateRoom];
+  return std::string(buf, WriteGedcomDate(buf, d));
 }
 
 std::string DateAsWrittenNote(std::string_view event, std::string_view written) {

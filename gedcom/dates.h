@@ -18,6 +18,10 @@ struct StoredDate {
 // day the month does not have) as the date phrase "(month M, day D, year
 // Y)". Empty for an unknown date.
 std::string GedcomDate(const StoredDate& d);
+// The same written at out, which has room for kGedcomDateRoom bytes;
+// returns its end.
+inline constexpr size_t kGedcomDateRoom = 64;
+char* WriteGedcomDate(char* out, const StoredDate& d);
 
 // The stored date for a GEDCOM date. A qualified date (ABT, BEF, ...), a
 // range, a period, another calendar or a date phrase is reduced to the date

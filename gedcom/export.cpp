@@ -1,10 +1,13 @@
 #include "gedcom/export.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <span>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "gedcom/dates.h"
@@ -30,33 +33,90 @@ bool IsBlankText(const std::string& s) {
   return true;
 }
 
-// Appends the text without its leading and trailing blanks and NULs, in UTF-8.
-void AppendTrimmed(std::string& out, const std::string& cp437) {
+// The text without its leading and trailing blanks and NULs.
+std::string_view TrimmedField(std::string_view cp437) {
   size_t b = 0, e = cp437.size();
   while (b < e && (cp437[b] == ' ' || cp437[b] == '\0')) ++b;
   while (e > b && (cp437[e - 1] == ' ' || cp437[e - 1] == '\0')) --e;
-  AppendCp437AsUtf8(out, std::string_view(cp437).substr(b, e - b));
+  return cp437.substr(b, e - b);
 }
 
-std::string Trimmed(const std::string& cp437) {
-  std::string out;
-  AppendTrimmed(out, cp437);
-  return out;
+constexpr uint64_t kOnes = 0x0101010101010101ULL, kBlanks = 0x20 * kOnes;
+
+uint64_t Word(const char* s) {
+  uint64_t w;
+  std::memcpy(&w, s, 8);
+  return w;
+}
+
+// Whether the 8 bytes of w are all printable ASCII (32 to 126), which code
+// page 437 and UTF-8 write alike.
+bool PrintableAscii(uint64_t w) {
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  // No byte of 128 or above; each of 32 or above (adding 96 reaches 128);
+  // none of 127 (adding 1 reaches 128). A carry between bytes comes only
+  // from a byte of 128 or above.
+  return (w & kHigh) == 0 && ((w + 0x60 * kOnes) & kHigh) == kHigh && ((w + kOnes) & kHigh) == 0;
+}
+
+// The place in w, read from memory, of its last byte that is not a blank;
+// w has one.
+int LastNonBlank(uint64_t w) {
+  static_assert(std::endian::native == std::endian::little);
+  return (63 - std::countl_zero(w ^ kBlanks)) / 8;
+}
+
+// Writes the text without its leading and trailing blanks and NULs, in
+// UTF-8, at out (room for kMaxUtf8PerCp437 bytes a character); returns the
+// end of what it wrote.
+char* WriteTrimmed(char* out, std::string_view cp437) {
+  size_t b = 0;
+  while (b + 8 <= cp437.size() && Word(cp437.data() + b) == kBlanks) b += 8;
+  while (b < cp437.size() && (cp437[b] == ' ' || cp437[b] == '\0')) ++b;
+  const std::string_view rest = cp437.substr(b);
+  const size_t n = rest.size();
+  if (n >= 8 && n <= 16) {
+    // A field of printable ASCII, as most are, is copied in two words, and
+    // its trailing blanks are found in them. Its first byte is no blank.
+    const uint64_t first = Word(rest.data()), last = Word(rest.data() + n - 8);
+    if (PrintableAscii(first) && PrintableAscii(last)) {
+      std::memcpy(out, &first, 8);
+      std::memcpy(out + n - 8, &last, 8);
+      return out + (last != kBlanks ? n - 8 + LastNonBlank(last) : LastNonBlank(first)) + 1;
+    }
+  }
+  char* end = WriteCp437AsUtf8(out, rest);
+  // A trailing blank or NUL wrote a blank, and no other byte writes one.
+  while (end > out && end[-1] == ' ') --end;
+  return end;
+}
+
+// Room in `buffer` (which only grows) for n bytes, at its start.
+char* Room(std::string& buffer, size_t n) {
+  if (buffer.size() < n) buffer.resize(n);
+  return buffer.data();
+}
+
+std::string_view ViewOf(const char* begin, const char* end) { return {begin, static_cast<size_t>(end - begin)}; }
+
+// A field's text, trimmed, in UTF-8, in a buffer kept for the next one.
+std::string_view Utf8(std::string& buffer, std::string_view cp437) {
+  char* at = Room(buffer, kMaxUtf8PerCp437 * cp437.size());
+  return ViewOf(at, WriteTrimmed(at, cp437));
 }
 
 // "City, County, State" with empty leading and middle parts kept in their
-// places and empty trailing parts left out, into out (emptied first).
-void PlaceText(std::string& out, const std::string& city, const std::string& county, const std::string& state) {
-  out.clear();
-  size_t kept = 0;  // out's length up to the last part that is not empty
-  const std::string* parts[3] = {&city, &county, &state};
+// places and empty trailing parts left out, written at out; returns its end.
+char* WritePlace(char* out, std::string_view city, std::string_view county, std::string_view state) {
+  char* kept = out;  // the end of the last part that is not empty
+  const std::string_view parts[3] = {city, county, state};
   for (int k = 0; k < 3; ++k) {
-    if (k > 0) out += ", ";
-    const size_t before = out.size();
-    AppendTrimmed(out, *parts[k]);
-    if (out.size() > before) kept = out.size();
+    if (k > 0) *out++ = ',', *out++ = ' ';
+    char* before = out;
+    out = WriteTrimmed(out, parts[k]);
+    if (out > before) kept = out;
   }
-  out.resize(kept);
+  return kept;
 }
 
 bool CutsPair(std::string_view s, size_t cut) {
@@ -78,35 +138,99 @@ size_t SplitPoint(std::string_view s, size_t room) {
   return cut;
 }
 
-void AppendNumber(std::string& out, int n) {
-  char buf[12];
-  out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, n).ptr - buf));
+char* WriteText(char* out, std::string_view s) { return std::copy(s.begin(), s.end(), out); }
+
+char* WriteNumber(char* out, int n) { return std::to_chars(out, out + 12, n).ptr; }
+
+// Whether the line "level tag value" is written as it is: its value has no
+// @ to double and fits in the line.
+[[gnu::always_inline]] inline bool IsShortLine(int level, std::string_view tag, std::string_view value) {
+  return level >= 0 && level < 10 && 2 + tag.size() + 2 + value.size() <= kMaxLine &&
+         value.find('@') == std::string_view::npos;
 }
 
+// Writes such a line at out, which has room for kMaxLine bytes; returns its
+// end.
+[[gnu::always_inline]] inline char* WriteShortLine(char* out, int level, std::string_view tag, std::string_view value) {
+  *out++ = static_cast<char>('0' + level);
+  *out++ = ' ';
+  out = WriteText(out, tag);
+  if (!value.empty()) {
+    *out++ = ' ';
+    out = WriteText(out, value);
+  }
+  *out++ = '\n';
+  return out;
+}
+
+// The text being made, written at its end into room made ahead of it.
+class Text {
+ public:
+  explicit Text(size_t expected) { text_.reserve(expected); }
+  // Room for n bytes at the end; Used(end) keeps what was written there.
+  char* Room(size_t n) {
+    if (text_.size() - used_ < n) text_.resize(std::max(text_.size() + kStep, used_ + n));
+    return text_.data() + used_;
+  }
+  void Used(const char* end) { used_ = static_cast<size_t>(end - text_.data()); }
+  void Append(std::string_view s) { Used(WriteText(Room(s.size()), s)); }
+  std::string Take() {
+    text_.resize(used_);
+    return std::move(text_);
+  }
+
+ private:
+  // Room is made a step at a time, just ahead of the writing.
+  static constexpr size_t kStep = 64 * 1024;
+  std::string text_;
+  size_t used_ = 0;
+};
+
+// Each line is written straight into the text.
 struct Writer {
-  std::string out;
-  void Line(int level, std::string_view tag, std::string_view value = {}) { AppendTextLine(out, level, tag, value); }
-  void Record(std::string_view xref, std::string_view tag) {
-    out += "0 @";
-    out += xref;
-    out += "@ ";
-    out += tag;
-    out += '\n';
+  explicit Writer(size_t expected) : text(expected) {}
+  Text text;
+  std::string split;  // a line split with CONC lines, kept for the next
+
+  // Made inline at each call, where the tag and its length are known.
+  [[gnu::always_inline]] void Line(int level, std::string_view tag, std::string_view value = {}, int concLevel = -1) {
+    if (IsShortLine(level, tag, value)) {
+      text.Used(WriteShortLine(text.Room(kMaxLine), level, tag, value));
+    } else {
+      split.clear();
+      AppendSplitTextLine(split, level, tag, value, concLevel);
+      text.Append(split);
+    }
+  }
+  // "0 @<kind><number>@ tag"
+  void Record(char kind, int number, std::string_view tag) {
+    char* p = WriteText(text.Room(32 + tag.size()), "0 @");
+    *p++ = kind;
+    p = WriteNumber(p, number);
+    p = WriteText(p, "@ ");
+    p = WriteText(p, tag);
+    *p++ = '\n';
+    text.Used(p);
   }
   void Pointer(int level, std::string_view tag, char kind, int number) {
-    out += static_cast<char>('0' + level);
-    out += ' ';
-    out += tag;
-    out += " @";
-    out += kind;
-    AppendNumber(out, number);
-    out += "@\n";
+    char* p = text.Room(32 + tag.size());
+    *p++ = static_cast<char>('0' + level);
+    *p++ = ' ';
+    p = WriteText(p, tag);
+    *p++ = ' ';
+    *p++ = '@';
+    *p++ = kind;
+    p = WriteNumber(p, number);
+    *p++ = '@';
+    *p++ = '\n';
+    text.Used(p);
   }
   // An event with its date and place, when some part of them is known.
   // `always` writes "tag Y" for an event with nothing known. The date is
   // `written` where that is given, else the stored one.
-  void Event(std::string_view tag, StoredDate date, std::string_view place, bool always, const std::string& written) {
-    std::string when = written.empty() ? GedcomDate(date) : written;
+  void Event(std::string_view tag, StoredDate date, std::string_view place, bool always, std::string_view written) {
+    char stored[kGedcomDateRoom];
+    const std::string_view when = written.empty() ? ViewOf(stored, WriteGedcomDate(stored, date)) : written;
     if (when.empty() && place.empty()) {
       if (always) Line(1, tag, "Y");
       return;
@@ -124,7 +248,6 @@ struct Family {
   // In its xref, after F for a marriage and P for parents only: marriages
   // are numbered in record order, counting only those written.
   int number = 0;
-  std::vector<int> children;
 };
 
 // A person's note line, in UTF-8.
@@ -133,11 +256,10 @@ struct NoteLine {
   bool asDate = false;  // written as an event's date instead
 };
 
-char SexOf(const FamilyRecords& f, int id) { return id > 0 ? f.persons[static_cast<size_t>(id - 1)].Sex[0] : ' '; }
-
-// Husband and wife in the roles their sexes give; true when swapped.
-bool PutInRoles(const FamilyRecords& f, int& husband, int& wife) {
-  char h = SexOf(f, husband), w = SexOf(f, wife);
+// Husband and wife in the roles their sexes (by person Id, 0 for none)
+// give; true when swapped.
+bool PutInRoles(const std::vector<char>& sexes, int& husband, int& wife) {
+  char h = sexes[static_cast<size_t>(husband)], w = sexes[static_cast<size_t>(wife)];
   if ((h == 'F' && w != 'F') || (w == 'M' && h != 'M')) {
     std::swap(husband, wife);
     return true;
@@ -145,51 +267,148 @@ bool PutInRoles(const FamilyRecords& f, int& husband, int& wife) {
   return false;
 }
 
-// A couple's pair of Ids as one key for a hash map.
-struct CoupleHash {
-  size_t operator()(const std::pair<int, int>& c) const {
-    return std::hash<uint64_t>()((static_cast<uint64_t>(static_cast<uint32_t>(c.first)) << 32) |
-                                 static_cast<uint32_t>(c.second));
-  }
-};
-using CoupleMap = std::unordered_map<std::pair<int, int>, size_t, CoupleHash>;
-
-class Exporter {
+// Family indexes by couple (two person Ids, either 0 but not both; an Id
+// is below 32768), in one table of open addressing.
+class CoupleTable {
  public:
-  Exporter(const FamilyRecords& f, ExportSummary& sum) : f_(f), sum_(sum) {}
-
-  std::string Run(const ExportHeader& header) {
-    // Room for a typical person and family, so the text is seldom moved.
-    w_.out.reserve(f_.persons.size() * 320 + f_.marriages.size() * 120 + 4096);
-    FindDeleted();
-    BuildFamilies();
-    WriteHeader(header);
-    for (size_t i = 0; i < f_.persons.size(); ++i)
-      if (!deleted_[i + 1]) WritePerson(f_.persons[i]);
-    for (size_t k = 0; k < families_.size(); ++k) WriteFamily(k);
-    w_.out += "0 TRLR\n";
-    return std::move(w_.out);
+  explicit CoupleTable(size_t most) : slots_(std::bit_ceil(2 * most + 2)), mask_(slots_.size() - 1) {}
+  // The family of the couple, or -1 when it has none.
+  int Find(int first, int second) const {
+    const uint32_t key = Key(first, second);
+    for (size_t at = Hash(key);; at = (at + 1) & mask_) {
+      if (slots_[at].key == key) return slots_[at].family;
+      if (slots_[at].key == 0) return -1;
+    }
+  }
+  // Gives the couple that family unless it has one.
+  void Add(int first, int second, int family) {
+    const uint32_t key = Key(first, second);
+    size_t at = Hash(key);
+    while (slots_[at].key != 0) {
+      if (slots_[at].key == key) return;
+      at = (at + 1) & mask_;
+    }
+    slots_[at] = {key, family};
   }
 
  private:
-  int PersonCount() const { return static_cast<int>(f_.persons.size()); }
+  struct Slot {
+    uint32_t key = 0;  // 0 for an empty slot
+    int family = -1;
+  };
+  static uint32_t Key(int first, int second) {
+    return static_cast<uint32_t>(first) << 16 | static_cast<uint32_t>(second);
+  }
+  size_t Hash(uint32_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask_; }
+
+  std::vector<Slot> slots_;
+  size_t mask_;
+};
+
+// Lists of numbers by an index, kept in one array.
+class Lists {
+ public:
+  // Calls each(add) twice, to count and then to place the values; each
+  // calls add(index, value) for every value, in list order.
+  template <class Each>
+  void Place(size_t indexes, Each each) {
+    starts_.assign(indexes + 2, 0);
+    each([&](int index, int) { ++starts_[static_cast<size_t>(index) + 1]; });
+    for (size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+    values_.resize(starts_.back());
+    std::vector<size_t> next(starts_.begin(), starts_.end() - 1);
+    each([&](int index, int value) { values_[next[static_cast<size_t>(index)]++] = value; });
+  }
+  std::span<const int> Of(int index) const {
+    const size_t i = static_cast<size_t>(index);
+    return {values_.data() + starts_[i], starts_[i + 1] - starts_[i]};
+  }
+
+ private:
+  std::vector<size_t> starts_;
+  std::vector<int> values_;
+};
+
+// The records an export reads, each decoded from the bytes of its file
+// when it is read, into one record kept for each file: a record read stays
+// as it is until the next of its file is read.
+class Source {
+ public:
+  explicit Source(const FamilyBytes& f) : f_(f) {}
+
+  size_t Persons() const { return f_.persons.size() / PersonRecord::Length; }
+  size_t Deaths() const { return f_.deaths.size() / DeathRecord::Length; }
+  size_t Notes() const { return f_.notes.size() / NoteRecord::Length; }
+  size_t Marriages() const { return f_.marriages.size() / MarriageRecord::Length; }
+  size_t Divorces() const { return f_.divorces.size() / DivorceRecord::Length; }
+  // Record i + 1 of its file.
+  const PersonRecord& Person(size_t i) { return Read(f_.persons, i, person_); }
+  const DeathRecord& Death(size_t i) { return Read(f_.deaths, i, death_); }
+  const NoteRecord& Note(size_t i) { return Read(f_.notes, i, note_); }
+  const MarriageRecord& Marriage(size_t i) { return Read(f_.marriages, i, marriage_); }
+  const DivorceRecord& Divorce(size_t i) { return Read(f_.divorces, i, divorce_); }
+
+ private:
+  template <class R>
+  static const R& Read(const std::string& bytes, size_t i, R& kept) {
+    DecodeInto(reinterpret_cast<const uint8_t*>(bytes.data()) + i * R::Length, kept);
+    return kept;
+  }
+
+  const FamilyBytes& f_;
+  PersonRecord person_;
+  DeathRecord death_;
+  NoteRecord note_;
+  MarriageRecord marriage_;
+  DivorceRecord divorce_;
+};
+
+class Exporter {
+ public:
+  // Room for a typical person and family, so the text is seldom moved.
+  Exporter(const Source& f, ExportSummary& sum)
+      : f_(f), sum_(sum), w_(f_.Persons() * 320 + f_.Marriages() * 120 + 4096) {}
+
+  std::string Run(const ExportHeader& header) {
+    FindDeleted();
+    BuildFamilies();
+    WriteHeader(header);
+    for (size_t i = 0; i < f_.Persons(); ++i)
+      if (!deleted_[i + 1]) WritePerson(f_.Person(i));
+    for (size_t k = 0; k < families_.size(); ++k) WriteFamily(k);
+    w_.text.Append("0 TRLR\n");
+    return w_.text.Take();
+  }
+
+ private:
+  int PersonCount() const { return static_cast<int>(f_.Persons()); }
 
   // An event's place, in a buffer kept for the next one.
   std::string_view Place(const std::string& city, const std::string& county, const std::string& state) {
-    PlaceText(place_, city, county, state);
-    return place_;
+    char* at = Room(place_, kMaxUtf8PerCp437 * (city.size() + county.size() + state.size()) + 4);
+    return ViewOf(at, WritePlace(at, city, county, state));
   }
 
   void FindDeleted() {
-    std::vector<bool> named(f_.persons.size() + 1, false);
+    std::vector<bool> named(f_.Persons() + 1, false);
     const auto name = [&](int id) {
       if (id > 0 && id <= PersonCount()) named[static_cast<size_t>(id)] = true;
     };
-    for (const MarriageRecord& m : f_.marriages) name(m.HusbandId), name(m.WifeId);
-    for (const DivorceRecord& d : f_.divorces) name(d.HusbandId), name(d.WifeId);
-    deleted_.assign(f_.persons.size() + 1, false);
-    for (size_t i = 0; i < f_.persons.size(); ++i) {
-      const PersonRecord& p = f_.persons[i];
+    for (size_t i = 0; i < f_.Marriages(); ++i) {
+      const MarriageRecord& m = f_.Marriage(i);
+      name(m.HusbandId), name(m.WifeId);
+    }
+    for (size_t i = 0; i < f_.Divorces(); ++i) {
+      const DivorceRecord& d = f_.Divorce(i);
+      name(d.HusbandId), name(d.WifeId);
+    }
+    deleted_.assign(f_.Persons() + 1, false);
+    sexes_.assign(f_.Persons() + 1, ' ');
+    parents_.assign(f_.Persons() + 1, {});
+    for (size_t i = 0; i < f_.Persons(); ++i) {
+      const PersonRecord& p = f_.Person(i);
+      sexes_[i + 1] = p.Sex[0];
+      parents_[i + 1] = {p.FatherId, p.MotherId};
       deleted_[i + 1] = !named[i + 1] && IsBlankText(p.Surname) && IsBlankText(p.GivenNames) &&
                         IsBlankText(p.Code) && IsBlankText(p.Status) && IsBlankText(p.Sex) && p.BirthMonth == 0 &&
                         p.BirthDay == 0 && p.BirthYear == 0 && IsBlankText(p.BirthCity) &&
@@ -215,11 +434,10 @@ class Exporter {
   }
 
   void BuildFamilies() {
-    CoupleMap couples;
-    couples.reserve(f_.marriages.size());
-    std::vector<bool> divorceUsed(f_.divorces.size() + 1, false);
-    for (size_t i = 0; i < f_.marriages.size(); ++i) {
-      const MarriageRecord& m = f_.marriages[i];
+    CoupleTable couples(f_.Marriages());
+    std::vector<bool> divorceUsed(f_.Divorces() + 1, false);
+    for (size_t i = 0; i < f_.Marriages(); ++i) {
+      const MarriageRecord& m = f_.Marriage(i);
       Family fam;
       fam.marriage = static_cast<int>(i + 1);
       fam.number = static_cast<int>(families_.size() + 1);
@@ -228,14 +446,16 @@ class Exporter {
       if (!fam.husband && !fam.wife) {
         // A FAM of nobody holds nothing that another program can read.
         ++sum_.emptyMarriages;
-        if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.divorces.size()))
+        if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.Divorces()))
           divorceUsed[static_cast<size_t>(m.DivorceNumber)] = true;
         continue;
       }
-      if (PutInRoles(f_, fam.husband, fam.wife)) ++sum_.swappedCouples;
-      if (fam.husband && fam.wife) couples.emplace(std::pair<int, int>(std::minmax(fam.husband, fam.wife)), families_.size());
+      if (PutInRoles(sexes_, fam.husband, fam.wife)) ++sum_.swappedCouples;
+      if (fam.husband && fam.wife) {
+        couples.Add(std::min(fam.husband, fam.wife), std::max(fam.husband, fam.wife), static_cast<int>(families_.size()));
+      }
       int d = m.DivorceNumber;
-      if (d < 0 || d > static_cast<int>(f_.divorces.size())) {
+      if (d < 0 || d > static_cast<int>(f_.Divorces())) {
         ++sum_.outsideLinks;
       } else if (d > 0) {
         divorceUsed[static_cast<size_t>(d)] = true;
@@ -245,52 +465,59 @@ class Exporter {
     for (size_t d = 1; d < divorceUsed.size(); ++d)
       if (!divorceUsed[d]) ++sum_.divorcesLeftOut;
 
-    CoupleMap parents;
-    parents.reserve(f_.persons.size() / 2);
-    famc_.assign(f_.persons.size() + 1, -1);
-    for (size_t i = 0; i < f_.persons.size(); ++i) {
+    CoupleTable parents(f_.Persons());
+    famc_.assign(f_.Persons() + 1, -1);
+    for (size_t i = 0; i < f_.Persons(); ++i) {
       if (deleted_[i + 1]) continue;
-      int father = Link(f_.persons[i].FatherId), mother = Link(f_.persons[i].MotherId);
+      int father = Link(parents_[i + 1].father), mother = Link(parents_[i + 1].mother);
       if (!father && !mother) continue;
       // Parents are taken as the couple of their FAM record: a lone father
       // and a lone mother of the same person are one family.
       int husband = father, wife = mother;
-      bool swapped = PutInRoles(f_, husband, wife);
-      std::pair<int, int> key =
-          husband && wife ? std::pair<int, int>(std::minmax(husband, wife)) : std::make_pair(husband, wife);
-      size_t k;
-      if (auto it = couples.find(key); husband && wife && it != couples.end()) {
-        k = it->second;
-      } else if (auto pit = parents.find(key); pit != parents.end()) {
-        k = pit->second;
-      } else {
+      bool swapped = PutInRoles(sexes_, husband, wife);
+      const bool both = husband && wife;
+      const int a = both ? std::min(husband, wife) : husband, b = both ? std::max(husband, wife) : wife;
+      int k = both ? couples.Find(a, b) : -1;
+      if (k < 0) k = parents.Find(a, b);
+      if (k < 0) {
         Family fam;
         fam.husband = husband;
         fam.wife = wife;
         fam.number = ++sum_.parentFamilies;
         if (swapped) ++sum_.swappedCouples;
-        k = families_.size();
-        parents.emplace(key, k);
+        k = static_cast<int>(families_.size());
+        parents.Add(a, b, k);
         families_.push_back(fam);
       }
-      families_[k].children.push_back(static_cast<int>(i + 1));
-      famc_[i + 1] = static_cast<int>(k);
+      famc_[i + 1] = k;
     }
-    fams_.assign(f_.persons.size() + 1, {});
-    for (size_t k = 0; k < families_.size(); ++k) {
-      if (families_[k].husband) fams_[static_cast<size_t>(families_[k].husband)].push_back(static_cast<int>(k));
-      if (families_[k].wife && families_[k].wife != families_[k].husband)
-        fams_[static_cast<size_t>(families_[k].wife)].push_back(static_cast<int>(k));
-    }
+    // The persons' pointers to their families read only these, kept close
+    // together.
+    xrefs_.resize(families_.size());
+    for (size_t k = 0; k < families_.size(); ++k)
+      xrefs_[k] = families_[k].marriage ? families_[k].number : -families_[k].number;
+    // Each family's children in Id order.
+    children_.Place(families_.size(), [&](auto add) {
+      for (size_t id = 1; id < famc_.size(); ++id)
+        if (famc_[id] >= 0) add(famc_[id], static_cast<int>(id));
+    });
+    // Each person's families as a spouse, in family order: counted, then
+    // placed.
+    fams_.Place(f_.Persons(), [&](auto add) {
+      for (size_t k = 0; k < families_.size(); ++k) {
+        if (families_[k].husband) add(families_[k].husband, static_cast<int>(k));
+        if (families_[k].wife && families_[k].wife != families_[k].husband) add(families_[k].wife, static_cast<int>(k));
+      }
+    });
   }
 
   void FamilyPointer(int level, std::string_view tag, size_t k) {
-    const Family& fam = families_[k];
-    w_.Pointer(level, tag, fam.marriage ? 'F' : 'P', fam.number);
+    const int xref = xrefs_[k];
+    w_.Pointer(level, tag, xref > 0 ? 'F' : 'P', std::abs(xref));
   }
 
   void WriteHeader(const ExportHeader& h) {
-    w_.out += "0 HEAD\n";
+    w_.text.Append("0 HEAD\n");
     w_.Line(1, "SOUR", "KITHLY");
     w_.Line(2, "VERS", h.version);
     w_.Line(2, "NAME", "KITHLY");
@@ -303,7 +530,7 @@ class Exporter {
         if (!h.time.empty()) w_.Line(2, "TIME", h.time);
       }
     }
-    w_.out += "1 SUBM @SUBM@\n";
+    w_.text.Append("1 SUBM @SUBM@\n");
     w_.Line(1, "GEDC");
     w_.Line(2, "VERS", "5.5.1");
     w_.Line(2, "FORM", "LINEAGE-LINKED");
@@ -311,26 +538,27 @@ class Exporter {
     w_.Line(1, "PLAC");
     w_.Line(2, "FORM", kPlaceForm);
     w_.Line(1, "NOTE", kTagNote);
-    w_.Record("SUBM", "SUBM");
+    w_.text.Append("0 @SUBM@ SUBM\n");
     w_.Line(1, "NAME", "KITHLY");
   }
 
   void WritePerson(const PersonRecord& p) {
-    w_.out += "0 @I";
-    AppendNumber(w_.out, p.Id);
-    w_.out += "@ INDI\n";
-    std::string given = Trimmed(p.GivenNames), surname = Trimmed(p.Surname);
+    w_.Record('I', p.Id, "INDI");
+    const std::string_view given = Utf8(given_, p.GivenNames), surname = Utf8(surname_, p.Surname);
     if (!given.empty() || !surname.empty()) {
-      std::string name = given;
-      if (!given.empty()) name += ' ';
-      name += "/" + surname + "/";
-      w_.Line(1, "NAME", name);
+      char* name = Room(name_, given.size() + surname.size() + 3);
+      char* n = WriteText(name, given);
+      if (!given.empty()) *n++ = ' ';
+      *n++ = '/';
+      n = WriteText(n, surname);
+      *n++ = '/';
+      w_.Line(1, "NAME", ViewOf(name, n));
       if (!given.empty()) w_.Line(2, "GIVN", given);
       if (!surname.empty()) w_.Line(2, "SURN", surname);
     }
-    char sex = p.Sex[0];
+    const char sex = p.Sex[0];
     if (sex == 'M' || sex == 'F') {
-      w_.Line(1, "SEX", std::string(1, sex));
+      w_.Line(1, "SEX", std::string_view(&sex, 1));
     } else if (sex != ' ' && sex != '\0') {
       w_.Line(1, "SEX", "U");
     }
@@ -338,21 +566,26 @@ class Exporter {
     const StoredDate birth{p.BirthMonth, p.BirthDay, p.BirthYear};
     w_.Event("BIRT", birth, Place(p.BirthCity, p.BirthCounty, p.BirthState), false, WrittenDate("Birth", birth));
     int d = p.DeathRecordNumber;
-    if (d < 0 || d > static_cast<int>(f_.deaths.size())) {
+    if (d < 0 || d > static_cast<int>(f_.Deaths())) {
       ++sum_.outsideLinks;
     } else if (d > 0) {
-      const DeathRecord& r = f_.deaths[static_cast<size_t>(d - 1)];
+      const DeathRecord& r = f_.Death(static_cast<size_t>(d - 1));
       const StoredDate death{r.DeathMonth, r.DeathDay, r.DeathYear}, burial{r.BurialMonth, r.BurialDay, r.BurialYear};
       w_.Event("DEAT", death, Place(r.DeathCity, r.DeathCounty, r.DeathState), false, WrittenDate("Death", death));
       w_.Event("BURI", burial, Place(r.BurialCity, r.BurialCounty, r.BurialState), false,
                WrittenDate("Burial", burial));
     }
-    FindWrittenFamilyDates(p.Id);
-    if (famc_[static_cast<size_t>(p.Id)] >= 0) FamilyPointer(1, "FAMC", static_cast<size_t>(famc_[static_cast<size_t>(p.Id)]));
-    for (int k : fams_[static_cast<size_t>(p.Id)]) FamilyPointer(1, "FAMS", static_cast<size_t>(k));
-    w_.Line(1, "REFN", std::to_string(p.Id));
-    if (!IsBlankText(p.Code)) w_.Line(1, "_CODE", Trimmed(p.Code));
-    if (!IsBlankText(p.Status)) w_.Line(1, "_STAT", Trimmed(p.Status));
+    // The families are found by the person's Id; a damaged Id outside the
+    // file finds none.
+    if (p.Id >= 1 && p.Id <= PersonCount()) {
+      FindWrittenFamilyDates(p.Id);
+      if (famc_[static_cast<size_t>(p.Id)] >= 0) FamilyPointer(1, "FAMC", static_cast<size_t>(famc_[static_cast<size_t>(p.Id)]));
+      for (int k : fams_.Of(p.Id)) FamilyPointer(1, "FAMS", static_cast<size_t>(k));
+    }
+    char id[12];
+    w_.Line(1, "REFN", ViewOf(id, WriteNumber(id, p.Id)));
+    if (!IsBlankText(p.Code)) w_.Line(1, "_CODE", Utf8(field_, p.Code));
+    if (!IsBlankText(p.Status)) w_.Line(1, "_STAT", Utf8(field_, p.Status));
     WriteNotes();
   }
 
@@ -360,10 +593,10 @@ class Exporter {
   // date as written that an event's DATE carries instead.
   void ReadNotes(const PersonRecord& p) {
     notes_.clear();
-    const NoteChainEnd end = WalkNoteChain(p.FirstNote, static_cast<int>(f_.notes.size()), [&](int n) {
-      const NoteRecord& r = f_.notes[static_cast<size_t>(n - 1)];
+    const NoteChainEnd end = WalkNoteChain(p.FirstNote, static_cast<int>(f_.Notes()), [&](int n) {
+      const NoteRecord& r = f_.Note(static_cast<size_t>(n - 1));
       std::string& text = notes_.emplace_back().text;
-      AppendCp437AsUtf8(text, TrimRight(r.NoteText));
+      AppendCp437AsUtf8(text, TrimmedRight(r.NoteText));
       return r.NextNote;
     });
     if (end != NoteChainEnd::End) ++sum_.outsideLinks;
@@ -391,13 +624,14 @@ class Exporter {
   // spouses: the first of them to name it gives it, and the line is left
   // out of both.
   void FindWrittenFamilyDates(int id) {
-    for (int k : fams_[static_cast<size_t>(id)]) {
+    if (notes_.empty()) return;
+    for (int k : fams_.Of(id)) {
       const Family& fam = families_[static_cast<size_t>(k)];
       if (!fam.marriage) continue;
-      const MarriageRecord& m = f_.marriages[static_cast<size_t>(fam.marriage - 1)];
+      const MarriageRecord& m = f_.Marriage(static_cast<size_t>(fam.marriage - 1));
       Take(writtenMarriage_, k, "Marriage", {m.MarriageMonth, m.MarriageDay, m.MarriageYear});
-      if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.divorces.size())) {
-        const DivorceRecord& v = f_.divorces[static_cast<size_t>(m.DivorceNumber - 1)];
+      if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.Divorces())) {
+        const DivorceRecord& v = f_.Divorce(static_cast<size_t>(m.DivorceNumber - 1));
         Take(writtenDivorce_, k, "Divorce", {v.DivorceMonth, v.DivorceDay, v.DivorceYear});
       }
     }
@@ -421,7 +655,7 @@ class Exporter {
       if (first) {
         w_.Line(1, "NOTE", n.text);
       } else {
-        AppendTextLine(w_.out, 2, "CONT", n.text, 2);
+        w_.Line(2, "CONT", n.text, 2);
       }
       first = false;
       ++sum_.noteLines;
@@ -430,55 +664,55 @@ class Exporter {
 
   void WriteFamily(size_t k) {
     const Family& fam = families_[k];
-    w_.Record((fam.marriage ? "F" : "P") + std::to_string(fam.number), "FAM");
+    w_.Record(fam.marriage ? 'F' : 'P', fam.number, "FAM");
     if (fam.husband) w_.Pointer(1, "HUSB", 'I', fam.husband);
     if (fam.wife) w_.Pointer(1, "WIFE", 'I', fam.wife);
     if (fam.marriage) {
-      const MarriageRecord& m = f_.marriages[static_cast<size_t>(fam.marriage - 1)];
+      const MarriageRecord& m = f_.Marriage(static_cast<size_t>(fam.marriage - 1));
       ++sum_.marriages;
       w_.Event("MARR", {m.MarriageMonth, m.MarriageDay, m.MarriageYear},
                Place(m.MarriageCity, m.MarriageCounty, m.MarriageState), true, Written(writtenMarriage_, k));
-      if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.divorces.size())) {
-        const DivorceRecord& d = f_.divorces[static_cast<size_t>(m.DivorceNumber - 1)];
+      if (m.DivorceNumber > 0 && m.DivorceNumber <= static_cast<int>(f_.Divorces())) {
+        const DivorceRecord& d = f_.Divorce(static_cast<size_t>(m.DivorceNumber - 1));
         ++sum_.divorces;
         w_.Event("DIV", {d.DivorceMonth, d.DivorceDay, d.DivorceYear},
                  Place(d.DivorceCity, d.DivorceCounty, d.DivorceState), true, Written(writtenDivorce_, k));
       }
     }
-    for (int c : fam.children) w_.Pointer(1, "CHIL", 'I', c);
+    for (int c : children_.Of(static_cast<int>(k))) w_.Pointer(1, "CHIL", 'I', c);
   }
 
-  static std::string Written(const std::map<int, std::string>& written, size_t k) {
+  static std::string_view Written(const std::map<int, std::string>& written, size_t k) {
     auto it = written.find(static_cast<int>(k));
-    return it == written.end() ? std::string() : it->second;
+    return it == written.end() ? std::string_view() : std::string_view(it->second);
   }
 
-  const FamilyRecords& f_;
+  Source f_;
   ExportSummary& sum_;
   Writer w_;
   std::vector<NoteLine> notes_;  // of the person being written
-  std::string place_;
+  std::string place_, given_, surname_, name_, field_;  // buffers kept for the next person
   std::map<int, std::string> writtenMarriage_, writtenDivorce_;  // by family index
   std::vector<bool> deleted_;  // by person Id
   std::vector<Family> families_;
   std::vector<int> famc_;  // family index by person Id, -1 for none
-  std::vector<std::vector<int>> fams_;
+  std::vector<char> sexes_;  // by person Id, blank for Id 0
+  struct Parents {
+    int16_t father = 0, mother = 0;
+  };
+  std::vector<Parents> parents_;  // as stored, by person Id
+  std::vector<int> xrefs_;  // by family index: its number, negative for parents only
+  Lists fams_;      // family indexes by person Id
+  Lists children_;  // person Ids by family index
 };
 
 }  // namespace
 
 void AppendTextLine(std::string& out, int level, std::string_view tag, std::string_view value, int concLevel) {
   // Most values have no @ to double and fit their line: written as they are.
-  if (level >= 0 && level < 10 && 2 + tag.size() + 2 + value.size() <= kMaxLine &&
-      value.find('@') == std::string_view::npos) {
-    AppendNumber(out, level);
-    out += ' ';
-    out += tag;
-    if (!value.empty()) {
-      out += ' ';
-      out += value;
-    }
-    out += '\n';
+  if (IsShortLine(level, tag, value)) {
+    char line[kMaxLine];
+    out.append(line, static_cast<size_t>(WriteShortLine(line, level, tag, value) - line));
     return;
   }
   AppendSplitTextLine(out, level, tag, value, concLevel);
@@ -511,9 +745,21 @@ void AppendSplitTextLine(std::string& out, int level, std::string_view tag, std:
   }
 }
 
+void AppendField(std::string& out, std::string_view cp437) {
+  const size_t at = out.size();
+  out.resize(at + kMaxUtf8PerCp437 * cp437.size());
+  out.resize(static_cast<size_t>(WriteTrimmed(out.data() + at, cp437) - out.data()));
+}
+
+void AppendTrimmedField(std::string& out, std::string_view cp437) { AppendCp437AsUtf8(out, TrimmedField(cp437)); }
+
 std::string ExportGedcom(const FamilyRecords& family, const ExportHeader& header, ExportSummary& summary) {
+  return ExportGedcom(FamilyBytesOf(family), header, summary);
+}
+
+std::string ExportGedcom(const FamilyBytes& family, const ExportHeader& header, ExportSummary& summary) {
   summary = ExportSummary{};
-  return Exporter(family, summary).Run(header);
+  return Exporter(Source(family), summary).Run(header);
 }
 
 }  // namespace kithly::gedcom

@@ -22,7 +22,10 @@ struct ExportSummary {
   int datesAsWritten = 0;    // note lines of dates as written, written as their events' dates
 };
 
-// GEDCOM 5.5.1 in UTF-8 for a family, one line per LF.
+// GEDCOM 5.5.1 in UTF-8 for a family's files as read, one line per LF.
+// Each record is decoded when it is needed.
+std::string ExportGedcom(const FamilyBytes& family, const ExportHeader& header, ExportSummary& summary);
+// The same for a family in memory, in the bytes its files would hold.
 std::string ExportGedcom(const FamilyRecords& family, const ExportHeader& header, ExportSummary& summary);
 
 // Appends "level tag value" to out, '@' doubled, split with CONC lines of
@@ -34,5 +37,12 @@ void AppendTextLine(std::string& out, int level, std::string_view tag, std::stri
 // form of AppendTextLine.
 void AppendSplitTextLine(std::string& out, int level, std::string_view tag, std::string_view value,
                          int concLevel = -1);
+
+// Appends a field's code page 437 text without its leading and trailing
+// blanks and NULs, in UTF-8, as the export writes every field.
+void AppendField(std::string& out, std::string_view cp437);
+// The same by trimming the text and then converting it: the plain form of
+// AppendField.
+void AppendTrimmedField(std::string& out, std::string_view cp437);
 
 }  // namespace kithly::gedcom

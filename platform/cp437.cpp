@@ -1,5 +1,6 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cwchar>
@@ -131,19 +132,39 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
-void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
-  static const std::array<std::string, 256> table = [] {
-    std::array<std::string, 256> t;
-    for (int b = 0; b < 256; ++b) AppendUtf8(t[static_cast<size_t>(b)], Cp437ToUnicode(static_cast<uint8_t>(b)));
+char* WriteCp437AsUtf8(char* out, std::string_view cp437) {
+  // Each byte's UTF-8, its length in the last of four bytes.
+  static const std::array<std::array<char, 4>, 256> table = [] {
+    std::array<std::array<char, 4>, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      std::string utf8;
+      AppendUtf8(utf8, Cp437ToUnicode(static_cast<uint8_t>(b)));
+      std::copy(utf8.begin(), utf8.end(), t[static_cast<size_t>(b)].begin());
+      t[static_cast<size_t>(b)][3] = static_cast<char>(utf8.size());
+    }
     return t;
   }();
   for (char c : cp437) {
-    uint8_t b = static_cast<uint8_t>(c);
+    const uint8_t b = static_cast<uint8_t>(c);
     if (b >= 32 && b < 127) {
-      out += c;
+      *out++ = c;
     } else {
-      out += table[b];
+      const std::array<char, 4>& u = table[b];
+      out = std::copy(u.begin(), u.begin() + u[3], out);
     }
+  }
+  return out;
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
+  // A piece at a time through a buffer, so that out grows only by what it
+  // takes.
+  constexpr size_t kPiece = 64;
+  char buf[kMaxUtf8PerCp437 * kPiece];
+  while (!cp437.empty()) {
+    const std::string_view piece = cp437.substr(0, kPiece);
+    out.append(buf, static_cast<size_t>(WriteCp437AsUtf8(buf, piece) - buf));
+    cp437.remove_prefix(piece.size());
   }
 }
 

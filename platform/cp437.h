@@ -31,5 +31,9 @@ char Cp437ToAscii(uint8_t byte);
 void AppendUtf8(std::string& out, char32_t ch);
 // UTF-8 for code page 437 text, each byte as the character it shows as.
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
+// The same written at out, which has room for kMaxUtf8PerCp437 bytes a
+// character; returns the end of what it wrote.
+inline constexpr size_t kMaxUtf8PerCp437 = 3;
+char* WriteCp437AsUtf8(char* out, std::string_view cp437);
 
 }  // namespace kithly

@@ -79,14 +79,21 @@ bool ReadWholeFile(FileSystem& fs, const std::string& name, std::string& bytes) 
   return true;
 }
 
+// Keeps the file's first `count` records, or as many whole ones as it holds.
 template <class R>
-void DecodeRecords(const std::string& bytes, int count, std::vector<R>& out) {
-  int inFile = static_cast<int>(bytes.size() / R::Length);
-  int n = std::clamp(count, 0, inFile);
-  out.clear();
-  out.reserve(static_cast<size_t>(n));
-  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-  for (int i = 0; i < n; ++i) out.push_back(Decode<R>(p + static_cast<size_t>(i) * R::Length));
+void KeepRecords(std::string& bytes, int count) {
+  const int inFile = static_cast<int>(bytes.size() / R::Length);
+  bytes.resize(static_cast<size_t>(std::clamp(count, 0, inFile)) * R::Length);
+}
+
+// Calls each(records, bytes) for the records of every file and their bytes.
+template <class Records, class Bytes, class Each>
+void EachFile(Records& records, Bytes& bytes, Each each) {
+  each(records.persons, bytes.persons);
+  each(records.deaths, bytes.deaths);
+  each(records.notes, bytes.notes);
+  each(records.marriages, bytes.marriages);
+  each(records.divorces, bytes.divorces);
 }
 
 template <class R>
@@ -230,9 +237,8 @@ bool LoadFamily(const std::string& dir, const std::string& familyName, FamilyRec
   return LoadFamily(fs, familyName, family);
 }
 
-bool LoadFamily(FileSystem& fs, const std::string& familyName, FamilyRecords& family) {
-  std::string bytes;
-  if (!ReadWholeFile(fs, FamilyFileName(familyName, extension::Persons), bytes)) return false;
+bool LoadFamilyBytes(FileSystem& fs, const std::string& familyName, FamilyBytes& family) {
+  if (!ReadWholeFile(fs, FamilyFileName(familyName, extension::Persons), family.persons)) return false;
   std::string countBytes;
   ReadWholeFile(fs, FamilyFileName(familyName, extension::Counts), countBytes);
   CountsRecord counts;
@@ -242,16 +248,41 @@ bool LoadFamily(FileSystem& fs, const std::string& familyName, FamilyRecords& fa
     counts.PersonCount = counts.NoteCount = counts.MarriageCount = counts.DivorceCount = counts.DeathCount =
         HighestRecordNumber;
   }
-  DecodeRecords(bytes, counts.PersonCount, family.persons);
-  ReadWholeFile(fs, FamilyFileName(familyName, ".DET"), bytes);
-  DecodeRecords(bytes, counts.DeathCount, family.deaths);
-  ReadWholeFile(fs, FamilyFileName(familyName, ".NOT"), bytes);
-  DecodeRecords(bytes, counts.NoteCount, family.notes);
-  ReadWholeFile(fs, FamilyFileName(familyName, ".MAR"), bytes);
-  DecodeRecords(bytes, counts.MarriageCount, family.marriages);
-  ReadWholeFile(fs, FamilyFileName(familyName, ".DIV"), bytes);
-  DecodeRecords(bytes, counts.DivorceCount, family.divorces);
+  KeepRecords<PersonRecord>(family.persons, counts.PersonCount);
+  ReadWholeFile(fs, FamilyFileName(familyName, ".DET"), family.deaths);
+  KeepRecords<DeathRecord>(family.deaths, counts.DeathCount);
+  ReadWholeFile(fs, FamilyFileName(familyName, ".NOT"), family.notes);
+  KeepRecords<NoteRecord>(family.notes, counts.NoteCount);
+  ReadWholeFile(fs, FamilyFileName(familyName, ".MAR"), family.marriages);
+  KeepRecords<MarriageRecord>(family.marriages, counts.MarriageCount);
+  ReadWholeFile(fs, FamilyFileName(familyName, ".DIV"), family.divorces);
+  KeepRecords<DivorceRecord>(family.divorces, counts.DivorceCount);
   return true;
+}
+
+bool LoadFamily(FileSystem& fs, const std::string& familyName, FamilyRecords& family) {
+  FamilyBytes bytes;
+  if (!LoadFamilyBytes(fs, familyName, bytes)) return false;
+  EachFile(family, bytes, []<class R>(std::vector<R>& records, const std::string& b) {
+    const size_t n = b.size() / R::Length;
+    // Each record is decoded in its place, its texts overwritten in theirs.
+    records.assign(n, R{});
+    const auto* p = reinterpret_cast<const uint8_t*>(b.data());
+    for (size_t i = 0; i < n; ++i) DecodeInto(p + i * R::Length, records[i]);
+  });
+  return true;
+}
+
+FamilyBytes FamilyBytesOf(const FamilyRecords& family) {
+  FamilyBytes bytes;
+  EachFile(family, bytes, []<class R>(const std::vector<R>& records, std::string& b) {
+    b.reserve(records.size() * R::Length);
+    for (const R& r : records) {
+      const auto e = Encode(r);
+      b.append(e.begin(), e.end());
+    }
+  });
+  return bytes;
 }
 
 bool FamilyFilesExist(FileSystem& fs, const std::string& familyName) {

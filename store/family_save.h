@@ -19,6 +19,13 @@ struct FamilyRecords {
   std::vector<DivorceRecord> divorces;
 };
 
+// A whole family's files as read: each file's records up to its count, or
+// up to its last whole record when it holds fewer, in the bytes of their
+// layouts; record i + 1 starts at byte i times its length.
+struct FamilyBytes {
+  std::string persons, deaths, notes, marriages, divorces;
+};
+
 // Reads the family `familyName` from its files without changing or
 // creating any. Each file is read up to its count, or to its end when the
 // file holds fewer records; a file that is not a plain file is not read.
@@ -26,6 +33,11 @@ struct FamilyRecords {
 bool LoadFamily(FileSystem& fs, const std::string& familyName, FamilyRecords& family);
 // The same, from the files in dir.
 bool LoadFamily(const std::string& dir, const std::string& familyName, FamilyRecords& family);
+// The same files read as they are, for a reader that decodes each record
+// when it needs it.
+bool LoadFamilyBytes(FileSystem& fs, const std::string& familyName, FamilyBytes& family);
+// The bytes of a family's records, as its files would hold them.
+FamilyBytes FamilyBytesOf(const FamilyRecords& family);
 
 // Whether any file of the family exists.
 bool FamilyFilesExist(FileSystem& fs, const std::string& familyName);

@@ -174,6 +174,24 @@ TEST(GedcomExport, DamagedLinksAreCountedAndNeverFollowed) {
   EXPECT_EQ(sum.divorces, 1);
 }
 
+// A person record whose Id lies outside the file (a damaged record) is
+// written with that Id and no families, instead of reading past the
+// families' tables.
+TEST(GedcomExport, APersonWhoseIdLiesOutsideTheFileIsWrittenWithoutFamilies) {
+  for (int16_t id : {-3, 0, 40, 32767}) {
+    FamilyRecords f = test::MullerFamily();
+    f.persons[2].Id = id;  // Carl, a child and a husband
+    ExportSummary sum;
+    const std::string text = ExportGedcom(f, kHeader, sum);
+    const std::string indi = "0 @I" + std::to_string(id) + "@ INDI\n1 NAME Carl /M\xC3\x9CLLER/\n";
+    const size_t at = text.find(indi);
+    ASSERT_NE(at, std::string::npos) << id;
+    const std::string record = text.substr(at, text.find("\n0 ", at) - at);
+    EXPECT_EQ(record.find("1 FAM"), std::string::npos) << id;
+    EXPECT_NE(record.find("1 REFN " + std::to_string(id) + "\n"), std::string::npos) << id;
+  }
+}
+
 TEST(GedcomExport, LongValuesAreSplitWithConcWithinTheLineLengthAndJoinBackExactly) {
   std::mt19937 rng(3);
   const char* pieces[] = {"a", "b", " ", "@", "\xC3\xA9", "\xE2\x82\xAC", "  ", "x"};
@@ -247,6 +265,31 @@ TEST(GedcomExport, TextLinesMatchThePlainEscapeAndSplitOverRandomValues) {
     AppendTextLine(fast, level, tag, value, conc);
     AppendSplitTextLine(plain, level, tag, value, conc);
     ASSERT_EQ(fast, plain) << level << " " << tag << " " << value;
+  }
+}
+
+// A field of printable ASCII is copied in words; every field's text is the
+// same as that of the plain trim and conversion, whatever its bytes and
+// wherever its blanks and NULs stand.
+TEST(GedcomExport, FieldsMatchThePlainTrimAndConversionOverRandomFields) {
+  std::mt19937 rng(12);
+  for (int round = 0; round < 50000; ++round) {
+    std::string field(rng() % 20, ' ');
+    for (char& c : field) {
+      switch (rng() % 8) {
+        case 0: c = ' '; break;
+        case 1: c = '\0'; break;
+        case 2: c = static_cast<char>(rng() % 256); break;
+        default: c = static_cast<char>(32 + rng() % 95); break;
+      }
+    }
+    // Most fields are a word padded with blanks, some with NULs.
+    if (rng() % 2) std::fill(field.begin() + static_cast<std::ptrdiff_t>(rng() % (field.size() + 1)), field.end(),
+                             rng() % 4 ? ' ' : '\0');
+    std::string fast = "x", plain = "x";
+    AppendField(fast, field);
+    AppendTrimmedField(plain, field);
+    ASSERT_EQ(fast, plain) << testing::PrintToString(field);
   }
 }
 
