@@ -117,18 +117,27 @@ class MarriageLineText {
     size_ = static_cast<size_t>(std::to_chars(text_ + size_, text_ + sizeof text_, p.ShownId()).ptr - text_);
     text_[size_++] = ')';
     At(surnameColumn);
-    Fit(p.person.Surname, kNameWidth);
+    Fit<kNameWidth>(p.person.Surname);
     At(givenColumn);
-    Fit(p.person.GivenNames, kMarriageGivenWidth);
+    Fit<kMarriageGivenWidth>(p.person.GivenNames);
   }
   void At(int column) {
-    while (static_cast<int>(size_) + 1 < column) text_[size_++] = ' ';
+    const size_t to = static_cast<size_t>(column - 1);
+    if (size_ >= to) return;
+    std::memset(text_ + size_, ' ', to - size_);
+    size_ = to;
   }
-  void Fit(std::string_view s, size_t width) {
-    const size_t kept = std::min(s.size(), width);
-    std::memcpy(text_ + size_, s.data(), kept);
-    std::memset(text_ + size_ + kept, ' ', width - kept);
-    size_ += width;
+  template <size_t Width>
+  void Fit(std::string_view s) {
+    // A text read at its field's width (the usual case) is one copy of a
+    // known length.
+    if (s.size() >= Width) {
+      std::memcpy(text_ + size_, s.data(), Width);
+    } else {
+      std::memcpy(text_ + size_, s.data(), s.size());
+      std::memset(text_ + size_ + s.size(), ' ', Width - s.size());
+    }
+    size_ += Width;
   }
   // The longest line: the parties' columns, their id labels (at most 13
   // characters each) and their names.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "store/record_codec.h"
 
@@ -15,17 +16,52 @@ void FileRecords::Size() {
   count_ = static_cast<int>(std::min<int64_t>(records, INT_MAX / 2));
   // Not cleared: each chunk's read fills every byte of it.
   bytes_.reset(new uint8_t[static_cast<size_t>(count_) * static_cast<size_t>(length_)]);
-  chunkRead_.assign(static_cast<size_t>(count_ - 1) / kChunkRecords + 1, false);
+  chunkRead_.assign(static_cast<size_t>(count_ - 1) / kChunkRecords + 1, 0);
+  if (!whole_) return;
+  file_.ReadRange(1, count_, bytes_.get());
+  chunkRead_.assign(chunkRead_.size(), 1);
 }
 
 void FileRecords::ReadChunk(size_t chunk) {
-  chunkRead_[chunk] = true;
+  chunkRead_[chunk] = 1;
   const int first = static_cast<int>(chunk) * kChunkRecords + 1;
   // The last chunk ends with the file, its last record filled out with zeros.
   const int records = std::min(kChunkRecords, count_ - first + 1);
   file_.ReadRange(first, records,
                   bytes_.get() + static_cast<size_t>(first - 1) * static_cast<size_t>(length_));
 }
+
+namespace {
+
+// Where the places begin: the persons' birth city and the first field of a
+// death record after its dates.
+constexpr int kPersonPlacesOffset = 41, kDeathPlacesOffset = 8;
+
+// ByteDecoder that leaves the texts from an offset on (the places) as they
+// were.
+class PlacelessDecoder {
+ public:
+  PlacelessDecoder(const uint8_t* p, int placesOffset) : d_(p), placesOffset_(placesOffset) {}
+  void Int(int off, int16_t& v) { d_.Int(off, v); }
+  void Text(int off, int width, std::string& s) {
+    if (off < placesOffset_) d_.Text(off, width, s);
+  }
+  template <size_t N>
+  void Raw(int off, std::array<uint8_t, N>& a) { d_.Raw(off, a); }
+  void Zeros(int, int) {}
+
+ private:
+  ByteDecoder d_;
+  int placesOffset_;
+};
+
+template <class R>
+void DecodeWithoutPlaces(const uint8_t* bytes, int placesOffset, R& r) {
+  PlacelessDecoder d(bytes, placesOffset);
+  R::Layout(r, d);
+}
+
+}  // namespace
 
 PersonReader::PersonReader(const FamilyView& family)
     : family_(family),
@@ -40,14 +76,27 @@ void PersonReader::Read(int id, NamedPerson& p) {
     p.death = DeathRecord{};
     return;
   }
-  DecodeInto(persons_.Record(id), p.person);
+  if (readPlaces_) {
+    DecodeInto(persons_.Record(id), p.person);
+  } else {
+    DecodeWithoutPlaces(persons_.Record(id), kPersonPlacesOffset, p.person);
+  }
   if (p.person.DeathRecordNumber > 0 && readDeaths_) {
     ReadDeath(p.person.DeathRecordNumber, p.death);
   } else {
-    // As BlankDeathRecord: the record's PersonId is kept.
+    // As BlankDeathRecord: the record's PersonId is kept. Decoded from the
+    // blank record's bytes, the texts are overwritten in place.
     const int16_t personId = p.death.PersonId;
-    p.death = blankDeath_;
+    DecodeDeath(blankDeath_.data(), p.death);
     p.death.PersonId = personId;
+  }
+}
+
+void PersonReader::DecodeDeath(const uint8_t* bytes, DeathRecord& d) const {
+  if (readPlaces_) {
+    DecodeInto(bytes, d);
+  } else {
+    DecodeWithoutPlaces(bytes, kDeathPlacesOffset, d);
   }
 }
 
@@ -124,6 +173,11 @@ void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
       }
     }
   }
+}
+
+void FamilyReader::ReadWholeFiles() {
+  for (FileRecords* f : {&persons_.Persons(), &persons_.Deaths(), &entries_, &marriages_, &divorces_, &notes_})
+    f->ReadWhole();
 }
 
 int FamilyReader::ChildIndexEnd() {

@@ -5,8 +5,10 @@
 // record. A walk in file order finds each chunk in the processor's caches
 // just after its read; a walk in no order finds any record by its number
 // alone. The family does not change while such a walk runs.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/record_file.h"
@@ -31,6 +33,10 @@ class FileRecords {
     if (!chunkRead_[chunk]) ReadChunk(chunk);
     return bytes_.get() + static_cast<size_t>(n - 1) * static_cast<size_t>(length_);
   }
+  // The whole file is read at the first record asked for, in one transfer:
+  // for a walk in no order, which would otherwise read every chunk in turn,
+  // each at a jump.
+  void ReadWhole() { whole_ = true; }
   // Asks the processor to bring record n's bytes near, ahead of its read:
   // every cache line the record touches (a person's 93 bytes may span three).
   void Prefetch(int n) {
@@ -48,9 +54,10 @@ class FileRecords {
   RecordFile& file_;
   int length_;
   bool sized_ = false;
+  bool whole_ = false;
   int count_ = 0;
   std::unique_ptr<uint8_t[]> bytes_;
-  std::vector<bool> chunkRead_;
+  std::vector<uint8_t> chunkRead_;  // bytes, not bits: tested at every record
   std::vector<uint8_t> zeros_;
 };
 
@@ -64,8 +71,12 @@ class PersonReader {
   // shows nor selects by a death) alone, their death records left blank.
   void ReadDeaths(bool deaths) { readDeaths_ = deaths; }
   bool ReadsDeaths() const { return readDeaths_; }
-  // As FamilyView::ReadDeath.
-  void ReadDeath(int n, DeathRecord& d) { DecodeInto(deaths_.Record(n), d); }
+  // Persons and deaths are read whole, or (for a walk that shows no place)
+  // without their places: the birth, death and burial cities, counties and
+  // states keep whatever texts they held. Every other field is read.
+  void ReadPlaces(bool places) { readPlaces_ = places; }
+  // As FamilyView::ReadDeath (without the places, as ReadPlaces says).
+  void ReadDeath(int n, DeathRecord& d) { DecodeDeath(deaths_.Record(n), d); }
   // The undecoded bytes of the person `id`, and the two files' records, for
   // looking ahead.
   const uint8_t* PersonBytes(int id) { return persons_.Record(id); }
@@ -73,10 +84,12 @@ class PersonReader {
   FileRecords& Persons() { return persons_; }
 
  private:
+  void DecodeDeath(const uint8_t* bytes, DeathRecord& d) const;
   FamilyView family_;
   FileRecords persons_, deaths_;
-  const DeathRecord blankDeath_;
+  const std::array<uint8_t, DeathRecord::Length> blankDeath_ = Encode(DeathRecord{});
   bool readDeaths_ = true;
+  bool readPlaces_ = true;
 };
 
 // The persons index read in chunks, for a walk over many of its entries.
@@ -86,10 +99,12 @@ class PersonIndexReader {
   // Entry n (n >= 1); beyond the file's end, zeros.
   PersonIndexEntry Read(int n) { return Decode<PersonIndexEntry>(entries_.Record(n)); }
   void Read(int n, PersonIndexEntry& e) { DecodeInto(entries_.Record(n), e); }
-  // Its PersonId alone.
+  // Its PersonId alone, and its Surname as stored (blank-padded).
   int PersonIdAt(int n);
+  std::string_view SurnameAt(int n) { return {reinterpret_cast<const char*>(entries_.Record(n)), kSurnameWidth}; }
 
  private:
+  static constexpr size_t kSurnameWidth = 15;  // the first field of an entry
   FileRecords entries_;
 };
 
@@ -103,9 +118,12 @@ class FamilyReader {
 
   const CountsRecord& Counts() const { return family_.Counts(); }
   void ReadNamedPerson(int id, NamedPerson& p) { persons_.Read(id, p); }
-  // PersonReader::ReadDeaths.
+  // PersonReader::ReadDeaths and ReadPlaces.
   void ReadDeaths(bool deaths) { persons_.ReadDeaths(deaths); }
+  void ReadPlaces(bool places) { persons_.ReadPlaces(places); }
   void ReadDeath(int n, DeathRecord& d) { persons_.ReadDeath(n, d); }
+  // FileRecords::ReadWhole for every file, for a walk in surname order.
+  void ReadWholeFiles();
   void ReadChildEntry(int n, ChildIndexEntry& e) { DecodeInto(entries_.Record(n), e); }
   void ReadMarriage(int n, MarriageRecord& r) { DecodeInto(marriages_.Record(n), r); }
   // The first children index entry of the person `id` (1 to PersonCount)
