@@ -34,46 +34,48 @@ PrintJob::~PrintJob() {
 
 void PrintJob::OpenLine() {
   open_ = true;
-  if (emphasisOn_) codes_.insert(0, kEmphasisOff);
+  lineStart_ = out_.size();
+  if (emphasisOn_) out_.append(kEmphasisOff);
   emphasisOn_ = false;
+  lineText_ = out_.size();
 }
 
 PrintJob& PrintJob::At(int column, std::string_view text) {
   StartLine();
-  if (column > Column()) line_.append(static_cast<size_t>(column - Column()), ' ');
-  if (!text.empty()) line_.append(text);
+  if (column > Column()) out_.append(static_cast<size_t>(column - Column()), ' ');
+  if (!text.empty()) out_.append(text);
   return *this;
 }
 
 PrintJob& PrintJob::Add(std::string_view text) {
   StartLine();
-  line_.append(text);
+  out_.append(text);
   return *this;
 }
 
 PrintJob& PrintJob::AddPicture(size_t width, long n) {
   StartLine();
-  AppendPicture(line_, width, n);
+  AppendPicture(out_, width, n);
   return *this;
 }
 
 PrintJob& PrintJob::AddFit(std::string_view text, size_t width) {
   StartLine();
   const std::string_view kept = text.substr(0, width);
-  line_.append(kept);
-  line_.append(width - kept.size(), ' ');
+  out_.append(kept);
+  out_.append(width - kept.size(), ' ');
   return *this;
 }
 
 PrintJob& PrintJob::AddDate(int month, int day, int year) {
   StartLine();
-  AppendDateText(line_, month, day, year);
+  AppendDateText(out_, month, day, year);
   return *this;
 }
 
 PrintJob& PrintJob::AddNumber(long n) {
   StartLine();
-  AppendBareNumber(line_, n);
+  AppendBareNumber(out_, n);
   return *this;
 }
 
@@ -81,17 +83,16 @@ PrintJob& PrintJob::Zone() { return At(NextZoneStart(Column()), {}); }
 
 PrintJob& PrintJob::Emphasize() {
   StartLine();
-  codes_.append(kEmphasisOn);
+  // After the line's other codes, before its text.
+  out_.insert(lineText_, kEmphasisOn);
+  lineText_ += sizeof kEmphasisOn - 1;
   emphasized_ = true;
   return *this;
 }
 
 void PrintJob::EndLine() {
   StartLine();
-  if (!codes_.empty()) out_.append(codes_);
-  out_.append(line_).append(kLineEnd);
-  codes_.clear();
-  line_.clear();
+  out_.append(kLineEnd);
   open_ = false;
   emphasisOn_ = emphasized_;
   emphasized_ = false;
@@ -112,7 +113,7 @@ void PrintJob::Line(std::string_view text) {
 
 void PrintJob::FormFeed() {
   StartLine();
-  line_.push_back(kFormFeed);
+  out_.push_back(kFormFeed);
   EndLine();
 }
 
@@ -126,8 +127,15 @@ bool PrintJob::StopKeyPressed() {
 }
 
 void PrintJob::Flush() {
-  if (!out_.empty()) prog_.printing.PrintBytes(out_);
-  out_.clear();
+  // The open line stays until it is ended.
+  const size_t ended = open_ ? lineStart_ : out_.size();
+  if (ended == 0) return;
+  prog_.printing.PrintBytes(std::string_view(out_).substr(0, ended));
+  out_.erase(0, ended);
+  if (open_) {
+    lineStart_ = 0;
+    lineText_ -= ended;
+  }
 }
 
 void PrintJob::Finish() {
@@ -143,10 +151,10 @@ void ProgramTitle(PrintJob& job, std::string_view title) {
   job.Add("KITHLY from Brackenhill Software").Zone().Add(title).Add(" Family");
 }
 
-void PageNumber(PrintJob& job, int page) { job.At(70, "Page" + PlainNumber(page)); }
+void PageNumber(PrintJob& job, int page) { job.At(70, "Page").Add(PlainNumber(page)); }
 
 void DateTimeLine(PrintJob& job, Clock& clock) {
-  job.At(15, "Date: " + clock.Date()).Zone().Add("Time: " + clock.Time());
+  job.At(15, "Date: ").Add(clock.Date()).Zone().Add("Time: ").Add(clock.Time());
   job.EndLine();
 }
 

@@ -63,7 +63,7 @@ class PrintJob {
   // Moves to the next print zone.
   PrintJob& Zone();
   // The column the next character goes to.
-  int Column() const { return static_cast<int>(line_.size()) + 1; }
+  int Column() const { return open_ ? static_cast<int>(out_.size() - lineText_) + 1 : 1; }
   // The open line printed as emphasized: ESC E before its text, ESC F at
   // the start of the next line. Neither code takes a column.
   PrintJob& Emphasize();
@@ -96,9 +96,11 @@ class PrintJob {
   void OpenLine();
   Program& prog_;
   JobEnd end_;
-  std::string out_;   // lines ended, not yet sent
-  std::string line_;  // the open line's columns
-  std::string codes_;  // printer codes that go before the open line's text
+  // Lines ended and not yet sent, then the open line: its printer codes
+  // from lineStart_, its text (the columns) from lineText_. Each line is
+  // written where it is sent from.
+  std::string out_;
+  size_t lineStart_ = 0, lineText_ = 0;
   bool open_ = false;
   bool emphasized_ = false;  // the open line is emphasized
   bool emphasisOn_ = false;  // the last ended line was emphasized

@@ -64,6 +64,29 @@ TEST(PrintJobLines, LinesZonesEmphasisAndFormFeedsMakeTheseBytes) {
   EXPECT_EQ(t.printer.Jobs(), 1);
 }
 
+// A flush sends the lines ended and keeps the open line, with its codes,
+// whose columns still count from its first character of text; emphasis
+// asked for after some text still goes before the text.
+TEST(PrintJobLines, AFlushInTheMiddleOfALineSendsOnlyTheLinesEnded) {
+  TestProgram t;
+  {
+    PrintJob job(t.prog);
+    job.Emphasize().Line("one");
+    job.Add("ab");
+    job.Emphasize();
+    job.Flush();
+    EXPECT_EQ(t.printer.Bytes(), "\x1b" "Eone\r\n");
+    EXPECT_EQ(job.Column(), 3);
+    job.Zone().Add("c");
+    job.Flush();
+    job.EndLine();
+    job.Finish();
+  }
+  EXPECT_EQ(t.printer.Bytes(), "\x1b" "Eone\r\n"
+                               "\x1b" "F\x1b" "Eab" + std::string(12, ' ') + "c\r\n" +
+                               "\x1b" "F\x0c\r\n");
+}
+
 // The fields written straight into the line make the bytes that Add of
 // the plain texts makes, each also as the first item after an emphasized
 // line (whose switch-off code goes first).
