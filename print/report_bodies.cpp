@@ -102,6 +102,8 @@ class MarriageLineText {
   // False, with no line made, for a marriage number too wide for its picture.
   bool Make(int marriageNumber, const NamedPerson& first, const NamedPerson& spouse) {
     if (!FillPicture(text_ + kSixPlaces, kSixPlaces, marriageNumber)) return false;
+    // Blank from the picture on, so that a column is reached by moving to it.
+    std::memset(text_ + kSixPlaces, ' ', sizeof text_ - kSixPlaces);
     size_ = kSixPlaces;
     Party(first, kFirstIdColumn, kFirstSurnameColumn, kFirstGivenColumn);
     Party(spouse, kSpouseIdColumn, kSpouseSurnameColumn, kSpouseGivenColumn);
@@ -121,21 +123,15 @@ class MarriageLineText {
     At(givenColumn);
     Fit<kMarriageGivenWidth>(p.person.GivenNames);
   }
-  void At(int column) {
-    const size_t to = static_cast<size_t>(column - 1);
-    if (size_ >= to) return;
-    std::memset(text_ + size_, ' ', to - size_);
-    size_ = to;
-  }
+  void At(int column) { size_ = std::max(size_, static_cast<size_t>(column - 1)); }
   template <size_t Width>
   void Fit(std::string_view s) {
     // A text read at its field's width (the usual case) is one copy of a
-    // known length.
+    // known length; a shorter one is followed by the blanks already there.
     if (s.size() >= Width) {
       std::memcpy(text_ + size_, s.data(), Width);
     } else {
       std::memcpy(text_ + size_, s.data(), s.size());
-      std::memset(text_ + size_ + s.size(), ' ', Width - s.size());
     }
     size_ += Width;
   }

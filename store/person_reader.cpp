@@ -150,12 +150,12 @@ void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
   }
   const int first = static_cast<uint16_t>(IntAt(person, PersonRecord::FirstChildEntryOffset));
   if (!needs.entries || first == 0 || first > ChildIndexEnd()) return;
+  // The first few entries, then their persons or the persons' death records.
+  constexpr int kEntriesAhead = 8;
   if (step == 2) {
-    entries_.Prefetch(first);
+    entries_.Prefetch(first, kEntriesAhead);
     return;
   }
-  // The persons of the first few entries, or their death records.
-  constexpr int kEntriesAhead = 8;
   const int end = std::min(ChildIndexEnd(), first + kEntriesAhead - 1);
   for (int e = first; e <= end; ++e) {
     ChildIndexEntry entry;

@@ -5,6 +5,7 @@
 // record. A walk in file order finds each chunk in the processor's caches
 // just after its read; a walk in no order finds any record by its number
 // alone. The family does not change while such a walk runs.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -44,10 +45,23 @@ class FileRecords {
     for (int at = 0; at < length_; at += kCacheLine) __builtin_prefetch(r + at);
     __builtin_prefetch(r + length_ - 1);
   }
+  // The same for the records n to n + count - 1 that lie within the file.
+  void Prefetch(int n, int count) {
+    const int last = std::min(n + count - 1, Count());
+    if (n < 1 || last < n) return;
+    const uint8_t* r = Record(n);
+    const int length = (last - n + 1) * length_;
+    for (int at = 0; at < length; at += kCacheLine) __builtin_prefetch(r + at);
+    __builtin_prefetch(r + length - 1);
+  }
 
  private:
   static constexpr int kCacheLine = 64;
   static constexpr int kChunkRecords = 1024;
+  int Count() {
+    if (!sized_) Size();
+    return count_;
+  }
   // The file's length, asked once, and the buffer for all its records.
   void Size();
   void ReadChunk(size_t chunk);
