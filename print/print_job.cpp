@@ -1,5 +1,9 @@
 #include "print/print_job.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 #include "ui/dates.h"
 #include "ui/numbers.h"
 
@@ -16,6 +20,28 @@ constexpr auto kPollInterval = std::chrono::milliseconds(5);
 constexpr int kCallsPerClockRead = 16;
 
 }  // namespace
+
+void PrintBuffer::Insert(size_t at, std::string_view text) {
+  Room(text.size());
+  char* const p = bytes_.get();
+  std::memmove(p + at + text.size(), p + at, size_ - at);
+  std::memcpy(p + at, text.data(), text.size());
+  size_ += text.size();
+}
+
+void PrintBuffer::EraseFront(size_t n) {
+  std::memmove(bytes_.get(), bytes_.get() + n, size_ - n);
+  size_ -= n;
+}
+
+void PrintBuffer::Grow(size_t n) {
+  // Room for a whole piece to send and the line that passes its size.
+  const size_t capacity = std::max({size_ + n, 2 * capacity_, kSendSize + 4096});
+  auto bytes = std::make_unique<char[]>(capacity);
+  if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+  bytes_ = std::move(bytes);
+  capacity_ = capacity;
+}
 
 int NextZoneStart(int column) {
   if (column < 1) return 1;
@@ -34,48 +60,46 @@ PrintJob::~PrintJob() {
 
 void PrintJob::OpenLine() {
   open_ = true;
-  lineStart_ = out_.size();
-  if (emphasisOn_) out_.append(kEmphasisOff);
+  lineStart_ = out_.Size();
+  if (emphasisOn_) out_.Append(kEmphasisOff);
   emphasisOn_ = false;
-  lineText_ = out_.size();
+  lineText_ = out_.Size();
 }
 
 PrintJob& PrintJob::At(int column, std::string_view text) {
   StartLine();
-  if (column > Column()) out_.append(static_cast<size_t>(column - Column()), ' ');
-  if (!text.empty()) out_.append(text);
-  return *this;
-}
-
-PrintJob& PrintJob::Add(std::string_view text) {
-  StartLine();
-  out_.append(text);
+  if (column > Column()) out_.AppendBlanks(static_cast<size_t>(column - Column()));
+  out_.Append(text);
   return *this;
 }
 
 PrintJob& PrintJob::AddPicture(size_t width, long n) {
   StartLine();
-  AppendPicture(out_, width, n);
-  return *this;
-}
-
-PrintJob& PrintJob::AddFit(std::string_view text, size_t width) {
-  StartLine();
-  const std::string_view kept = text.substr(0, width);
-  out_.append(kept);
-  out_.append(width - kept.size(), ' ');
+  // Made in place; a number too wide for its picture as AppendPicture
+  // shows it.
+  if (FillPicture(out_.End(width) + width, width, n)) {
+    out_.Extend(width);
+    return *this;
+  }
+  scratch_.clear();
+  AppendPicture(scratch_, width, n);
+  out_.Append(scratch_);
   return *this;
 }
 
 PrintJob& PrintJob::AddDate(int month, int day, int year) {
   StartLine();
-  AppendDateText(out_, month, day, year);
+  scratch_.clear();
+  AppendDateText(scratch_, month, day, year);
+  out_.Append(scratch_);
   return *this;
 }
 
 PrintJob& PrintJob::AddNumber(long n) {
   StartLine();
-  AppendBareNumber(out_, n);
+  scratch_.clear();
+  AppendBareNumber(scratch_, n);
+  out_.Append(scratch_);
   return *this;
 }
 
@@ -84,7 +108,7 @@ PrintJob& PrintJob::Zone() { return At(NextZoneStart(Column()), {}); }
 PrintJob& PrintJob::Emphasize() {
   StartLine();
   // After the line's other codes, before its text.
-  out_.insert(lineText_, kEmphasisOn);
+  out_.Insert(lineText_, kEmphasisOn);
   lineText_ += sizeof kEmphasisOn - 1;
   emphasized_ = true;
   return *this;
@@ -92,11 +116,11 @@ PrintJob& PrintJob::Emphasize() {
 
 void PrintJob::EndLine() {
   StartLine();
-  out_.append(kLineEnd);
+  out_.Append(kLineEnd);
   open_ = false;
   emphasisOn_ = emphasized_;
   emphasized_ = false;
-  if (out_.size() >= kSendSize) Flush();
+  if (out_.Size() >= kSendSize) Flush();
 }
 
 void PrintJob::Line(std::string_view text) {
@@ -107,13 +131,14 @@ void PrintJob::Line(std::string_view text) {
     EndLine();
     return;
   }
-  out_.append(text).append(kLineEnd);
-  if (out_.size() >= kSendSize) Flush();
+  out_.Append(text);
+  out_.Append(kLineEnd);
+  if (out_.Size() >= kSendSize) Flush();
 }
 
 void PrintJob::FormFeed() {
   StartLine();
-  out_.push_back(kFormFeed);
+  out_.Append(std::string_view(&kFormFeed, 1));
   EndLine();
 }
 
@@ -128,10 +153,10 @@ bool PrintJob::StopKeyPressed() {
 
 void PrintJob::Flush() {
   // The open line stays until it is ended.
-  const size_t ended = open_ ? lineStart_ : out_.size();
+  const size_t ended = open_ ? lineStart_ : out_.Size();
   if (ended == 0) return;
-  prog_.printing.PrintBytes(std::string_view(out_).substr(0, ended));
-  out_.erase(0, ended);
+  prog_.printing.PrintBytes(out_.Bytes().substr(0, ended));
+  out_.EraseFront(ended);
   if (open_) {
     lineStart_ = 0;
     lineText_ -= ended;
