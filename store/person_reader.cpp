@@ -20,10 +20,23 @@ void FileRecords::Size() {
   if (!whole_) return;
   file_.ReadRange(1, count_, bytes_.get());
   chunkRead_.assign(chunkRead_.size(), 1);
+  ready_ = static_cast<size_t>(count_);
+}
+
+const uint8_t* FileRecords::RecordNotReady(int n) {
+  if (!sized_) Size();
+  if (n < 1 || n > count_) return zeros_.data();
+  const size_t chunk = static_cast<size_t>(n - 1) / kChunkRecords;
+  if (!chunkRead_[chunk]) ReadChunk(chunk);
+  return bytes_.get() + static_cast<size_t>(n - 1) * static_cast<size_t>(length_);
 }
 
 void FileRecords::ReadChunk(size_t chunk) {
   chunkRead_[chunk] = 1;
+  // The chunks read from the first on, as a walk in file order reads them,
+  // are found without a test of their own.
+  while (ready_ < static_cast<size_t>(count_) && chunkRead_[ready_ / kChunkRecords] != 0)
+    ready_ = std::min(ready_ + kChunkRecords, static_cast<size_t>(count_));
   const int first = static_cast<int>(chunk) * kChunkRecords + 1;
   // The last chunk ends with the file, its last record filled out with zeros.
   const int records = std::min(kChunkRecords, count_ - first + 1);
@@ -116,6 +129,10 @@ int PersonIndexReader::PersonIdAt(int n) {
 
 namespace {
 
+// Where a children index entry's PId1, FileKind, RecordNumber and PId2 lie,
+// read alone while looking ahead.
+constexpr int kEntryPId1Offset = 0, kEntryKindOffset = 8, kEntryRecordOffset = 10, kEntryPId2Offset = 12;
+
 int16_t IntAt(const uint8_t* bytes, int offset) {
   int16_t v = 0;
   ByteDecoder(bytes).Int(offset, v);
@@ -158,12 +175,13 @@ void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
   }
   const int end = std::min(ChildIndexEnd(), first + kEntriesAhead - 1);
   for (int e = first; e <= end; ++e) {
-    ChildIndexEntry entry;
-    DecodeInto(entries_.Record(e), entry);
-    if (entry.PId1 != id) return;
-    if (needs.namedKind != 0 && entry.FileKind != needs.namedKind) continue;
-    const bool child = entry.FileKind == ChildIndexEntry::ChildKind;
-    for (int named : {int{child ? entry.RecordNumber : entry.PId2}, child && needs.otherParents ? int{entry.PId2} : 0}) {
+    const uint8_t* entry = entries_.Record(e);
+    if (IntAt(entry, kEntryPId1Offset) != id) return;
+    const int kind = IntAt(entry, kEntryKindOffset);
+    if (needs.namedKind != 0 && kind != needs.namedKind) continue;
+    const bool child = kind == ChildIndexEntry::ChildKind;
+    const int other = IntAt(entry, kEntryPId2Offset);
+    for (int named : {child ? int{IntAt(entry, kEntryRecordOffset)} : other, child && needs.otherParents ? other : 0}) {
       if (named < 1 || named > Counts().PersonCount) continue;
       if (step == 1) {
         persons_.Persons().Prefetch(named);

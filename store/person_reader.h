@@ -28,11 +28,10 @@ class FileRecords {
   // The bytes of record n; below 1 and beyond the file's end, zeros (a last
   // record cut short is filled out with zeros).
   const uint8_t* Record(int n) {
-    if (!sized_) Size();
-    if (n < 1 || n > count_) return zeros_.data();
-    const size_t chunk = static_cast<size_t>(n - 1) / kChunkRecords;
-    if (!chunkRead_[chunk]) ReadChunk(chunk);
-    return bytes_.get() + static_cast<size_t>(n - 1) * static_cast<size_t>(length_);
+    // Records 1 to ready_ are read (n below 1 wraps to past them).
+    const size_t at = static_cast<unsigned>(n) - 1U;
+    if (at < ready_) return bytes_.get() + at * static_cast<size_t>(length_);
+    return RecordNotReady(n);
   }
   // The whole file is read at the first record asked for, in one transfer:
   // for a walk in no order, which would otherwise read every chunk in turn,
@@ -64,12 +63,14 @@ class FileRecords {
   }
   // The file's length, asked once, and the buffer for all its records.
   void Size();
+  const uint8_t* RecordNotReady(int n);
   void ReadChunk(size_t chunk);
   RecordFile& file_;
   int length_;
   bool sized_ = false;
   bool whole_ = false;
   int count_ = 0;
+  size_t ready_ = 0;  // the records from the first on that are read
   std::unique_ptr<uint8_t[]> bytes_;
   std::vector<uint8_t> chunkRead_;  // bytes, not bits: tested at every record
   std::vector<uint8_t> zeros_;

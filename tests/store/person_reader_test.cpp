@@ -140,6 +140,12 @@ TEST(FamilyReader, ReadsWhatTheViewReads) {
     FamilyReader reader(view), bare(view), placeless(view);
     bare.ReadDeaths(false);
     placeless.ReadPlaces(false);
+    // In some rounds each file is read whole at its first record rather
+    // than by chunks.
+    if (pick(0, 1) == 1) {
+      reader.ReadWholeFiles();
+      placeless.ReadWholeFiles();
+    }
     NamedPerson wantPerson, gotPerson, barePerson, placelessPerson;
     DeathRecord wantDeath, gotDeath;
     ChildIndexEntry wantEntry, gotEntry;
