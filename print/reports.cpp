@@ -87,15 +87,16 @@ class ReportWalks {
     PersonIndexReader index(family_);
     // The persons come in no order of the files: each file is read whole.
     run_.reader.ReadWholeFiles();
-    // The Ids of the places the look ahead takes, each read once, kept by
-    // place modulo kAhead.
+    // The Ids of the places the walk and its look ahead take, each read
+    // once, kept by place modulo kAhead.
     int ahead[kAhead] = {};
     auto idAt = [&](int n) { return n <= to ? index.PersonIdAt(n) : 0; };
     const int start = std::max(run_.WalkPosition, 1);
-    for (int k = 1; k < kAhead; ++k) ahead[(start + k) % kAhead] = idAt(start + k);
+    for (int k = 0; k < kAhead; ++k) ahead[(start + k) % kAhead] = idAt(start + k);
     for (run_.WalkPosition = start; run_.WalkPosition <= to; ++run_.WalkPosition) {
       if (Stopped()) return;
       const int at = run_.WalkPosition;
+      const int id = ahead[at % kAhead];
       ahead[at % kAhead] = idAt(at + kAhead);
       LookAhead([&](int k) { return ahead[(at + k) % kAhead]; }, needs_);
       if (!from.empty() || !last.empty()) {
@@ -103,7 +104,6 @@ class ReportWalks {
         if (!from.empty() && surname < from) continue;
         if (!last.empty() && surname > last) return;
       }
-      const int id = index.PersonIdAt(at);
       if (id != 0) TakePerson(id, true);
     }
   }

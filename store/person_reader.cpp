@@ -149,17 +149,11 @@ int FamilyReader::MarriagePartyAt(int n, bool wife) {
   return IntAt(marriages_.Record(n), wife ? MarriageRecord::WifeIdOffset : MarriageRecord::HusbandIdOffset);
 }
 
-void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
-  if (id < 1 || id > Counts().PersonCount) return;
-  if (step == 3) {
-    persons_.Persons().Prefetch(id);
-    return;
-  }
+void FamilyReader::PrefetchLinks(int id, int step, const Needs& needs) {
   // The later steps read the links the earlier ones brought near; a step
   // with nothing to bring reads none of them.
   const bool deaths = persons_.ReadsDeaths();
   if (!needs.entries && !(step == 2 && deaths)) return;
-  if (step == 0 && !deaths) return;
   const uint8_t* person = persons_.PersonBytes(id);
   if (step == 2 && deaths) {
     const int death = IntAt(person, PersonRecord::DeathRecordNumberOffset);

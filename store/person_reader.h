@@ -168,9 +168,20 @@ class FamilyReader {
   // first entries, then the persons those name, then their death records.
   // Only the files the walk reads are read, and no result changes.
   static constexpr int PrefetchSteps = 4;
-  void Prefetch(int id, int step, const Needs& needs);
+  void Prefetch(int id, int step, const Needs& needs) {
+    if (id < 1 || id > Counts().PersonCount) return;
+    // The furthest step brings the person's record; the last one only
+    // death records.
+    if (step == PrefetchSteps - 1) {
+      persons_.Persons().Prefetch(id);
+    } else if (step != 0 || persons_.ReadsDeaths()) {
+      PrefetchLinks(id, step, needs);
+    }
+  }
 
  private:
+  // Prefetch of the steps that follow links.
+  void PrefetchLinks(int id, int step, const Needs& needs);
   FamilyView family_;
   PersonReader persons_;
   FileRecords entries_, marriages_, divorces_, notes_;
