@@ -37,7 +37,7 @@ void PrintBuffer::EraseFront(size_t n) {
 void PrintBuffer::Grow(size_t n) {
   // Room for a whole piece to send and the line that passes its size.
   const size_t capacity = std::max({size_ + n, 2 * capacity_, kSendSize + 4096});
-  auto bytes = std::make_unique<char[]>(capacity);
+  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
   if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
   bytes_ = std::move(bytes);
   capacity_ = capacity;
