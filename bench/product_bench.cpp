@@ -55,6 +55,27 @@
 //
 //   GEDCOM export                    6.6x-7.4x  ->  2.4x-3.0x
 //   against a floor without syncs    14x-15x    ->  5.6x-6.2x
+//
+// Then reports W and Y reading no places, a walk by surname reading each
+// file whole and each index entry once, the print job writing each line
+// into its own buffer with inline copies, the page headings' fixed texts
+// made once, and the look ahead bringing all of a person's first entries
+// near; medians of x_floor, the build before and after, run by turns, two
+// runs each:
+//
+//   report Y by surname   7.6x, 8.4x  ->  4.6x, 5.1x   (15-17 ms -> 10 ms)
+//   report W by surname   5.4x, 6.2x  ->  4.0x, 4.1x
+//   report S by surname   5.4x, 5.9x  ->  4.3x, 4.3x
+//   report S by id        4.9x, 5.4x  ->  3.9x, 4.1x
+//   report Y by id        3.8x, 3.9x  ->  2.4x, 2.8x
+//   report W by id        4.2x, 5.5x  ->  3.6x, 3.7x
+//   report U by id        4.7x, 5.3x  ->  3.6x, 3.4x
+//   reports V and P and option Z as before, within the spread.
+//
+// Report Y by surname now runs at a high rate of instructions (about 46
+// million a report, counted by callgrind), so what is left is the work of
+// each line rather than waits: its floor of about 2 ms makes its ratio the
+// one most moved by the machine's load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

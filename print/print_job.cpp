@@ -1,5 +1,9 @@
 #include "print/print_job.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 #include "ui/dates.h"
 #include "ui/numbers.h"
 
@@ -16,6 +20,28 @@ constexpr auto kPollInterval = std::chrono::milliseconds(5);
 constexpr int kCallsPerClockRead = 16;
 
 }  // namespace
+
+void PrintBuffer::Insert(size_t at, std::string_view text) {
+  Room(text.size());
+  char* const p = bytes_.get();
+  std::memmove(p + at + text.size(), p + at, size_ - at);
+  std::memcpy(p + at, text.data(), text.size());
+  size_ += text.size();
+}
+
+void PrintBuffer::EraseFront(size_t n) {
+  std::memmove(bytes_.get(), bytes_.get() + n, size_ - n);
+  size_ -= n;
+}
+
+void PrintBuffer::Grow(size_t n) {
+  // Room for a whole piece to send and the line that passes its size.
+  const size_t capacity = std::max({size_ + n, 2 * capacity_, kSendSize + 4096});
+  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+  bytes_ = std::move(bytes);
+  capacity_ = capacity;
+}
 
 int NextZoneStart(int column) {
   if (column < 1) return 1;
@@ -34,46 +60,46 @@ PrintJob::~PrintJob() {
 
 void PrintJob::OpenLine() {
   open_ = true;
-  if (emphasisOn_) codes_.insert(0, kEmphasisOff);
+  lineStart_ = out_.Size();
+  if (emphasisOn_) out_.Append(kEmphasisOff);
   emphasisOn_ = false;
+  lineText_ = out_.Size();
 }
 
 PrintJob& PrintJob::At(int column, std::string_view text) {
   StartLine();
-  if (column > Column()) line_.append(static_cast<size_t>(column - Column()), ' ');
-  if (!text.empty()) line_.append(text);
-  return *this;
-}
-
-PrintJob& PrintJob::Add(std::string_view text) {
-  StartLine();
-  line_.append(text);
+  if (column > Column()) out_.AppendBlanks(static_cast<size_t>(column - Column()));
+  out_.Append(text);
   return *this;
 }
 
 PrintJob& PrintJob::AddPicture(size_t width, long n) {
   StartLine();
-  AppendPicture(line_, width, n);
-  return *this;
-}
-
-PrintJob& PrintJob::AddFit(std::string_view text, size_t width) {
-  StartLine();
-  const std::string_view kept = text.substr(0, width);
-  line_.append(kept);
-  line_.append(width - kept.size(), ' ');
+  // Made in place; a number too wide for its picture as AppendPicture
+  // shows it.
+  if (FillPicture(out_.End(width) + width, width, n)) {
+    out_.Extend(width);
+    return *this;
+  }
+  scratch_.clear();
+  AppendPicture(scratch_, width, n);
+  out_.Append(scratch_);
   return *this;
 }
 
 PrintJob& PrintJob::AddDate(int month, int day, int year) {
   StartLine();
-  AppendDateText(line_, month, day, year);
+  scratch_.clear();
+  AppendDateText(scratch_, month, day, year);
+  out_.Append(scratch_);
   return *this;
 }
 
 PrintJob& PrintJob::AddNumber(long n) {
   StartLine();
-  AppendBareNumber(line_, n);
+  scratch_.clear();
+  AppendBareNumber(scratch_, n);
+  out_.Append(scratch_);
   return *this;
 }
 
@@ -81,21 +107,20 @@ PrintJob& PrintJob::Zone() { return At(NextZoneStart(Column()), {}); }
 
 PrintJob& PrintJob::Emphasize() {
   StartLine();
-  codes_.append(kEmphasisOn);
+  // After the line's other codes, before its text.
+  out_.Insert(lineText_, kEmphasisOn);
+  lineText_ += sizeof kEmphasisOn - 1;
   emphasized_ = true;
   return *this;
 }
 
 void PrintJob::EndLine() {
   StartLine();
-  if (!codes_.empty()) out_.append(codes_);
-  out_.append(line_).append(kLineEnd);
-  codes_.clear();
-  line_.clear();
+  out_.Append(kLineEnd);
   open_ = false;
   emphasisOn_ = emphasized_;
   emphasized_ = false;
-  if (out_.size() >= kSendSize) Flush();
+  if (out_.Size() >= kSendSize) Flush();
 }
 
 void PrintJob::Line(std::string_view text) {
@@ -106,13 +131,14 @@ void PrintJob::Line(std::string_view text) {
     EndLine();
     return;
   }
-  out_.append(text).append(kLineEnd);
-  if (out_.size() >= kSendSize) Flush();
+  out_.Append(text);
+  out_.Append(kLineEnd);
+  if (out_.Size() >= kSendSize) Flush();
 }
 
 void PrintJob::FormFeed() {
   StartLine();
-  line_.push_back(kFormFeed);
+  out_.Append(std::string_view(&kFormFeed, 1));
   EndLine();
 }
 
@@ -126,8 +152,15 @@ bool PrintJob::StopKeyPressed() {
 }
 
 void PrintJob::Flush() {
-  if (!out_.empty()) prog_.printing.PrintBytes(out_);
-  out_.clear();
+  // The open line stays until it is ended.
+  const size_t ended = open_ ? lineStart_ : out_.Size();
+  if (ended == 0) return;
+  prog_.printing.PrintBytes(out_.Bytes().substr(0, ended));
+  out_.EraseFront(ended);
+  if (open_) {
+    lineStart_ = 0;
+    lineText_ -= ended;
+  }
 }
 
 void PrintJob::Finish() {
@@ -143,10 +176,10 @@ void ProgramTitle(PrintJob& job, std::string_view title) {
   job.Add("KITHLY from Brackenhill Software").Zone().Add(title).Add(" Family");
 }
 
-void PageNumber(PrintJob& job, int page) { job.At(70, "Page" + PlainNumber(page)); }
+void PageNumber(PrintJob& job, int page) { job.At(70, "Page").Add(PlainNumber(page)); }
 
 void DateTimeLine(PrintJob& job, Clock& clock) {
-  job.At(15, "Date: " + clock.Date()).Zone().Add("Time: " + clock.Time());
+  job.At(15, "Date: ").Add(clock.Date()).Zone().Add("Time: ").Add(clock.Time());
   job.EndLine();
 }
 

@@ -4,6 +4,8 @@
 // to the printer (or to the disk file chosen for the job) in large pieces
 // through the error handler.
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,43 @@ struct PageCounter {
 // line and leaves the file output and the settings' PrintToFile byte alone.
 enum class JobEnd { FormFeed, LastLine };
 
+// The bytes a print job has made and not yet sent: appended to at the end
+// with inline copies, as a line is made of many short pieces.
+class PrintBuffer {
+ public:
+  size_t Size() const { return size_; }
+  std::string_view Bytes() const { return {bytes_.get(), size_}; }
+  void Append(std::string_view text) {
+    Room(text.size());
+    if (!text.empty()) std::memcpy(bytes_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  void AppendBlanks(size_t n) {
+    Room(n);
+    std::memset(bytes_.get() + size_, ' ', n);
+    size_ += n;
+  }
+  // Room for n more bytes at the end, to be written there and kept with
+  // Extend.
+  char* End(size_t n) {
+    Room(n);
+    return bytes_.get() + size_;
+  }
+  void Extend(size_t n) { size_ += n; }
+  // The text put in at `at`, the bytes after it moved on.
+  void Insert(size_t at, std::string_view text);
+  // The first n bytes taken away.
+  void EraseFront(size_t n);
+
+ private:
+  void Room(size_t n) {
+    if (n > capacity_ - size_) Grow(n);
+  }
+  void Grow(size_t n);
+  std::unique_ptr<char[]> bytes_;
+  size_t size_ = 0, capacity_ = 0;
+};
+
 class PrintJob {
  public:
   explicit PrintJob(Program& prog, JobEnd end = JobEnd::FormFeed);
@@ -53,17 +92,31 @@ class PrintJob {
   // to the column; text at a column the line has already passed follows on
   // directly. Lines are sent whole, however long.
   PrintJob& At(int column, std::string_view text);
-  PrintJob& Add(std::string_view text);
+  PrintJob& Add(std::string_view text) {
+    StartLine();
+    out_.Append(text);
+    return *this;
+  }
   // Add of Picture with `width` "#" signs, of Fit, of DateTextOf and of
   // BareNumber, written straight into the open line.
   PrintJob& AddPicture(size_t width, long n);
-  PrintJob& AddFit(std::string_view text, size_t width);
+  PrintJob& AddFit(std::string_view text, size_t width) {
+    StartLine();
+    // A text of at least the width (a field as read) is one copy.
+    if (text.size() >= width) {
+      out_.Append(text.substr(0, width));
+    } else {
+      out_.Append(text);
+      out_.AppendBlanks(width - text.size());
+    }
+    return *this;
+  }
   PrintJob& AddDate(int month, int day, int year);
   PrintJob& AddNumber(long n);
   // Moves to the next print zone.
   PrintJob& Zone();
   // The column the next character goes to.
-  int Column() const { return static_cast<int>(line_.size()) + 1; }
+  int Column() const { return open_ ? static_cast<int>(out_.Size() - lineText_) + 1 : 1; }
   // The open line printed as emphasized: ESC E before its text, ESC F at
   // the start of the next line. Neither code takes a column.
   PrintJob& Emphasize();
@@ -96,9 +149,13 @@ class PrintJob {
   void OpenLine();
   Program& prog_;
   JobEnd end_;
-  std::string out_;   // lines ended, not yet sent
-  std::string line_;  // the open line's columns
-  std::string codes_;  // printer codes that go before the open line's text
+  // Lines ended and not yet sent, then the open line: its printer codes
+  // from lineStart_, its text (the columns) from lineText_. Each line is
+  // written where it is sent from.
+  PrintBuffer out_;
+  // What the number and date writers make, before it goes into out_.
+  std::string scratch_;
+  size_t lineStart_ = 0, lineText_ = 0;
   bool open_ = false;
   bool emphasized_ = false;  // the open line is emphasized
   bool emphasisOn_ = false;  // the last ended line was emphasized

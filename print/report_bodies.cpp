@@ -102,33 +102,37 @@ class MarriageLineText {
   // False, with no line made, for a marriage number too wide for its picture.
   bool Make(int marriageNumber, const NamedPerson& first, const NamedPerson& spouse) {
     if (!FillPicture(text_ + kSixPlaces, kSixPlaces, marriageNumber)) return false;
-    size_ = kSixPlaces;
-    Party(first, kFirstIdColumn, kFirstSurnameColumn, kFirstGivenColumn);
-    Party(spouse, kSpouseIdColumn, kSpouseSurnameColumn, kSpouseGivenColumn);
+    // Blank from the picture on, so that a column is reached by moving to it.
+    std::memset(text_ + kSixPlaces, ' ', sizeof text_ - kSixPlaces);
+    char* end = Party(text_ + kSixPlaces, first, kFirstIdColumn, kFirstSurnameColumn, kFirstGivenColumn);
+    end = Party(end, spouse, kSpouseIdColumn, kSpouseSurnameColumn, kSpouseGivenColumn);
+    size_ = static_cast<size_t>(end - text_);
     return true;
   }
   std::string_view Text() const { return {text_, size_}; }
 
  private:
-  void Party(const NamedPerson& p, int idColumn, int surnameColumn, int givenColumn) {
-    if (!p.Known()) return;
-    At(idColumn);
-    text_[size_++] = '(';
-    size_ = static_cast<size_t>(std::to_chars(text_ + size_, text_ + sizeof text_, p.ShownId()).ptr - text_);
-    text_[size_++] = ')';
-    At(surnameColumn);
-    Fit(p.person.Surname, kNameWidth);
-    At(givenColumn);
-    Fit(p.person.GivenNames, kMarriageGivenWidth);
+  // Each part is written at `end`, and the new end returned.
+  char* Party(char* end, const NamedPerson& p, int idColumn, int surnameColumn, int givenColumn) {
+    if (!p.Known()) return end;
+    end = At(end, idColumn);
+    *end++ = '(';
+    end = std::to_chars(end, text_ + sizeof text_, p.ShownId()).ptr;
+    *end++ = ')';
+    end = Fit<kNameWidth>(At(end, surnameColumn), p.person.Surname);
+    return Fit<kMarriageGivenWidth>(At(end, givenColumn), p.person.GivenNames);
   }
-  void At(int column) {
-    while (static_cast<int>(size_) + 1 < column) text_[size_++] = ' ';
-  }
-  void Fit(std::string_view s, size_t width) {
-    const size_t kept = std::min(s.size(), width);
-    std::memcpy(text_ + size_, s.data(), kept);
-    std::memset(text_ + size_ + kept, ' ', width - kept);
-    size_ += width;
+  char* At(char* end, int column) { return std::max(end, text_ + column - 1); }
+  template <size_t Width>
+  static char* Fit(char* end, std::string_view s) {
+    // A text read at its field's width (the usual case) is one copy of a
+    // known length; a shorter one is followed by the blanks already there.
+    if (s.size() >= Width) {
+      std::memcpy(end, s.data(), Width);
+    } else {
+      std::memcpy(end, s.data(), s.size());
+    }
+    return end + Width;
   }
   // The longest line: the parties' columns, their id labels (at most 13
   // characters each) and their names.

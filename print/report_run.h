@@ -2,6 +2,7 @@
 // What the reports have in common: the print job with its pages, the page
 // heading with the selection lines, and the page checks that the report
 // bodies place between their sections.
+#include <memory>
 #include <string>
 
 #include "core/program.h"
@@ -16,6 +17,7 @@ namespace kithly {
 class ReportRun {
  public:
   explicit ReportRun(Program& prog);
+  ~ReportRun();
 
   Program& prog;
   PrintJob job;
@@ -47,7 +49,10 @@ class ReportRun {
   void NewPage();
 
  private:
+  struct HeadingTexts;
+  std::unique_ptr<const HeadingTexts> MakeHeadingTexts() const;
   int pageLines_;
+  std::unique_ptr<const HeadingTexts> heading_;
 };
 
 // The id label of the reports: "(12)", the bare number in brackets.

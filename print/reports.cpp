@@ -31,9 +31,11 @@ class Limits {
   bool Pass(const PersonRecord& p, const DeathRecord& d) const {
     const ReportSelection& sel = sel_;
     if (p.Id < sel.FromId.value || p.Id > sel.ToId.value) return false;
-    const std::string_view surname = TrimmedRight(p.Surname);
-    if (!fromSurname_.empty() && surname < fromSurname_) return false;
-    if (!toSurname_.empty() && surname > toSurname_) return false;
+    if (!fromSurname_.empty() || !toSurname_.empty()) {
+      const std::string_view surname = TrimmedRight(p.Surname);
+      if (!fromSurname_.empty() && surname < fromSurname_) return false;
+      if (!toSurname_.empty() && surname > toSurname_) return false;
+    }
     const auto birth = DateKey(p.BirthYear, p.BirthMonth, p.BirthDay);
     if (sel.FromBirth.year != 0 && (p.BirthYear == 0 || birth < LimitKey(sel.FromBirth))) return false;
     if (sel.ToBirth.year != 0 && birth > LimitKey(sel.ToBirth)) return false;
@@ -62,6 +64,8 @@ class ReportWalks {
     // Reports Y and U show no death; the limits may still select by one.
     const bool deathLimits = sel_.FromDeath.year != 0 || sel_.ToDeath.year != 0;
     run_.reader.ReadDeaths(deathLimits || (letter != 'Y' && letter != 'U'));
+    // Reports W and Y show names and dates, and no place.
+    run_.reader.ReadPlaces(letter != 'W' && letter != 'Y');
   }
 
   void ById() {
@@ -81,15 +85,26 @@ class ReportWalks {
     const long to = std::min<long>(sel_.ToId.value, family_.PersonIndexRecords());
     const std::string from = TrimRight(sel_.FromSurname), last = TrimRight(sel_.ToSurname);
     PersonIndexReader index(family_);
-    for (run_.WalkPosition = std::max(run_.WalkPosition, 1); run_.WalkPosition <= to; ++run_.WalkPosition) {
+    // The persons come in no order of the files: each file is read whole.
+    run_.reader.ReadWholeFiles();
+    // The Ids of the places the walk and its look ahead take, each read
+    // once, kept by place modulo kAhead.
+    int ahead[kAhead] = {};
+    auto idAt = [&](int n) { return n <= to ? index.PersonIdAt(n) : 0; };
+    const int start = std::max(run_.WalkPosition, 1);
+    for (int k = 0; k < kAhead; ++k) ahead[(start + k) % kAhead] = idAt(start + k);
+    for (run_.WalkPosition = start; run_.WalkPosition <= to; ++run_.WalkPosition) {
       if (Stopped()) return;
       const int at = run_.WalkPosition;
-      LookAhead([&](int k) { return at + k <= to ? index.PersonIdAt(at + k) : 0; }, needs_);
-      index.Read(run_.WalkPosition, entry_);
-      const std::string_view surname = TrimmedRight(entry_.Surname);
-      if (!from.empty() && surname < from) continue;
-      if (!last.empty() && surname > last) return;
-      if (entry_.PersonId != 0) TakePerson(entry_.PersonId, true);
+      const int id = ahead[at % kAhead];
+      ahead[at % kAhead] = idAt(at + kAhead);
+      LookAhead([&](int k) { return ahead[(at + k) % kAhead]; }, needs_);
+      if (!from.empty() || !last.empty()) {
+        const std::string_view surname = TrimmedRight(index.SurnameAt(at));
+        if (!from.empty() && surname < from) continue;
+        if (!last.empty() && surname > last) return;
+      }
+      if (id != 0) TakePerson(id, true);
     }
   }
 
@@ -131,10 +146,11 @@ class ReportWalks {
   static constexpr int kPartiesAhead = 16;
 
   // The persons the walk takes next, brought near ahead of their reads:
-  // idAt(k) is the person k places on (0 for none).
+  // idAt(k) is the person k places on (0 for none), for k up to kAhead.
+  static constexpr int kPlacesPerStep = 4;
+  static constexpr int kAhead = FamilyReader::PrefetchSteps * kPlacesPerStep;
   template <class IdAt>
   void LookAhead(IdAt idAt, const FamilyReader::Needs& needs) {
-    constexpr int kPlacesPerStep = 4;
     for (int step = FamilyReader::PrefetchSteps - 1; step >= 0; --step)
       run_.reader.Prefetch(idAt((step + 1) * kPlacesPerStep), step, needs);
   }
@@ -158,7 +174,6 @@ class ReportWalks {
   // Kept from record to record, so that their texts keep their storage.
   NamedPerson person_, spouse_;
   MarriageRecord marriage_;
-  PersonIndexEntry entry_;
 };
 
 // The driver file of a report by driver: a plain file that holds at least

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "store/record_codec.h"
 
@@ -15,17 +16,65 @@ void FileRecords::Size() {
   count_ = static_cast<int>(std::min<int64_t>(records, INT_MAX / 2));
   // Not cleared: each chunk's read fills every byte of it.
   bytes_.reset(new uint8_t[static_cast<size_t>(count_) * static_cast<size_t>(length_)]);
-  chunkRead_.assign(static_cast<size_t>(count_ - 1) / kChunkRecords + 1, false);
+  chunkRead_.assign(static_cast<size_t>(count_ - 1) / kChunkRecords + 1, 0);
+  if (!whole_) return;
+  file_.ReadRange(1, count_, bytes_.get());
+  chunkRead_.assign(chunkRead_.size(), 1);
+  ready_ = static_cast<size_t>(count_);
+}
+
+const uint8_t* FileRecords::RecordNotReady(int n) {
+  if (!sized_) Size();
+  if (n < 1 || n > count_) return zeros_.data();
+  const size_t chunk = static_cast<size_t>(n - 1) / kChunkRecords;
+  if (!chunkRead_[chunk]) ReadChunk(chunk);
+  return bytes_.get() + static_cast<size_t>(n - 1) * static_cast<size_t>(length_);
 }
 
 void FileRecords::ReadChunk(size_t chunk) {
-  chunkRead_[chunk] = true;
+  chunkRead_[chunk] = 1;
+  // The chunks read from the first on, as a walk in file order reads them,
+  // are found without a test of their own.
+  while (ready_ < static_cast<size_t>(count_) && chunkRead_[ready_ / kChunkRecords] != 0)
+    ready_ = std::min(ready_ + kChunkRecords, static_cast<size_t>(count_));
   const int first = static_cast<int>(chunk) * kChunkRecords + 1;
   // The last chunk ends with the file, its last record filled out with zeros.
   const int records = std::min(kChunkRecords, count_ - first + 1);
   file_.ReadRange(first, records,
                   bytes_.get() + static_cast<size_t>(first - 1) * static_cast<size_t>(length_));
 }
+
+namespace {
+
+// Where the places begin: the persons' birth city and the first field of a
+// death record after its dates.
+constexpr int kPersonPlacesOffset = 41, kDeathPlacesOffset = 8;
+
+// ByteDecoder that leaves the texts from an offset on (the places) as they
+// were.
+class PlacelessDecoder {
+ public:
+  PlacelessDecoder(const uint8_t* p, int placesOffset) : d_(p), placesOffset_(placesOffset) {}
+  void Int(int off, int16_t& v) { d_.Int(off, v); }
+  void Text(int off, int width, std::string& s) {
+    if (off < placesOffset_) d_.Text(off, width, s);
+  }
+  template <size_t N>
+  void Raw(int off, std::array<uint8_t, N>& a) { d_.Raw(off, a); }
+  void Zeros(int, int) {}
+
+ private:
+  ByteDecoder d_;
+  int placesOffset_;
+};
+
+template <class R>
+void DecodeWithoutPlaces(const uint8_t* bytes, int placesOffset, R& r) {
+  PlacelessDecoder d(bytes, placesOffset);
+  R::Layout(r, d);
+}
+
+}  // namespace
 
 PersonReader::PersonReader(const FamilyView& family)
     : family_(family),
@@ -40,14 +89,27 @@ void PersonReader::Read(int id, NamedPerson& p) {
     p.death = DeathRecord{};
     return;
   }
-  DecodeInto(persons_.Record(id), p.person);
+  if (readPlaces_) {
+    DecodeInto(persons_.Record(id), p.person);
+  } else {
+    DecodeWithoutPlaces(persons_.Record(id), kPersonPlacesOffset, p.person);
+  }
   if (p.person.DeathRecordNumber > 0 && readDeaths_) {
     ReadDeath(p.person.DeathRecordNumber, p.death);
   } else {
-    // As BlankDeathRecord: the record's PersonId is kept.
+    // As BlankDeathRecord: the record's PersonId is kept. Decoded from the
+    // blank record's bytes, the texts are overwritten in place.
     const int16_t personId = p.death.PersonId;
-    p.death = blankDeath_;
+    DecodeDeath(blankDeath_.data(), p.death);
     p.death.PersonId = personId;
+  }
+}
+
+void PersonReader::DecodeDeath(const uint8_t* bytes, DeathRecord& d) const {
+  if (readPlaces_) {
+    DecodeInto(bytes, d);
+  } else {
+    DecodeWithoutPlaces(bytes, kDeathPlacesOffset, d);
   }
 }
 
@@ -67,6 +129,10 @@ int PersonIndexReader::PersonIdAt(int n) {
 
 namespace {
 
+// Where a children index entry's PId1, FileKind, RecordNumber and PId2 lie,
+// read alone while looking ahead.
+constexpr int kEntryPId1Offset = 0, kEntryKindOffset = 8, kEntryRecordOffset = 10, kEntryPId2Offset = 12;
+
 int16_t IntAt(const uint8_t* bytes, int offset) {
   int16_t v = 0;
   ByteDecoder(bytes).Int(offset, v);
@@ -83,17 +149,11 @@ int FamilyReader::MarriagePartyAt(int n, bool wife) {
   return IntAt(marriages_.Record(n), wife ? MarriageRecord::WifeIdOffset : MarriageRecord::HusbandIdOffset);
 }
 
-void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
-  if (id < 1 || id > Counts().PersonCount) return;
-  if (step == 3) {
-    persons_.Persons().Prefetch(id);
-    return;
-  }
+void FamilyReader::PrefetchLinks(int id, int step, const Needs& needs) {
   // The later steps read the links the earlier ones brought near; a step
   // with nothing to bring reads none of them.
   const bool deaths = persons_.ReadsDeaths();
   if (!needs.entries && !(step == 2 && deaths)) return;
-  if (step == 0 && !deaths) return;
   const uint8_t* person = persons_.PersonBytes(id);
   if (step == 2 && deaths) {
     const int death = IntAt(person, PersonRecord::DeathRecordNumberOffset);
@@ -101,20 +161,21 @@ void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
   }
   const int first = static_cast<uint16_t>(IntAt(person, PersonRecord::FirstChildEntryOffset));
   if (!needs.entries || first == 0 || first > ChildIndexEnd()) return;
+  // The first few entries, then their persons or the persons' death records.
+  constexpr int kEntriesAhead = 8;
   if (step == 2) {
-    entries_.Prefetch(first);
+    entries_.Prefetch(first, kEntriesAhead);
     return;
   }
-  // The persons of the first few entries, or their death records.
-  constexpr int kEntriesAhead = 8;
   const int end = std::min(ChildIndexEnd(), first + kEntriesAhead - 1);
   for (int e = first; e <= end; ++e) {
-    ChildIndexEntry entry;
-    DecodeInto(entries_.Record(e), entry);
-    if (entry.PId1 != id) return;
-    if (needs.namedKind != 0 && entry.FileKind != needs.namedKind) continue;
-    const bool child = entry.FileKind == ChildIndexEntry::ChildKind;
-    for (int named : {int{child ? entry.RecordNumber : entry.PId2}, child && needs.otherParents ? int{entry.PId2} : 0}) {
+    const uint8_t* entry = entries_.Record(e);
+    if (IntAt(entry, kEntryPId1Offset) != id) return;
+    const int kind = IntAt(entry, kEntryKindOffset);
+    if (needs.namedKind != 0 && kind != needs.namedKind) continue;
+    const bool child = kind == ChildIndexEntry::ChildKind;
+    const int other = IntAt(entry, kEntryPId2Offset);
+    for (int named : {child ? int{IntAt(entry, kEntryRecordOffset)} : other, child && needs.otherParents ? other : 0}) {
       if (named < 1 || named > Counts().PersonCount) continue;
       if (step == 1) {
         persons_.Persons().Prefetch(named);
@@ -124,6 +185,11 @@ void FamilyReader::Prefetch(int id, int step, const Needs& needs) {
       }
     }
   }
+}
+
+void FamilyReader::ReadWholeFiles() {
+  for (FileRecords* f : {&persons_.Persons(), &persons_.Deaths(), &entries_, &marriages_, &divorces_, &notes_})
+    f->ReadWhole();
 }
 
 int FamilyReader::ChildIndexEnd() {

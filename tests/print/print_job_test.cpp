@@ -64,6 +64,56 @@ TEST(PrintJobLines, LinesZonesEmphasisAndFormFeedsMakeTheseBytes) {
   EXPECT_EQ(t.printer.Jobs(), 1);
 }
 
+// A flush sends the lines ended and keeps the open line, with its codes,
+// whose columns still count from its first character of text; emphasis
+// asked for after some text still goes before the text.
+TEST(PrintJobLines, AFlushInTheMiddleOfALineSendsOnlyTheLinesEnded) {
+  TestProgram t;
+  {
+    PrintJob job(t.prog);
+    job.Emphasize().Line("one");
+    job.Add("ab");
+    job.Emphasize();
+    job.Flush();
+    EXPECT_EQ(t.printer.Bytes(), "\x1b" "Eone\r\n");
+    EXPECT_EQ(job.Column(), 3);
+    job.Zone().Add("c");
+    job.Flush();
+    job.EndLine();
+    job.Finish();
+  }
+  EXPECT_EQ(t.printer.Bytes(), "\x1b" "Eone\r\n"
+                               "\x1b" "F\x1b" "Eab" + std::string(12, ' ') + "c\r\n" +
+                               "\x1b" "F\x0c\r\n");
+}
+
+// Lines far longer than a piece sent at a time, among short ones, made of
+// many pieces and emphasized after their text: each is sent whole and in
+// order.
+TEST(PrintJobLines, LinesLongerThanAPieceAreSentWhole) {
+  TestProgram t;
+  std::string want;
+  {
+    PrintJob job(t.prog);
+    std::mt19937 rng(5);
+    for (int line = 0; line < 40; ++line) {
+      const int pieces = std::uniform_int_distribution<int>(0, 9000)(rng);
+      std::string text;
+      for (int k = 0; k < pieces; ++k) {
+        const std::string piece(static_cast<size_t>(k % 23), static_cast<char>('a' + k % 26));
+        job.Add(piece);
+        text += piece;
+      }
+      if (line % 3 == 0) job.Emphasize();
+      job.EndLine();
+      want += (line % 3 == 1 ? "\x1b" "F" : "") + std::string(line % 3 == 0 ? "\x1b" "E" : "") + text + "\r\n";
+    }
+    job.Finish();
+  }
+  want += "\x1b" "F\x0c\r\n";  // after the emphasized last line
+  EXPECT_EQ(t.printer.Bytes(), want);
+}
+
 // The fields written straight into the line make the bytes that Add of
 // the plain texts makes, each also as the first item after an emphasized
 // line (whose switch-off code goes first).

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "store/record_codec.h"
@@ -95,6 +97,23 @@ void RandomRecords(RecordFile& file, int records, std::mt19937& rng) {
   file.WriteRange(1, records, bytes.data());
 }
 
+// A person's and a death record's bytes with their places blanked.
+std::array<uint8_t, PersonRecord::Length> WithoutPlaces(PersonRecord p) {
+  p.BirthCity = p.BirthCounty = p.BirthState = "";
+  return Encode(p);
+}
+std::array<uint8_t, DeathRecord::Length> WithoutPlaces(DeathRecord d) {
+  d.DeathCity = d.DeathCounty = d.DeathState = d.BurialCity = d.BurialCounty = d.BurialState = "";
+  return Encode(d);
+}
+// The places of both, as texts.
+std::vector<std::string> PlacesOf(const NamedPerson& n) {
+  const PersonRecord& p = n.person;
+  const DeathRecord& d = n.death;
+  return {p.BirthCity,  p.BirthCounty,  p.BirthState,   d.DeathCity,   d.DeathCounty,
+          d.DeathState, d.BurialCity,   d.BurialCounty, d.BurialState};
+}
+
 // The family reader against the view's one read per record, for every kind
 // of record, over files of random bytes and counts that pass the files or
 // stop short of them; the same records are read into again and again, as
@@ -118,9 +137,16 @@ TEST(FamilyReader, ReadsWhatTheViewReads) {
     s.Counts.PersonCount = static_cast<int16_t>(std::max(0, persons + pick(-5, 5)));
     s.Counts.SetChildEntries(std::max(0, entries + pick(-5, 2000)));
     const FamilyView view(s);
-    FamilyReader reader(view), bare(view);
+    FamilyReader reader(view), bare(view), placeless(view);
     bare.ReadDeaths(false);
-    NamedPerson wantPerson, gotPerson, barePerson;
+    placeless.ReadPlaces(false);
+    // In some rounds each file is read whole at its first record rather
+    // than by chunks.
+    if (pick(0, 1) == 1) {
+      reader.ReadWholeFiles();
+      placeless.ReadWholeFiles();
+    }
+    NamedPerson wantPerson, gotPerson, barePerson, placelessPerson;
     DeathRecord wantDeath, gotDeath;
     ChildIndexEntry wantEntry, gotEntry;
     MarriageRecord wantMarriage, gotMarriage;
@@ -142,6 +168,19 @@ TEST(FamilyReader, ReadsWhatTheViewReads) {
       ASSERT_EQ(barePerson.read, wantPerson.read) << n;
       ASSERT_EQ(Encode(barePerson.person), Encode(wantPerson.person)) << n;
       ASSERT_EQ(Encode(barePerson.death), Encode(DeathRecord{})) << n;
+      // Without places: every other field, and the places as they were.
+      const std::vector<std::string> places = PlacesOf(placelessPerson);
+      placeless.ReadNamedPerson(n, placelessPerson);
+      ASSERT_EQ(placelessPerson.read, wantPerson.read) << n;
+      if (wantPerson.read) {
+        ASSERT_EQ(WithoutPlaces(placelessPerson.person), WithoutPlaces(wantPerson.person)) << n;
+        ASSERT_EQ(WithoutPlaces(placelessPerson.death), WithoutPlaces(wantPerson.death)) << n;
+        ASSERT_EQ(PlacesOf(placelessPerson), places) << n;
+      }
+      if (i % 7 == 0) {
+        // Places of another record, which the next read leaves alone.
+        placelessPerson.person.BirthCity = placelessPerson.death.BurialState = Fit(std::to_string(i), 10);
+      }
       if (wantPerson.read) {
         ASSERT_EQ(reader.FirstChildEntryAt(n), wantPerson.person.FirstChild()) << n;
       }
@@ -151,6 +190,9 @@ TEST(FamilyReader, ReadsWhatTheViewReads) {
         ASSERT_EQ(Encode(got), Encode(want)) << n;
       };
       same(wantDeath, gotDeath, [n](auto& f, auto& r) { f.ReadDeath(n, r); });
+      DeathRecord placelessDeath = wantDeath;
+      placeless.ReadDeath(n, placelessDeath);
+      ASSERT_EQ(WithoutPlaces(placelessDeath), WithoutPlaces(wantDeath)) << n;
       same(wantEntry, gotEntry, [n](auto& f, auto& r) { f.ReadChildEntry(n, r); });
       same(wantMarriage, gotMarriage, [n](auto& f, auto& r) { f.ReadMarriage(n, r); });
       same(wantDivorce, gotDivorce, [n](auto& f, auto& r) { f.ReadDivorce(n, r); });
