@@ -1,6 +1,7 @@
 #include "print/child_index_listing.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -8,7 +9,6 @@
 #include "print/print_job.h"
 #include "store/family_view.h"
 #include "ui/colours.h"
-#include "ui/numbers.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {
@@ -18,8 +18,8 @@ constexpr char kTitle[] = "(Print Option Z) - INDEX of Marriages, Children, Divo
 constexpr char kStopHint[] = "Press any key to stop printing";
 constexpr char kFileKinds[] = "File 1 = Marriage, 2 = Child, 3 = Divorce";
 constexpr char kColumns[] = "   Count    PId1      YY      MM      DD    File     Rec    PId2";
-// Each column is a picture of eight "#" signs.
-constexpr size_t kColumnWidth = 8;
+// Each of the eight columns is a picture of eight "#" signs.
+constexpr size_t kColumnWidth = 8, kColumnCount = 8;
 constexpr int kHeadingLines = 8;
 // Entries are read this many at a time.
 constexpr int kChunk = 4096;
@@ -47,21 +47,64 @@ void PageHeading(PrintJob& job, Clock& clock, PageCounter& page) {
   page.lines = kHeadingLines;
 }
 
-// The line is made in place and added whole; a number too wide for its
-// column (a count past eight places) makes it picture by picture.
-void EntryLine(PrintJob& job, int n, const ChildIndexEntry& e) {
-  const long values[] = {n, e.PId1, e.Year, e.Month, e.Day, e.FileKind, e.RecordNumber, e.PId2};
-  constexpr size_t kColumns = std::size(values);
-  char line[kColumns * kColumnWidth];
-  bool fits = true;
-  for (size_t i = 0; i < kColumns && fits; ++i) fits = FillPicture(line + (i + 1) * kColumnWidth, kColumnWidth, values[i]);
-  if (fits) {
-    job.Line({line, sizeof line});
-    return;
-  }
-  for (long v : values) job.AddPicture(kColumnWidth, v);
+// A value of at most eight places with its sign (a 16-bit field takes six)
+// right-aligned in the picture ending at `end`, over blanks already there.
+inline void PutValue(char* end, int v) {
+  unsigned u = v < 0 ? 0U - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  do {
+    *--end = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (v < 0) *--end = '-';
+}
+
+// The largest count an eight-place picture holds.
+constexpr int kWidestCount = 99999999;
+// A line of eight columns and its CR LF.
+constexpr size_t kLineBytes = kColumnCount * kColumnWidth + 2;
+// Lines are made this many at a time into a block sent whole.
+constexpr int kBlockLines = 64;
+
+// Entry line n made in place at `at`, with its CR LF: the count and the
+// entry's fields, each as its eight-place picture. The count is at most
+// kWidestCount.
+void MakeEntryLine(char* at, int n, const uint8_t* bytes) {
+  std::memset(at, ' ', kLineBytes - 2);
+  PutValue(at + kColumnWidth, n);
+  ChildIndexEntry e;
+  DecodeInto(bytes, e);
+  const int16_t fields[] = {e.PId1, e.Year, e.Month, e.Day, e.FileKind, e.RecordNumber, e.PId2};
+  for (size_t i = 0; i < std::size(fields); ++i) PutValue(at + (i + 2) * kColumnWidth, fields[i]);
+  at[kLineBytes - 2] = '\r';
+  at[kLineBytes - 1] = '\n';
+}
+
+// A line made picture by picture, for a count too wide for its column.
+void WideEntryLine(PrintJob& job, int n, const uint8_t* bytes) {
+  ChildIndexEntry e;
+  DecodeInto(bytes, e);
+  for (long v : {long{n}, long{e.PId1}, long{e.Year}, long{e.Month}, long{e.Day}, long{e.FileKind},
+                 long{e.RecordNumber}, long{e.PId2}})
+    job.AddPicture(kColumnWidth, v);
   job.EndLine();
 }
+
+// Lines made in place and sent together: Line ends the last of them, as it
+// would end each one sent on its own.
+class LineBlock {
+ public:
+  char* Next() { return bytes_ + lines_++ * kLineBytes; }
+  bool Full() const { return lines_ == kBlockLines; }
+  void Send(PrintJob& job) {
+    if (lines_ == 0) return;
+    job.Line({bytes_, lines_ * kLineBytes - 2});
+    lines_ = 0;
+  }
+
+ private:
+  char bytes_[kBlockLines * kLineBytes];
+  size_t lines_ = 0;
+};
 
 }  // namespace
 
@@ -76,22 +119,31 @@ void PrintChildIndexListing(Program& prog) {
   PageCounter page;
   PageHeading(job, prog.ui.clock, page);
   std::vector<uint8_t> chunk(static_cast<size_t>(kChunk) * ChildIndexEntry::Length);
-  ChildIndexEntry entry;
+  LineBlock block;
   for (int first = 1; first <= count && !job.Cancelled(); first += kChunk) {
     const int n = std::min(kChunk, count - first + 1);
     family.ReadChildEntryBytes(first, n, chunk.data());
     for (int i = 0; i < n; ++i) {
-      DecodeInto(chunk.data() + static_cast<size_t>(i) * ChildIndexEntry::Length, entry);
-      EntryLine(job, first + i, entry);
-      if (job.StopKeyPressed()) {
+      const uint8_t* bytes = chunk.data() + static_cast<size_t>(i) * ChildIndexEntry::Length;
+      if (first + i <= kWidestCount) {
+        MakeEntryLine(block.Next(), first + i, bytes);
+      } else {
+        block.Send(job);
+        WideEntryLine(job, first + i, bytes);
+      }
+      const bool stop = job.StopKeyPressed();
+      const bool pageFull = page.Count(1, pageLines);
+      if (stop || pageFull || block.Full()) block.Send(job);
+      if (stop) {
         job.Finish();
         return;
       }
-      if (page.Count(1, pageLines)) {
+      if (pageFull) {
         job.FormFeed();
         PageHeading(job, prog.ui.clock, page);
       }
     }
+    block.Send(job);
   }
   job.Finish();
 }

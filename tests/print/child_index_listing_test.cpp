@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "tests/support/family_fixture.h"
 #include "tests/support/printed_lines.h"
 #include "tests/support/test_program.h"
+#include "ui/numbers.h"
 
 namespace kithly {
 namespace {
@@ -126,6 +128,60 @@ TEST(ChildIndexListing, AnIndexOf65535EntriesIsListedWhole) {
   const auto lines = PrintedLines(t.printer.Bytes());
   ASSERT_EQ(lines.size(), kHeading.size() + 65536);
   EXPECT_EQ(lines[lines.size() - 2].substr(0, 16), "   65535      -1");  // Id 65535 as a 16-bit Id
+}
+
+// The lines made in place against each field's picture made the plain way,
+// over random entries (every 16-bit value, the ends of the range often) and
+// page lengths from one entry a page to none, so that pages, blocks of lines
+// and chunks of entries end at every place relative to each other.
+TEST(ChildIndexListing, LinesMadeInPlaceMatchThePlainPicturesOverRandomEntries) {
+  std::mt19937 rng(21);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto value = [&]() -> int16_t {
+    switch (pick(0, 3)) {
+      case 0: return static_cast<int16_t>(pick(-32768, -32760));
+      case 1: return static_cast<int16_t>(pick(32760, 32767));
+      case 2: return static_cast<int16_t>(pick(-12, 12));
+      default: return static_cast<int16_t>(pick(-32768, 32767));
+    }
+  };
+  for (int pageLines : {8, 9, 56, 73, 0}) {
+    SCOPED_TRACE(pageLines);
+    TestProgram t;
+    t.OpenFamily();
+    Store& s = t.prog.store;
+    const int n = pick(4090, 8300);
+    std::vector<ChildIndexEntry> entries(static_cast<size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+      ChildIndexEntry& e = entries[static_cast<size_t>(i)];
+      for (int16_t* field : {&e.PId1, &e.Year, &e.Month, &e.Day, &e.FileKind, &e.RecordNumber, &e.PId2}) *field = value();
+      WriteRecord(s.files->IXC, i, e);
+    }
+    s.Counts.SetChildEntries(n);
+    WriteCounts(s);
+    s.Sort.ChildIndexCurrent = 1;
+    WriteSort(s);
+    t.prog.shell.PageLinesInUse = static_cast<int16_t>(pageLines);
+    PrintChildIndexListing(t.prog);
+    std::vector<std::string> expected = Heading(1);
+    const int perPage = pageLines - 7;  // the heading counts as eight lines
+    for (int i = 1; i <= n; ++i) {
+      const ChildIndexEntry& e = entries[static_cast<size_t>(i)];
+      std::string line;
+      for (long v : {long{i}, long{e.PId1}, long{e.Year}, long{e.Month}, long{e.Day}, long{e.FileKind},
+                     long{e.RecordNumber}, long{e.PId2}})
+        AppendPicture(line, 8, v);
+      expected.push_back(line);
+      if (pageLines > 0 && i % perPage == 0) {
+        expected.push_back("\x0c");
+        for (const std::string& h : Heading(i / perPage + 1)) expected.push_back(h);
+      }
+    }
+    expected.push_back("\x0c");
+    const auto lines = PrintedLines(t.printer.Bytes());
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]) << i;
+  }
 }
 
 }  // namespace
