@@ -170,6 +170,15 @@ void OverFloor(benchmark::State& state, Floor& floor, const std::function<size_t
   state.counters["x_floor"] = floorMs > 0 ? productMs / floorMs : 0;
 }
 
+// The length of the product's file, without reading it back.
+size_t OutputLength(test::TestProgram& t) {
+  int64_t length = 0;
+  int handle = -1;
+  if (t.files.OpenExisting(kOutput, handle) != 0 || t.files.Length(handle, length) != 0) std::abort();
+  static_cast<void>(t.files.Close(handle));
+  return static_cast<size_t>(length);
+}
+
 // A report over every person (no limits, pages of 56 lines) into a fresh
 // disk file.
 void Report(benchmark::State& state, char letter, SortOrder sort, std::initializer_list<FamilyFile> files) {
@@ -182,11 +191,7 @@ void Report(benchmark::State& state, char letter, SortOrder sort, std::initializ
     t.prog.shell.PageLinesInUse = 56;
     PrintIntoFile(t, kOutput);
     PrintReport(t.prog);
-    int64_t length = 0;
-    int handle = -1;
-    if (t.files.OpenExisting(kOutput, handle) != 0 || t.files.Length(handle, length) != 0) std::abort();
-    static_cast<void>(t.files.Close(handle));
-    return static_cast<size_t>(length);
+    return OutputLength(t);
   });
 }
 
@@ -236,7 +241,7 @@ void BM_FloorChildIndexListing(benchmark::State& state) {
     t.prog.shell.PageLinesInUse = 56;
     PrintIntoFile(t, kOutput);
     PrintChildIndexListing(t.prog);
-    return t.dir.Read(kOutput).size();
+    return OutputLength(t);
   });
 }
 BENCHMARK(BM_FloorChildIndexListing)->Unit(benchmark::kMillisecond)->UseRealTime();
