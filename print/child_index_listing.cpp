@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/child_index_upkeep.h"
@@ -33,20 +34,26 @@ void ShowPrinting(Ui& ui) {
   ui.screen.Present();
 }
 
-void PageHeading(PrintJob& job, Clock& clock, PageCounter& page) {
-  ++page.page;
-  job.Line(std::string(kTitle) + ";");
-  PageNumber(job, page.page);
-  job.EndLine();
-  job.Line();
-  DateTimeLine(job, clock);
-  job.Line();
-  job.Line(kFileKinds);
-  job.Line();
-  job.Line(kColumns);
-  job.Line();
-  page.lines = kHeadingLines;
-}
+// The page heading: its fixed lines made once for the listing, the page
+// number and the date and time for each page.
+class PageHeading {
+ public:
+  void Print(PrintJob& job, Clock& clock, PageCounter& page) const {
+    ++page.page;
+    job.Line(title_);
+    PageNumber(job, page.page);
+    job.EndLine();
+    job.Line();
+    DateTimeLine(job, clock);
+    job.Line(tail_);
+    page.lines = kHeadingLines;
+  }
+
+ private:
+  const std::string title_ = std::string(kTitle) + ";";
+  // The lines after the date and time as one text: Line ends the last.
+  const std::string tail_ = std::string("\r\n") + kFileKinds + "\r\n\r\n" + kColumns + "\r\n";
+};
 
 // "00" to "99", two places for each division.
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -136,7 +143,8 @@ void PrintChildIndexListing(Program& prog) {
   const int pageLines = PageLines(prog);
   PrintJob job(prog);
   PageCounter page;
-  PageHeading(job, prog.ui.clock, page);
+  const PageHeading heading;
+  heading.Print(job, prog.ui.clock, page);
   std::vector<uint8_t> chunk(static_cast<size_t>(kChunk) * ChildIndexEntry::Length);
   LineBlock block;
   for (int first = 1; first <= count && !job.Cancelled(); first += kChunk) {
@@ -159,7 +167,7 @@ void PrintChildIndexListing(Program& prog) {
       }
       if (pageFull) {
         job.FormFeed();
-        PageHeading(job, prog.ui.clock, page);
+        heading.Print(job, prog.ui.clock, page);
       }
     }
     block.Send(job);
