@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -117,7 +116,7 @@ class MarriageLineText {
     if (!p.Known()) return end;
     end = At(end, idColumn);
     *end++ = '(';
-    end = std::to_chars(end, text_ + sizeof text_, p.ShownId()).ptr;
+    end = WriteBareNumber(end, p.ShownId());
     *end++ = ')';
     end = Fit<kNameWidth>(At(end, surnameColumn), p.person.Surname);
     return Fit<kMarriageGivenWidth>(At(end, givenColumn), p.person.GivenNames);

@@ -18,20 +18,64 @@ void AppendPicture(std::string& out, size_t width, long n);
 // The same picture written into the `width` bytes that end at `end`, for a
 // line made in place; false, with nothing written, for a number too wide
 // for it (which Picture shows whole, wider than the picture).
-inline bool FillPicture(char* end, size_t width, long n) {
-  unsigned long v = n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
-  // The width counted first, so that nothing is written for a number too wide.
-  size_t length = n < 0 ? 2 : 1;
-  for (unsigned long rest = v / 10; rest != 0; rest /= 10) ++length;
-  if (length > width) return false;
-  char* at = end;
+namespace numbers_detail {
+// 10 to the power of k, for k up to 18.
+inline constexpr unsigned long kPowersOfTen[] = {1UL,
+                                                 10UL,
+                                                 100UL,
+                                                 1000UL,
+                                                 10000UL,
+                                                 100000UL,
+                                                 1000000UL,
+                                                 10000000UL,
+                                                 100000000UL,
+                                                 1000000000UL,
+                                                 10000000000UL,
+                                                 100000000000UL,
+                                                 1000000000000UL,
+                                                 10000000000000UL,
+                                                 100000000000000UL,
+                                                 1000000000000000UL,
+                                                 10000000000000000UL,
+                                                 100000000000000000UL,
+                                                 1000000000000000000UL};
+inline constexpr size_t kMostDigits = 19;  // of a long's magnitude
+inline unsigned long Magnitude(long n) {
+  return n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
+}
+// Whether v has at most `places` digits.
+inline bool FitsIn(unsigned long v, size_t places) { return places >= kMostDigits || v < kPowersOfTen[places]; }
+// The digits of v written backwards from `end`; returns where they begin.
+inline char* DigitsBefore(char* end, unsigned long v) {
   do {
-    *--at = static_cast<char>('0' + v % 10);
+    *--end = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v != 0);
-  if (n < 0) *--at = '-';
+  return end;
+}
+}  // namespace numbers_detail
+
+inline bool FillPicture(char* end, size_t width, long n) {
+  using namespace numbers_detail;
+  // Whether it fits is found from the digits' count alone, so that nothing
+  // is written for a number too wide; every number takes a place.
+  const size_t sign = n < 0 ? 1 : 0;
+  if (width <= sign || !FitsIn(Magnitude(n), width - sign)) return false;
+  char* at = DigitsBefore(end, Magnitude(n));
+  if (sign != 0) *--at = '-';
   while (at != end - width) *--at = ' ';
   return true;
+}
+// BareNumber written at `at`, for a line made in place; returns its end.
+inline char* WriteBareNumber(char* at, long n) {
+  using namespace numbers_detail;
+  if (n < 0) *at++ = '-';
+  const unsigned long v = Magnitude(n);
+  size_t digits = 1;
+  while (digits < kMostDigits && !FitsIn(v, digits)) ++digits;
+  char* const end = at + digits;
+  DigitsBefore(end, v);
+  return end;
 }
 // BareNumber appended to out.
 void AppendBareNumber(std::string& out, long n);
