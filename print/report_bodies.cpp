@@ -225,12 +225,14 @@ Record ReadCounted(FamilyReader& family, int n, int count, void (FamilyReader::*
 }
 
 // The children index entries filed under a person, in index order; with
-// namedKind, only the entries of that kind have their person read.
+// namedKind, only the entries of that kind have their person read, and
+// with NamesOnly only their Ids and names.
 template <class Each>
-void ForEachEntry(ReportRun& run, const NamedPerson& person, Each each, int namedKind = 0) {
+void ForEachEntry(ReportRun& run, const NamedPerson& person, Each each, int namedKind = 0,
+                  DescendantWalk::Reading reading = DescendantWalk::WholePersons) {
   const int first = person.person.FirstChild();
   if (first == 0) return;
-  DescendantWalk walk(DescendantWalk::FirstLevel, namedKind);
+  DescendantWalk walk(DescendantWalk::FirstLevel, namedKind, reading);
   walk.Start(run.reader, person.ShownId(), first);
   while (walk.Next(run.reader, run.records.step)) each(run.records.step);
 }
@@ -427,7 +429,7 @@ void MarriageLines(ReportRun& run, const NamedPerson& n) {
         if (step.entry.FileKind == ChildIndexEntry::MarriageKind)
           PrintMarriageLine(run, step.entry.RecordNumber, n, step.named);
       },
-      ChildIndexEntry::MarriageKind);
+      ChildIndexEntry::MarriageKind, DescendantWalk::NamesOnly);
 }
 
 }  // namespace
