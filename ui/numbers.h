@@ -45,12 +45,27 @@ inline unsigned long Magnitude(long n) {
 }
 // Whether v has at most `places` digits.
 inline bool FitsIn(unsigned long v, size_t places) { return places >= kMostDigits || v < kPowersOfTen[places]; }
-// The digits of v written backwards from `end`; returns where they begin.
+// "00" to "99", two digits taken at once.
+inline constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+// The digits of v written backwards from `end`, two at a time; returns
+// where they begin.
 inline char* DigitsBefore(char* end, unsigned long v) {
-  do {
-    *--end = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
+  while (v >= 100) {
+    const unsigned long pair = v % 100;
+    v /= 100;
+    end -= 2;
+    end[0] = kDigitPairs[2 * pair];
+    end[1] = kDigitPairs[2 * pair + 1];
+  }
+  if (v >= 10) {
+    end -= 2;
+    end[0] = kDigitPairs[2 * v];
+    end[1] = kDigitPairs[2 * v + 1];
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
   return end;
 }
 }  // namespace numbers_detail
