@@ -86,18 +86,24 @@ bool DescendantWalk::NextFrom(Family& family, WalkStep& step) {
       if (Ascend()) continue;
       break;
     }
+    const bool named = namedKind_ == 0 || step.entry.FileKind == namedKind_;
+    if (namesOnly_ && !named) {
+      // Passed over as if yielded, without becoming the step yielded last.
+      yielded_ = true;
+      continue;
+    }
     step.position = e_;
     step.level = level_;
-    if (namedKind_ == 0 || step.entry.FileKind == namedKind_) {
-      const int named = step.IsChild() ? step.entry.RecordNumber : step.entry.PId2;
+    if (named) {
+      const int id = step.IsChild() ? step.entry.RecordNumber : step.entry.PId2;
       if constexpr (std::is_same_v<Family, FamilyReader>) {
         if (namesOnly_) {
-          family.ReadNames(named, step.named);
+          family.ReadNames(id, step.named);
         } else {
-          family.ReadNamedPerson(named, step.named);
+          family.ReadNamedPerson(id, step.named);
         }
       } else {
-        family.ReadNamedPerson(named, step.named);
+        family.ReadNamedPerson(id, step.named);
       }
     } else {
       step.named.id = 0;

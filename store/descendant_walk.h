@@ -44,9 +44,10 @@ class DescendantWalk {
   // left), as a listing that prints only those entries wants; a child left
   // unread is not opened.
   //
-  // With NamesOnly, a walk through a FamilyReader reads only the Id and names
-  // of each person it reads (FamilyReader::ReadNames), for a listing that
-  // prints no more of them, and opens no child.
+  // With NamesOnly, the walk yields only the entries of namedKind (of every
+  // kind for 0) and opens no child, and through a FamilyReader it reads only
+  // the Id and names of each person (FamilyReader::ReadNames): for a listing
+  // that prints no more of them.
   enum Reading { WholePersons, NamesOnly };
   explicit DescendantWalk(int deepestLevel = FourGenerations, int namedKind = 0, Reading reading = WholePersons)
       : deepest_(std::clamp(deepestLevel, FirstLevel, FourGenerations)),

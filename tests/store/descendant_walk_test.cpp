@@ -166,10 +166,10 @@ TEST(DescendantWalk, NamingOneKindLeavesTheOtherEntriesUnread) {
   });
 }
 
-// A walk that reads names only yields the steps of the first-level walk
-// that reads whole persons, with the same Ids and names; a person of the
-// kind named but not read (an Id past the persons) has a blank record's names, even
-// after one that was read.
+// A walk that reads names only yields the steps of the named kind of the
+// first-level walk that reads whole persons, and no others, with the same
+// Ids and names; a person of the kind named but not read (an Id past the
+// persons) has a blank record's names, even after one that was read.
 TEST(DescendantWalk, ReadingNamesOnlyYieldsTheNamesOfTheWholeRead) {
   ForRandomFamilies(47, 200, [](const RawFamily& f, Store& s) {
     std::mt19937 rng(static_cast<unsigned>(f.entries.size()));
@@ -193,7 +193,8 @@ TEST(DescendantWalk, ReadingNamesOnlyYieldsTheNamesOfTheWholeRead) {
       while (w.Next(family, step)) {
         const PersonRecord& n = step.named.person;
         const bool named = kind == 0 || step.entry.FileKind == kind;
-        out.emplace_back(SeenOf(step), named ? n.Id : 0, named ? n.Surname : "", named ? n.GivenNames : "");
+        if (named || reading == DescendantWalk::NamesOnly)
+          out.emplace_back(SeenOf(step), n.Id, n.Surname, n.GivenNames);
       }
       return out;
     };
