@@ -425,10 +425,7 @@ void PersonLine(ReportRun& run, const NamedPerson& n) {
 void MarriageLines(ReportRun& run, const NamedPerson& n) {
   ForEachEntry(
       run, n,
-      [&](const WalkStep& step) {
-        if (step.entry.FileKind == ChildIndexEntry::MarriageKind)
-          PrintMarriageLine(run, step.entry.RecordNumber, n, step.named);
-      },
+      [&](const WalkStep& step) { PrintMarriageLine(run, step.entry.RecordNumber, n, step.named); },
       ChildIndexEntry::MarriageKind, DescendantWalk::NamesOnly);
 }
 

@@ -83,8 +83,8 @@ class PersonReader {
   // death record when it has one (and deaths are read).
   void Read(int id, NamedPerson& p);
   // As Read, but of the person only the Id, Surname and GivenNames (as a
-  // blank record's for a person not read); every other field, and the death record, keeps
-  // what it held.
+  // blank record's for a person not read); every other field, and the
+  // death record, keeps what it held.
   void ReadNames(int id, NamedPerson& p);
   // Persons are read with their death records, or (for a walk that neither
   // shows nor selects by a death) alone, their death records left blank.

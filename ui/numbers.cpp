@@ -35,9 +35,9 @@ namespace {
 // The sign and digits of n, written backwards from `end`; returns where
 // they begin.
 char* SignedDigits(long n, char* end) {
-  char* const at = numbers_detail::DigitsBefore(end, numbers_detail::Magnitude(n));
-  if (n < 0) *(at - 1) = '-';
-  return n < 0 ? at - 1 : at;
+  char* at = numbers_detail::DigitsBefore(end, numbers_detail::Magnitude(n));
+  if (n < 0) *--at = '-';
+  return at;
 }
 
 }  // namespace

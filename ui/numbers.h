@@ -15,30 +15,12 @@ std::string BareNumber(long n);
 std::string Picture(const std::string& picture, long n);
 // The same as Picture with a picture of `width` "#" signs, appended to out.
 void AppendPicture(std::string& out, size_t width, long n);
-// The same picture written into the `width` bytes that end at `end`, for a
-// line made in place; false, with nothing written, for a number too wide
-// for it (which Picture shows whole, wider than the picture).
 namespace numbers_detail {
 // 10 to the power of k, for k up to 18.
-inline constexpr unsigned long kPowersOfTen[] = {1UL,
-                                                 10UL,
-                                                 100UL,
-                                                 1000UL,
-                                                 10000UL,
-                                                 100000UL,
-                                                 1000000UL,
-                                                 10000000UL,
-                                                 100000000UL,
-                                                 1000000000UL,
-                                                 10000000000UL,
-                                                 100000000000UL,
-                                                 1000000000000UL,
-                                                 10000000000000UL,
-                                                 100000000000000UL,
-                                                 1000000000000000UL,
-                                                 10000000000000000UL,
-                                                 100000000000000000UL,
-                                                 1000000000000000000UL};
+inline constexpr unsigned long kPowersOfTen[] = {
+    1UL, 10UL, 100UL, 1000UL, 10000UL, 100000UL, 1000000UL, 10000000UL, 100000000UL, 1000000000UL, 10000000000UL,
+    100000000000UL, 1000000000000UL, 10000000000000UL, 100000000000000UL, 1000000000000000UL, 10000000000000000UL,
+    100000000000000000UL, 1000000000000000000UL};
 inline constexpr size_t kMostDigits = 19;  // of a long's magnitude
 inline unsigned long Magnitude(long n) {
   return n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
@@ -70,6 +52,9 @@ inline char* DigitsBefore(char* end, unsigned long v) {
 }
 }  // namespace numbers_detail
 
+// The same picture written into the `width` bytes that end at `end`, for a
+// line made in place; false, with nothing written, for a number too wide
+// for it (which Picture shows whole, wider than the picture).
 inline bool FillPicture(char* end, size_t width, long n) {
   using namespace numbers_detail;
   // Whether it fits is found from the digits' count alone, so that nothing
