@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -117,7 +116,7 @@ class MarriageLineText {
     if (!p.Known()) return end;
     end = At(end, idColumn);
     *end++ = '(';
-    end = std::to_chars(end, text_ + sizeof text_, p.ShownId()).ptr;
+    end = WriteBareNumber(end, p.ShownId());
     *end++ = ')';
     end = Fit<kNameWidth>(At(end, surnameColumn), p.person.Surname);
     return Fit<kMarriageGivenWidth>(At(end, givenColumn), p.person.GivenNames);
@@ -226,12 +225,14 @@ Record ReadCounted(FamilyReader& family, int n, int count, void (FamilyReader::*
 }
 
 // The children index entries filed under a person, in index order; with
-// namedKind, only the entries of that kind have their person read.
+// namedKind, only the entries of that kind have their person read, and
+// with NamesOnly only their Ids and names.
 template <class Each>
-void ForEachEntry(ReportRun& run, const NamedPerson& person, Each each, int namedKind = 0) {
+void ForEachEntry(ReportRun& run, const NamedPerson& person, Each each, int namedKind = 0,
+                  DescendantWalk::Reading reading = DescendantWalk::WholePersons) {
   const int first = person.person.FirstChild();
   if (first == 0) return;
-  DescendantWalk walk(DescendantWalk::FirstLevel, namedKind);
+  DescendantWalk walk(DescendantWalk::FirstLevel, namedKind, reading);
   walk.Start(run.reader, person.ShownId(), first);
   while (walk.Next(run.reader, run.records.step)) each(run.records.step);
 }
@@ -424,11 +425,8 @@ void PersonLine(ReportRun& run, const NamedPerson& n) {
 void MarriageLines(ReportRun& run, const NamedPerson& n) {
   ForEachEntry(
       run, n,
-      [&](const WalkStep& step) {
-        if (step.entry.FileKind == ChildIndexEntry::MarriageKind)
-          PrintMarriageLine(run, step.entry.RecordNumber, n, step.named);
-      },
-      ChildIndexEntry::MarriageKind);
+      [&](const WalkStep& step) { PrintMarriageLine(run, step.entry.RecordNumber, n, step.named); },
+      ChildIndexEntry::MarriageKind, DescendantWalk::NamesOnly);
 }
 
 }  // namespace

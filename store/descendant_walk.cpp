@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 namespace kithly {
 
@@ -85,10 +86,25 @@ bool DescendantWalk::NextFrom(Family& family, WalkStep& step) {
       if (Ascend()) continue;
       break;
     }
+    const bool named = namedKind_ == 0 || step.entry.FileKind == namedKind_;
+    if (namesOnly_ && !named) {
+      // Passed over as if yielded, without becoming the step yielded last.
+      yielded_ = true;
+      continue;
+    }
     step.position = e_;
     step.level = level_;
-    if (namedKind_ == 0 || step.entry.FileKind == namedKind_) {
-      family.ReadNamedPerson(step.IsChild() ? step.entry.RecordNumber : step.entry.PId2, step.named);
+    if (named) {
+      const int id = step.IsChild() ? step.entry.RecordNumber : step.entry.PId2;
+      if constexpr (std::is_same_v<Family, FamilyReader>) {
+        if (namesOnly_) {
+          family.ReadNames(id, step.named);
+        } else {
+          family.ReadNamedPerson(id, step.named);
+        }
+      } else {
+        family.ReadNamedPerson(id, step.named);
+      }
     } else {
       step.named.id = 0;
       step.named.read = false;
@@ -98,7 +114,7 @@ bool DescendantWalk::NextFrom(Family& family, WalkStep& step) {
     lastLevel_ = level_;
     lastPerson_ = current_;
     const PersonRecord& p = step.named.person;
-    if (step.IsChild() && step.named.read && p.FirstChild() > 0 && level_ < deepest_) {
+    if (step.IsChild() && step.named.read && !namesOnly_ && p.FirstChild() > 0 && level_ < deepest_) {
       openId_ = step.named.id;
       openFirst_ = p.FirstChild();
     }

@@ -43,8 +43,16 @@ class DescendantWalk {
   // yielded with `named` unread (id 0, read false, its records as they were
   // left), as a listing that prints only those entries wants; a child left
   // unread is not opened.
-  explicit DescendantWalk(int deepestLevel = FourGenerations, int namedKind = 0)
-      : deepest_(std::clamp(deepestLevel, FirstLevel, FourGenerations)), namedKind_(namedKind) {}
+  //
+  // With NamesOnly, the walk yields only the entries of namedKind (of every
+  // kind for 0) and opens no child, and through a FamilyReader it reads only
+  // the Id and names of each person (FamilyReader::ReadNames): for a listing
+  // that prints no more of them.
+  enum Reading { WholePersons, NamesOnly };
+  explicit DescendantWalk(int deepestLevel = FourGenerations, int namedKind = 0, Reading reading = WholePersons)
+      : deepest_(std::clamp(deepestLevel, FirstLevel, FourGenerations)),
+        namedKind_(namedKind),
+        namesOnly_(reading == NamesOnly) {}
 
   // Walks the entries of rootId from firstEntry, within the in-memory
   // counts: entries up to ChildIndexCount that lie within the index file, and
@@ -77,6 +85,7 @@ class DescendantWalk {
 
   int deepest_;
   int namedKind_;
+  bool namesOnly_;
   int end_ = 0;  // the last entry position that may be read
   int level_ = FirstLevel;
   int e_ = 0;

@@ -50,6 +50,30 @@ namespace {
 // death record after its dates.
 constexpr int kPersonPlacesOffset = 41, kDeathPlacesOffset = 8;
 
+// ByteDecoder of the fields that begin before End alone: the Id and names
+// of a person; the others are left as they were.
+template <int End>
+class LeadingDecoder {
+ public:
+  explicit LeadingDecoder(const uint8_t* p) : d_(p) {}
+  void Int(int off, int16_t& v) {
+    if (off < End) d_.Int(off, v);
+  }
+  void Text(int off, int width, std::string& s) {
+    if (off < End) d_.Text(off, width, s);
+  }
+  template <size_t N>
+  void Raw(int off, std::array<uint8_t, N>& a) {
+    if (off < End) d_.Raw(off, a);
+  }
+  void Zeros(int, int) {}
+
+ private:
+  ByteDecoder d_;
+};
+// Where a person's fields after the Id, Surname and GivenNames begin.
+constexpr int kPersonNamesEnd = 32;
+
 // ByteDecoder that leaves the texts from an offset on (the places) as they
 // were.
 class PlacelessDecoder {
@@ -103,6 +127,21 @@ void PersonReader::Read(int id, NamedPerson& p) {
     DecodeDeath(blankDeath_.data(), p.death);
     p.death.PersonId = personId;
   }
+}
+
+void PersonReader::ReadNames(int id, NamedPerson& p) {
+  p.id = id >= 1 ? id : 0;
+  p.read = id >= 1 && id <= family_.Counts().PersonCount;
+  if (!p.read) {
+    // As a blank record's, the texts keeping their storage.
+    static const PersonRecord blank{};
+    p.person.Id = blank.Id;
+    p.person.Surname = blank.Surname;
+    p.person.GivenNames = blank.GivenNames;
+    return;
+  }
+  LeadingDecoder<kPersonNamesEnd> d(persons_.Record(id));
+  PersonRecord::Layout(p.person, d);
 }
 
 void PersonReader::DecodeDeath(const uint8_t* bytes, DeathRecord& d) const {

@@ -82,6 +82,10 @@ class PersonReader {
   // As ReadNamedPerson: only Ids 1 to PersonCount are read, each with its
   // death record when it has one (and deaths are read).
   void Read(int id, NamedPerson& p);
+  // As Read, but of the person only the Id, Surname and GivenNames (as a
+  // blank record's for a person not read); every other field, and the
+  // death record, keeps what it held.
+  void ReadNames(int id, NamedPerson& p);
   // Persons are read with their death records, or (for a walk that neither
   // shows nor selects by a death) alone, their death records left blank.
   void ReadDeaths(bool deaths) { readDeaths_ = deaths; }
@@ -133,6 +137,7 @@ class FamilyReader {
 
   const CountsRecord& Counts() const { return family_.Counts(); }
   void ReadNamedPerson(int id, NamedPerson& p) { persons_.Read(id, p); }
+  void ReadNames(int id, NamedPerson& p) { persons_.ReadNames(id, p); }
   // PersonReader::ReadDeaths and ReadPlaces.
   void ReadDeaths(bool deaths) { persons_.ReadDeaths(deaths); }
   void ReadPlaces(bool places) { persons_.ReadPlaces(places); }

@@ -35,21 +35,16 @@ namespace {
 // The sign and digits of n, written backwards from `end`; returns where
 // they begin.
 char* SignedDigits(long n, char* end) {
-  unsigned long v = n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
-  do {
-    *--end = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  if (n < 0) *--end = '-';
-  return end;
+  char* at = numbers_detail::DigitsBefore(end, numbers_detail::Magnitude(n));
+  if (n < 0) *--at = '-';
+  return at;
 }
 
 }  // namespace
 
 void AppendBareNumber(std::string& out, long n) {
   char digits[24];
-  char* const end = digits + sizeof digits;
-  out.append(SignedDigits(n, end), end);
+  out.append(digits, WriteBareNumber(digits, n));
 }
 
 void AppendPicture(std::string& out, size_t width, long n) {

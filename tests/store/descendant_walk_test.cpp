@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -159,6 +161,48 @@ TEST(DescendantWalk, NamingOneKindLeavesTheOtherEntriesUnread) {
           if (e.FileKind != kind) seen.id = 0, seen.read = false;
         }
         ASSERT_EQ(WalkAll<FamilyReader>(s, root, DescendantWalk::FirstLevel, kind), expected) << "root " << root;
+      }
+    }
+  });
+}
+
+// A walk that reads names only yields the steps of the named kind of the
+// first-level walk that reads whole persons, and no others, with the same
+// Ids and names; a person of the kind named but not read (an Id past the
+// persons) has a blank record's names, even after one that was read.
+TEST(DescendantWalk, ReadingNamesOnlyYieldsTheNamesOfTheWholeRead) {
+  ForRandomFamilies(47, 200, [](const RawFamily& f, Store& s) {
+    std::mt19937 rng(static_cast<unsigned>(f.entries.size()));
+    for (int id = 1; id <= static_cast<int>(f.firstChild.size()); ++id) {
+      PersonRecord p;
+      ReadPerson(s, id, p);
+      p.Surname = std::string(std::uniform_int_distribution<size_t>(0, 15)(rng), static_cast<char>('A' + id));
+      p.GivenNames = "Given " + std::to_string(id);
+      p.BirthYear = static_cast<int16_t>(1800 + id);
+      WritePerson(s, p);
+    }
+    using Named = std::tuple<Seen, int, std::string, std::string>;
+    auto walk = [&](int root, int deepest, int kind, DescendantWalk::Reading reading) {
+      PersonRecord p;
+      ReadPerson(s, root, p);
+      DescendantWalk w(deepest, kind, reading);
+      FamilyReader family(s);
+      w.Start(family, root, p.FirstChild());
+      std::vector<Named> out;
+      WalkStep step;
+      while (w.Next(family, step)) {
+        const PersonRecord& n = step.named.person;
+        const bool named = kind == 0 || step.entry.FileKind == kind;
+        if (named || reading == DescendantWalk::NamesOnly)
+          out.emplace_back(SeenOf(step), n.Id, n.Surname, n.GivenNames);
+      }
+      return out;
+    };
+    for (int kind : {0, int{ChildIndexEntry::MarriageKind}, int{ChildIndexEntry::ChildKind}}) {
+      for (int root = 1; root <= static_cast<int>(f.firstChild.size()); ++root) {
+        ASSERT_EQ(walk(root, DescendantWalk::FourGenerations, kind, DescendantWalk::NamesOnly),
+                  walk(root, DescendantWalk::FirstLevel, kind, DescendantWalk::WholePersons))
+            << "root " << root << " kind " << kind;
       }
     }
   });

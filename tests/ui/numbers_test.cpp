@@ -3,6 +3,7 @@
 #include <climits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ui/numbers.h"
 
@@ -46,6 +47,29 @@ TEST(AppendPicture, WritesWhatPictureMakes) {
     std::string line;
     AppendPicture(line, 6, n);
     EXPECT_EQ(line, Picture("######", n)) << n;
+  }
+}
+
+// In place and bare, at the edges of each count of digits and of a long's range,
+// in pictures up to wider than the widest number.
+TEST(FillPicture, FitsExactlyWhatPictureShowsInItsWidth) {
+  std::vector<long> numbers = {0, LONG_MAX, LONG_MIN + 1, -LONG_MAX / 10, LONG_MAX / 10};
+  for (long p = 1; p <= LONG_MAX / 10; p *= 10) {
+    for (long n : {p - 1, p, 10 * p - 1}) {
+      numbers.push_back(n);
+      numbers.push_back(-n);
+    }
+  }
+  for (long n : numbers) {
+    char digits[24];
+    EXPECT_EQ(std::string(digits, WriteBareNumber(digits, n)), BareNumber(n)) << n;
+    for (size_t width = 0; width <= 22; ++width) {
+      const std::string picture = Picture(std::string(width, '#'), n);
+      const bool fits = picture.size() == width;
+      std::string place(width + 2, '*');
+      ASSERT_EQ(FillPicture(place.data() + 1 + width, width, n), fits) << n << " in " << width;
+      ASSERT_EQ(place, fits ? "*" + picture + "*" : std::string(width + 2, '*')) << n << " in " << width;
+    }
   }
 }
 
