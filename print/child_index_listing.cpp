@@ -1,7 +1,6 @@
 #include "print/child_index_listing.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -11,6 +10,7 @@
 #include "print/print_job.h"
 #include "store/family_view.h"
 #include "ui/colours.h"
+#include "ui/numbers.h"
 #include "ui/screen_primitives.h"
 
 namespace kithly {
@@ -55,33 +55,11 @@ class PageHeading {
   const std::string tail_ = std::string("\r\n") + kFileKinds + "\r\n\r\n" + kColumns + "\r\n";
 };
 
-// "00" to "99", two places for each division.
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 // A value of at most eight places with its sign (a 16-bit field takes six)
 // right-aligned in the picture ending at `end`, over blanks already there.
 inline void PutValue(char* end, int v) {
-  unsigned u = v < 0 ? 0U - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-  while (u >= 100) {
-    const unsigned rest = u / 100;
-    end -= 2;
-    std::memcpy(end, kDigitPairs.data() + 2 * (u - 100 * rest), 2);
-    u = rest;
-  }
-  if (u >= 10) {
-    end -= 2;
-    std::memcpy(end, kDigitPairs.data() + 2 * u, 2);
-  } else {
-    *--end = static_cast<char>('0' + u);
-  }
-  if (v < 0) *--end = '-';
+  char* at = numbers_detail::DigitsBefore(end, numbers_detail::Magnitude(v));
+  if (v < 0) *--at = '-';
 }
 
 // The largest count an eight-place picture holds.
