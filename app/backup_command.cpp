@@ -23,40 +23,18 @@ namespace kithly {
 namespace {
 
 constexpr std::string_view kBackup = "backup", kRestore = "restore", kReplace = "--replace", kStandardFile = "-";
-
-// A file error ends the restore, which FinishInterruptedSave then settles.
-struct FileError {
-  int code;
-};
-class ThrowingErrorSink : public ErrorSink {
- public:
-  void HandleRuntimeError(int code) override { throw FileError{code}; }
-};
+// What settles a save cut short that a command could not settle.
+constexpr const char* kSettledBy = "the next opening";
 
 int WrongCommandLine(const BackupCommandContext& ctx, const std::string& why) {
-  std::fprintf(ctx.err, "kithly: %s\n", why.c_str());
-  std::fputs(ctx.usage, ctx.err);
-  return 2;
+  return ::kithly::WrongCommandLine(ctx.err, ctx.usage, why);
 }
 
-struct TypedFamily {
-  std::string title;  // as the family list holds it
-  std::string files;  // the base of its file names
-};
-
 // NAME as the family picker takes a typed name.
-bool ReadTypedFamily(const BackupCommandContext& ctx, const std::string& typed, TypedFamily& name) {
-  std::string upper = typed;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  name.title = Fit(upper, FamilyNameRecord::Length);
-  name.files = FamilyNameOf(name.title);
-  if (upper.size() > FamilyNameRecord::Length || name.files.empty() || !IsSafeFamilyName(name.files)) {
-    std::fprintf(ctx.err, "kithly: '%s' is not a family name: up to 15 letters, digits, blanks and _-$!#%%&'()@^`{}~\n",
-                 typed.c_str());
-    return false;
-  }
-  return true;
+bool ReadTypedFamily(const BackupCommandContext& ctx, const std::string& typed, CommandLineFamily& name) {
+  if (ReadCommandLineFamily(typed, name)) return true;
+  std::fprintf(ctx.err, "kithly: %s\n", NotAFamilyNameText(typed).c_str());
+  return false;
 }
 
 // Where a FILE argument lies, as the file system takes it.
@@ -68,32 +46,16 @@ std::string ArgumentPath(const BackupCommandContext& ctx, const std::string& arg
 // ended early; what a refusal leaves undone is `nothing`.
 bool LockAndSettleFamily(const BackupCommandContext& ctx, FileSystem& fs, const std::string& family,
                          const char* nothing, FileLock& lock) {
-  if (int e = LockFamily(fs, family, lock)) {
-    if (e == EWOULDBLOCK) {
-      std::fprintf(ctx.err, "kithly: family %s is in use by another KITHLY; %s\n", family.c_str(), nothing);
-    } else {
-      std::fprintf(ctx.err, "kithly: cannot lock family %s (%s); %s\n", family.c_str(), std::strerror(e), nothing);
-    }
-    return false;
-  }
-  if (FinishInterruptedSave(fs, family) == SaveEnd::Unfinished) {
-    std::fprintf(ctx.err,
-                 "kithly: the new files of family %s are not all in place yet; the next opening of %s puts them "
-                 "there\n",
-                 family.c_str(), family.c_str());
-    return false;
-  }
-  return true;
+  const std::string refusal = LockAndSettleRefusal(fs, family, nothing, kSettledBy, lock);
+  if (!refusal.empty()) std::fprintf(ctx.err, "kithly: %s\n", refusal.c_str());
+  return refusal.empty();
 }
 
 // Why a backup is not written as path: a file that is not a plain one, or
 // a name of the families' files (however the path reaches it); empty when it may be.
 std::string TargetRefusal(FileSystem& fs, ErrorSink& errors, const std::string& path, const std::string& family) {
-  FileKind kind = FileKind::Missing;
   FamilyNameOwner owner;
-  if (int e = fs.KindOf(path, kind)) return FileFailureText(e);
-  if (kind != FileKind::Missing && kind != FileKind::Plain) return std::string("it is ") + OddFileKindText(kind);
-  if (int e = OwnerOfPath(fs, errors, path, family, owner)) return FileFailureText(e);
+  if (auto problem = OutputPathProblem(fs, errors, path, family, owner)) return *problem;
   switch (owner.use) {
     case FamilyNameUse::FamilyFile:
       return "it is one of the files of family " + owner.family;
@@ -112,7 +74,7 @@ std::string TargetRefusal(FileSystem& fs, ErrorSink& errors, const std::string& 
 int Backup(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
   constexpr const char* kNothing = "no backup is made";
   if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "backup takes a family name and a file");
-  TypedFamily name;
+  CommandLineFamily name;
   if (!ReadTypedFamily(ctx, args[0], name)) return 1;
   if (!FamilyFilesExist(fs, name.files) && !InterruptedSaveStands(fs, name.files)) {
     std::fprintf(ctx.err, "kithly: there is no family %s here\n", name.files.c_str());
@@ -205,7 +167,7 @@ int Restore(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<s
   constexpr const char* kNothing = "nothing is restored";
   if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "restore takes a backup file and a family name");
   const std::string file = args[0] == kStandardFile ? "standard input" : args[0];
-  TypedFamily name;
+  CommandLineFamily name;
   if (args.size() > 1 && !ReadTypedFamily(ctx, args[1], name)) return 1;
   std::string bytes;
   if (!ReadArchive(ctx, fs, args[0], file, bytes)) return 1;
@@ -244,10 +206,7 @@ int Restore(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<s
       case SaveEnd::Finished:
         break;  // the error came once the new family stood
       case SaveEnd::Unfinished:
-        std::fprintf(ctx.err,
-                     "kithly: the new files of family %s are not all in place yet; the next opening of %s puts "
-                     "them there\n",
-                     set.familyName.c_str(), set.familyName.c_str());
+        std::fprintf(ctx.err, "kithly: %s\n", UnfinishedSaveText(set.familyName, kSettledBy).c_str());
         return 1;
       default:
         std::fprintf(ctx.err, "kithly: cannot write the files of family %s (error %d); %s\n", set.familyName.c_str(),

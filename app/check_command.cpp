@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_line_path.h"
 #include "store/family_check.h"
 #include "store/family_lock.h"
 #include "store/family_save.h"
@@ -14,9 +15,7 @@ namespace {
 constexpr std::string_view kCheck = "check", kStrict = "--strict";
 
 int WrongCommandLine(const CheckCommandContext& ctx, const std::string& why) {
-  std::fprintf(ctx.err, "kithly: %s\n", why.c_str());
-  std::fputs(ctx.usage, ctx.err);
-  return 2;
+  return ::kithly::WrongCommandLine(ctx.err, ctx.usage, why);
 }
 
 std::string Counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }

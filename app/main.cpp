@@ -84,11 +84,7 @@ void ReportRefusal(const kithly::Terminal& terminal) {
   }
 }
 
-int WrongCommandLine(const std::string& why) {
-  std::fprintf(stderr, "kithly: %s\n", why.c_str());
-  std::fputs(kUsage, stderr);
-  return 2;
-}
+int WrongCommandLine(const std::string& why) { return kithly::WrongCommandLine(stderr, kUsage, why); }
 
 // What every command is given from the words before it.
 struct Invocation {
@@ -103,7 +99,7 @@ PathOfTyped CommandLinePathFor(const Invocation& at) { return at.dir == "." ? nu
 
 int RunGedcom(const Invocation& at, int argc, char** args) {
   kithly::gedcom::CommandContext ctx{
-      kUsage, kVersionNumber, {kithly::FamilyNameOf, kithly::IsSafeFamilyName}, at.clock, stdout, stderr, at.dir};
+      kUsage, kVersionNumber, at.clock, stdout, stderr, at.dir};
   ctx.commandLinePath = CommandLinePathFor(at);
   return kithly::gedcom::RunGedcomCommand(ctx, argc, args);
 }

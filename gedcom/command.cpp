@@ -9,6 +9,7 @@
 
 #include "gedcom/export.h"
 #include "gedcom/import.h"
+#include "platform/command_line_path.h"
 #include "platform/file_system.h"
 #include "store/family_list.h"
 #include "store/family_lock.h"
@@ -19,46 +20,23 @@ namespace {
 
 constexpr std::string_view kExport = "export", kImport = "import", kReplace = "--replace", kNoNotes = "--no-notes",
                            kStandardFile = "-", kEndOfOptions = "--";
-constexpr size_t kTitleWidth = FamilyNameRecord::Length;
 // An empty name would lead to the folder of the families itself.
 constexpr const char* kEmptyFileName = "an empty name is no file name";
 
-// A file error ends the import: the temporary files are removed and the
-// family is left as it was.
-struct FileError {
-  int code;
-};
-class ThrowingErrorSink : public ErrorSink {
- public:
-  void HandleRuntimeError(int code) override { throw FileError{code}; }
-};
+// A file error (a FileError, thrown) ends the import: the temporary files
+// are removed and the family is left as it was.
 
-struct FamilyName {
-  std::string title;  // as the family list holds it, 15 characters
-  std::string files;  // the base of the file names
-};
+using FamilyName = CommandLineFamily;
 
-// NAME as the family picker takes a typed name: in capitals, at most 15
-// characters, giving a file name base that keeps to this directory.
+// NAME as the family picker takes a typed name.
 bool ReadFamilyName(const CommandContext& ctx, const std::string& typed, FamilyName& name) {
-  std::string upper = typed;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  name.title = Fit(upper, kTitleWidth);
-  name.files = ctx.names.fileNameOf(name.title);
-  if (upper.size() > kTitleWidth || name.files.empty() || !ctx.names.isSafe(name.files)) {
-    std::fprintf(ctx.err,
-                 "kithly: '%s' is not a family name: up to 15 letters, digits, blanks and _-$!#%%&'()@^`{}~\n",
-                 typed.c_str());
-    return false;
-  }
-  return true;
+  if (ReadCommandLineFamily(typed, name)) return true;
+  std::fprintf(ctx.err, "kithly: %s\n", NotAFamilyNameText(typed).c_str());
+  return false;
 }
 
 int WrongCommandLine(const CommandContext& ctx, const std::string& why) {
-  std::fprintf(ctx.err, "kithly: %s\n", why.c_str());
-  std::fputs(ctx.usage, ctx.err);
-  return 2;
+  return ::kithly::WrongCommandLine(ctx.err, ctx.usage, why);
 }
 
 // The name files knows a file typed on the command line by.
@@ -70,11 +48,11 @@ void PrintCount(std::FILE* out, int n, const char* what) {
   if (n > 0) std::fprintf(out, "  %d %s\n", n, what);
 }
 
+// What settles an import cut short that a command could not settle.
+constexpr const char* kSettledBy = "the next opening, import or export";
+
 void PrintUnfinished(const CommandContext& ctx, const FamilyName& name) {
-  std::fprintf(ctx.err,
-               "kithly: the new files of family %s are not all in place yet; "
-               "the next opening, import or export of %s puts them there\n",
-               name.files.c_str(), name.files.c_str());
+  std::fprintf(ctx.err, "kithly: %s\n", UnfinishedSaveText(name.files, kSettledBy).c_str());
 }
 
 // Takes the family's lock without waiting and settles a save of it that
@@ -82,20 +60,9 @@ void PrintUnfinished(const CommandContext& ctx, const FamilyName& name) {
 // the refusal leaves undone is `nothing`.
 bool LockAndSettle(const CommandContext& ctx, FileSystem& fs, const FamilyName& name, const char* nothing,
                    FileLock& lock) {
-  if (int e = LockFamily(fs, name.files, lock)) {
-    if (e == EWOULDBLOCK) {
-      std::fprintf(ctx.err, "kithly: family %s is in use by another KITHLY; %s\n", name.files.c_str(), nothing);
-    } else {
-      std::fprintf(ctx.err, "kithly: cannot lock family %s (%s); %s\n", name.files.c_str(), std::strerror(e),
-                   nothing);
-    }
-    return false;
-  }
-  if (FinishInterruptedSave(fs, name.files) == SaveEnd::Unfinished) {
-    PrintUnfinished(ctx, name);
-    return false;
-  }
-  return true;
+  const std::string refusal = LockAndSettleRefusal(fs, name.files, nothing, kSettledBy, lock);
+  if (!refusal.empty()) std::fprintf(ctx.err, "kithly: %s\n", refusal.c_str());
+  return refusal.empty();
 }
 
 // Reads the family as the family picker opens one: only from plain files,
@@ -166,7 +133,7 @@ bool TakeFamilyForWriting(const CommandContext& ctx, FileSystem& fs, ErrorSink& 
   if (!LockAndSettle(ctx, fs, name, "nothing is changed", lock)) return false;
   bool exists = FamilyFilesExist(fs, name.files);
   for (const std::string& listed : ReadFamilyList(fs, errors))
-    exists = exists || ctx.names.fileNameOf(listed) == name.files;
+    exists = exists || FamilyNameOf(listed) == name.files;
   if (exists && !replace) {
     std::fprintf(ctx.err, "kithly: there is a family %s here already; --replace replaces it\n", name.files.c_str());
     return false;

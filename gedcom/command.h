@@ -7,16 +7,9 @@
 
 namespace kithly::gedcom {
 
-// The family picker's rules for names, which live above this layer.
-struct FamilyNameRules {
-  std::string (*fileNameOf)(const std::string& typedName);
-  bool (*isSafe)(const std::string& familyName);
-};
-
 struct CommandContext {
   const char* usage;    // printed after a wrong command line
   const char* version;  // of KITHLY, for the GEDCOM header
-  FamilyNameRules names;
   Clock& clock;
   std::FILE* out;
   std::FILE* err;

@@ -15,4 +15,10 @@ std::string CommandLinePath(const std::string& arg) {
   return path + arg;
 }
 
+int WrongCommandLine(std::FILE* err, const char* usage, const std::string& why) {
+  std::fprintf(err, "kithly: %s\n", why.c_str());
+  std::fputs(usage, err);
+  return 2;
+}
+
 }  // namespace kithly

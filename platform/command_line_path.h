@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 
 namespace kithly {
@@ -9,5 +10,9 @@ namespace kithly {
 // absolute path stay as they are, as does every name when the current folder
 // cannot be found.
 std::string CommandLinePath(const std::string& arg);
+
+// A wrong command line: the reason on a line of its own ("kithly: why"),
+// then the usage, on err. Returns the exit status for it, 2.
+int WrongCommandLine(std::FILE* err, const char* usage, const std::string& why);
 
 }  // namespace kithly

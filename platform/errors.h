@@ -44,6 +44,16 @@ class ErrorSink {
   virtual void HandleSystemError(int errnoValue) { HandleRuntimeError(ErrorCodeFor(errnoValue)); }
 };
 
+// A file error that ends a command line's work, thrown by ThrowingErrorSink
+// so that the command can settle what it left and say why.
+struct FileError {
+  int code;
+};
+class ThrowingErrorSink : public ErrorSink {
+ public:
+  void HandleRuntimeError(int code) override { throw FileError{code}; }
+};
+
 // The one retry loop of failed operations: runs op (which returns 0 or an
 // error number) until it succeeds or retry, given the error, answers false;
 // retry is where the failure is reported. Returns op's last result.

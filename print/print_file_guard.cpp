@@ -37,15 +37,20 @@ std::string FileFailureText(int e) {
   return std::strerror(e);
 }
 
-std::optional<std::string> PrintFileRefusal(Program& prog, const std::string& path) {
-  FileSystem& fs = prog.platform.files;
-  if (path.empty()) return "no file name was given";
+std::optional<std::string> OutputPathProblem(FileSystem& fs, ErrorSink& errors, const std::string& path,
+                                             const std::string& openFamily, FamilyNameOwner& owner) {
   FileKind kind = FileKind::Missing;
   if (int e = fs.KindOf(path, kind)) return FileFailureText(e);
   if (kind != FileKind::Missing && kind != FileKind::Plain) return std::string("it is ") + OddFileKindText(kind);
+  if (int e = OwnerOfPath(fs, errors, path, openFamily, owner)) return FileFailureText(e);
+  return std::nullopt;
+}
 
+std::optional<std::string> PrintFileRefusal(Program& prog, const std::string& path) {
+  if (path.empty()) return "no file name was given";
   FamilyNameOwner owner;
-  if (int e = OwnerOfPath(fs, prog.errors, path, prog.store.FamilyName, owner)) return FileFailureText(e);
+  if (auto problem = OutputPathProblem(prog.platform.files, prog.errors, path, prog.store.FamilyName, owner))
+    return problem;
   if (owner.use != FamilyNameUse::None) return OwnerText(prog, owner);
   return std::nullopt;
 }

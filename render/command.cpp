@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_line_path.h"
 #include "platform/file_system.h"
 #include "render/chart.h"
 #include "render/output_name.h"
@@ -27,9 +28,7 @@ constexpr std::string_view kRender = "render", kChart = "chart", kEndOfOptions =
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
 int WrongCommandLine(const RenderCommandContext& ctx, const std::string& why) {
-  std::fprintf(ctx.err, "kithly: %s\n", why.c_str());
-  std::fputs(ctx.usage, ctx.err);
-  return 2;
+  return ::kithly::WrongCommandLine(ctx.err, ctx.usage, why);
 }
 
 int ReadAll(std::FILE* f, std::string& bytes) {

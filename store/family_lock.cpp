@@ -60,13 +60,22 @@ bool IsSafeFamilyName(const std::string& familyName) {
   return true;
 }
 
-std::string CommandLineFamilyName(const std::string& typed) {
+bool ReadCommandLineFamily(const std::string& typed, CommandLineFamily& name) {
   std::string upper = typed;
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  const std::string family = FamilyNameOf(Fit(upper, FamilyNameRecord::Length));
-  if (upper.size() > FamilyNameRecord::Length || family.empty() || !IsSafeFamilyName(family)) return {};
-  return family;
+  name.title = Fit(upper, FamilyNameRecord::Length);
+  name.files = FamilyNameOf(name.title);
+  return upper.size() <= FamilyNameRecord::Length && !name.files.empty() && IsSafeFamilyName(name.files);
+}
+
+std::string CommandLineFamilyName(const std::string& typed) {
+  CommandLineFamily name;
+  return ReadCommandLineFamily(typed, name) ? name.files : std::string();
+}
+
+std::string NotAFamilyNameText(const std::string& typed) {
+  return "'" + typed + "' is not a family name: up to 15 letters, digits, blanks and _-$!#%&'()@^`{}~";
 }
 
 bool NamesAFamily(FileSystem& fs, ErrorSink& errors, const std::string& name) {

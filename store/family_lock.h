@@ -33,11 +33,20 @@ std::string FamilyNameOf(const std::string& typedName);
 // characters of DOS file names (letters, digits and _ - $ ! # % & ' ( ) @
 // ^ ` { } ~) are taken. Family and driver names both become file names.
 bool IsSafeFamilyName(const std::string& familyName);
-// The base of the file names of a family named on the command line, taken
-// as the family picker takes a typed name: in capitals, at most 15
-// characters, keeping its files in the current directory. Empty when the
-// text names no family.
+// A family named on the command line, taken as the family picker takes a
+// typed name: in capitals, at most 15 characters, keeping its files in the
+// current directory.
+struct CommandLineFamily {
+  std::string title;  // as the family list holds it, 15 characters
+  std::string files;  // the base of its file names
+};
+// False when the text names no family.
+bool ReadCommandLineFamily(const std::string& typed, CommandLineFamily& name);
+// The base of the file names of a family named on the command line; empty
+// when the text names no family.
 std::string CommandLineFamilyName(const std::string& typed);
+// Why a text typed as a family's name names none, for the user.
+std::string NotAFamilyNameText(const std::string& typed);
 // Whether a base name is already a family's: a name of the family list, or
 // one with a counts file in the folder. NAME.DRI is that family's driver
 // list, so such a name cannot also be a driver.

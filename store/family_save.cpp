@@ -3,7 +3,9 @@
 #include <vector>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/file_handle.h"
 #include "platform/file_system_wrapper.h"
@@ -391,6 +393,21 @@ SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName) {
 
 bool InterruptedSaveStands(FileSystem& fs, const std::string& familyName) {
   return fs.Exists(TemporaryName(familyName, kMarkerExtension));
+}
+
+std::string UnfinishedSaveText(const std::string& familyName, const char* settledBy) {
+  return "the new files of family " + familyName + " are not all in place yet; " + settledBy + " of " + familyName +
+         " puts them there";
+}
+
+std::string LockAndSettleRefusal(FileSystem& fs, const std::string& familyName, const char* nothing,
+                                 const char* settledBy, FileLock& lock) {
+  if (int e = LockFamily(fs, familyName, lock)) {
+    if (e == EWOULDBLOCK) return "family " + familyName + " is in use by another KITHLY; " + nothing;
+    return "cannot lock family " + familyName + " (" + std::strerror(e) + "); " + nothing;
+  }
+  if (FinishInterruptedSave(fs, familyName) == SaveEnd::Unfinished) return UnfinishedSaveText(familyName, settledBy);
+  return {};
 }
 
 }  // namespace kithly

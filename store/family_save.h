@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "store/records.h"
 
@@ -103,5 +104,17 @@ SaveEnd FinishInterruptedSave(FileSystem& fs, const std::string& familyName);
 // marker stands): the family is then the new one, which
 // FinishInterruptedSave puts in place.
 bool InterruptedSaveStands(FileSystem& fs, const std::string& familyName);
+
+// Why the files of familyName are not all in place after a save that was
+// cut short and could not be settled now; `settledBy` names what settles
+// them ("the next opening").
+std::string UnfinishedSaveText(const std::string& familyName, const char* settledBy);
+// Takes the family's lock without waiting and settles a save of it that
+// ended early, as the family picker does before it reads a family. Empty
+// when the lock is held and the family stands whole; otherwise why not:
+// `nothing` tells what a lock refused leaves undone, `settledBy` what puts
+// files not yet in place there.
+std::string LockAndSettleRefusal(FileSystem& fs, const std::string& familyName, const char* nothing,
+                                 const char* settledBy, FileLock& lock);
 
 }  // namespace kithly

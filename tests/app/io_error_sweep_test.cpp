@@ -226,7 +226,7 @@ struct Import : SweepCommand {
     FixedClock clock{"12-20-2026", "10:30:00"};
     SweepCommand::operator()(
         {"import", "small.ged", "test", "--replace"}, [&](std::FILE* out, std::FILE* errors, int argc, char** argv) {
-          gedcom::CommandContext ctx{"Usage: kithly\n", "3.0",   {FamilyNameOf, IsSafeFamilyName}, clock, out, errors,
+          gedcom::CommandContext ctx{"Usage: kithly\n", "3.0", clock, out, errors,
                                      p.dir.Path(),      &p.files};
           return gedcom::RunGedcomCommand(ctx, argc, argv);
         });
