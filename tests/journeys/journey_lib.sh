@@ -212,10 +212,18 @@ expect_text() { wait_for_text "$1" "${2:-$JOURNEY_TIMEOUT}" || fail "timed out w
 
 # Waits for the program to end; its exit status is then in JOURNEY_STATUS.
 JOURNEY_STATUS=""
+# The typed command line holds the mark too, without digits after it, and
+# the shell shows that line again before the status is echoed: only the mark
+# with its digits means the program has ended.
 wait_for_exit() {
   local secs=${1:-$JOURNEY_TIMEOUT}
-  wait_for_text "$JOURNEY_EXIT_MARK" "$secs" || fail "the program did not end"
-  JOURNEY_STATUS=$(screen | grep -oE -- "${JOURNEY_EXIT_MARK}[0-9]+" | tail -1 | cut -d: -f2)
+  local deadline=$((SECONDS + secs))
+  while :; do
+    JOURNEY_STATUS=$(screen | grep -oE -- "${JOURNEY_EXIT_MARK}[0-9]+" | tail -1 | cut -d: -f2)
+    [ -n "$JOURNEY_STATUS" ] && return 0
+    [ "$SECONDS" -ge "$deadline" ] && fail "the program did not end"
+    sleep 0.1
+  done
 }
 
 # ---- looking ----
