@@ -59,9 +59,9 @@ std::string Drain(int fd) {
 struct Setting {
   std::string dir;
   std::string in = "/dev/null";
-  std::string out;
-  std::string kithlyDir;
-  std::vector<std::string> through;
+  std::string out{};
+  std::string kithlyDir{};
+  std::vector<std::string> through{};
 };
 
 // Runs the binary with the arguments.

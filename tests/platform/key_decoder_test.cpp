@@ -154,7 +154,9 @@ TEST(KeyDecoder, TypedBytesInTheLocalesEncoding) {
     EXPECT_EQ(got.kind, c.kind);
     if (c.kind == Kind::Partial) continue;
     EXPECT_EQ(got.length, c.length);
-    if (c.kind == Kind::Char) EXPECT_EQ(got.ch, c.ch);
+    if (c.kind == Kind::Char) {
+      EXPECT_EQ(got.ch, c.ch);
+    }
   }
 }
 

@@ -117,7 +117,7 @@ TEST(TarArchive, LimitsOnEntriesAndSizesAreKept) {
 }
 
 TEST(TarArchive, BytesThatAreNoArchiveAreRefused) {
-  for (const std::string bytes :
+  for (const std::string& bytes :
        {std::string(), std::string("0 HEAD\n1 CHAR UTF-8\n0 TRLR\n"), std::string(4096, 'x')}) {
     std::vector<TarEntry> out;
     std::string error;

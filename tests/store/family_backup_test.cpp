@@ -328,7 +328,9 @@ TEST(FamilyBackup, ARestoreEndedAtAnyStepOrChangeLeavesTheOldOrTheNewFamily) {
       const std::string list = left[FamilyListFileName];
       for (Files* f : {&left, &oldFiles, &newFiles}) f->erase(FamilyListFileName);
       EXPECT_TRUE(left == oldFiles || left == newFiles) << "killed at change " << change << (torn ? " (torn)" : "");
-      if (left == newFiles) EXPECT_EQ(FamilyNameOf(list.substr(0, 15)), "VANDYKE") << list;
+      if (left == newFiles) {
+        EXPECT_EQ(FamilyNameOf(list.substr(0, 15)), "VANDYKE") << list;
+      }
     }
   }
   EXPECT_GT(crashes, 40);
