@@ -46,22 +46,36 @@ restart() {
 }
 
 # Option S, and kill -9 as soon as the index file with extension $1 is being
-# written under its temporary name.
+# written under its temporary name. False when the kill came too late, after
+# the file was renamed; the program has ended either way.
 kill_during_s() {
-  local temporary pid tries=0
+  local temporary pid deadline missed=0
   temporary=$(journey_file "BIGFAM.$1.NEW")
   pid=$(program_pid) || fail "the program is not running"
+  # At the lowest priority the program leaves the loop below the time to see
+  # the file while it is written, however loaded the machine.
+  renice -n 19 -p "$pid" >/dev/null 2>&1
   press S
-  while [ ! -e "$temporary" ] && [ "$tries" -lt 2000000 ]; do tries=$((tries + 1)); done
+  # A loaded machine may take seconds to reach the file, so the wait is
+  # bounded by time, not by a count of looks.
+  deadline=$((SECONDS + JOURNEY_TIMEOUT))
+  while [ ! -e "$temporary" ] && [ "$SECONDS" -lt "$deadline" ]; do :; done
   kill -9 "$pid"
-  [ -e "$temporary" ] || fail "option S never wrote BIGFAM.$1.NEW"
+  [ -e "$temporary" ] || missed=1
   # The shell reports the end at the cursor the program left, so the mark
   # may wrap: the pane is read with wrapped lines joined.
-  local deadline=$((SECONDS + JOURNEY_TIMEOUT))
+  deadline=$((SECONDS + JOURNEY_TIMEOUT))
   until tm capture-pane -p -J -t "$JOURNEY_TARGET" | grep -qF -- "${JOURNEY_EXIT_MARK}137"; do
     [ "$SECONDS" -lt "$deadline" ] || fail "the killed program did not end with status 137"
     sleep 0.1
   done
+  return "$missed"
+}
+
+# The family as generated, after a kill that came too late.
+put_family_back() {
+  rm -f "$JOURNEY_DIR"/BIGFAM.*
+  cp "$JOURNEY_ROOT"/reference/BIGFAM.* "$JOURNEY_DIR"/ || fail "the family could not be put back"
 }
 
 # What a cut-short rebuild leaves: whole index files, both flags 0.
@@ -84,11 +98,18 @@ spoil_children_index() {
 
 for extension in IXP IXC; do
   [ "$extension" = IXP ] || restart
-  spoil_children_index
-  journey_open_family BIGFAM
-
-  note "killed while option S writes the .$extension file"
-  kill_during_s "$extension"
+  tries=1
+  while :; do
+    spoil_children_index
+    journey_open_family BIGFAM
+    note "killed while option S writes the .$extension file"
+    kill_during_s "$extension" && break
+    [ "$tries" -lt 5 ] || fail "the kill never came while option S wrote BIGFAM.$extension.NEW"
+    note "the kill came after the file was renamed: the family is put back for another try"
+    tries=$((tries + 1))
+    put_family_back
+    restart
+  done
   check_left_by_kill
 
   note "the next run opens the family, and closing it rebuilds the children index"
