@@ -62,12 +62,10 @@ expect_text "(A)dd, (D)el, (O)ther"
 type_text "O"
 expect_text "DOS Path/File Name.Ext"
 settle "asked for the path again"
-press Escape
-settle "after Esc at the path"
-assert_eq "$(md5sum <"$(journey_file prints/Y.PDF)")" "$before" "the PDF after (A)dd"
-
+note "Esc at the path leaves the report for the main menu"
 press Escape
 expect_text "Press option wanted - ESC = Quit"
 settle "back in the main menu"
+assert_eq "$(md5sum <"$(journey_file prints/Y.PDF)")" "$before" "the PDF after (A)dd"
 
 journey_pass
