@@ -97,9 +97,10 @@ assert_eq "$(pane_flag alternate_on)" 0 "alternate screen"
 assert_eq "$(pane_flag cursor_flag)" 1 "cursor visible"
 assert_eq "$(pane_flag keypad_flag)" 0 "keypad transmit mode"
 assert_eq "$(pane_flag keypad_cursor_flag)" 0 "cursor keys mode"
-type_text "stty -a > '$JOURNEY_ROOT/stty.txt'; echo STTY-DONE"
+# The mark is worked out by the shell, so the typed line does not show it.
+type_text "stty -a > '$JOURNEY_ROOT/stty.txt'; echo STTY-DONE-\$((6*7))"
 press Enter
-expect_text "STTY-DONE"
+expect_text "STTY-DONE-42"
 stty_text=" $(tr '\n;' '  ' <"$JOURNEY_ROOT/stty.txt") "
 for flag in icanon echo isig icrnl opost; do
   [[ $stty_text == *" $flag "* ]] || fail "terminal mode lacks $flag: $stty_text"
