@@ -65,7 +65,7 @@ kill_during_s() {
   # The shell reports the end at the cursor the program left, so the mark
   # may wrap: the pane is read with wrapped lines joined.
   deadline=$((SECONDS + JOURNEY_TIMEOUT))
-  until tm capture-pane -p -J -t "$JOURNEY_TARGET" | grep -qF -- "${JOURNEY_EXIT_MARK}137"; do
+  until tm capture-pane -p -J -t "$JOURNEY_TARGET" | grep -F -- "${JOURNEY_EXIT_MARK}137" >/dev/null; do
     [ "$SECONDS" -lt "$deadline" ] || fail "the killed program did not end with status 137"
     sleep 0.1
   done

@@ -19,7 +19,7 @@ note "option Z lists the children index on the printer"
 press Z
 expect_text "Press option wanted - ESC = Quit"
 settle "after the listing"
-printed KITHLY.PRN | grep -qF "(Print Option Z) - INDEX of Marriages, Children, Divorces;" ||
+printed KITHLY.PRN | grep -F "(Print Option Z) - INDEX of Marriages, Children, Divorces;" >/dev/null ||
   fail "the listing's heading is not on the printer"
 # Marriages and the divorce under both spouses, each child under both parents.
 entries=$(printed KITHLY.PRN | awk 'length($0) == 64 && /^[ 0-9-]+$/' | wc -l)
@@ -46,11 +46,11 @@ expect_text "DOS Path/File Name.Ext"
 type_text "prints/sheet4.txt"; press Enter
 settle "after writing the sheet"
 assert_file prints/sheet4.txt
-printed prints/sheet4.txt | grep -qF "Family Group 4 of (1) DOE, John" || fail "the sheet's heading is missing"
+printed prints/sheet4.txt | grep -F "Family Group 4 of (1) DOE, John" >/dev/null || fail "the sheet's heading is missing"
 # Each line the screen showed stands in the sheet at the same columns.
 for row in 4 5 6 7 8 9; do
   text=$(screen_at "$row" 2 66 | sed 's/ *$//')
-  printed prints/sheet4.txt | grep -qxF " $text" || fail "the sheet lacks the screen's row $row: $text"
+  printed prints/sheet4.txt | grep -xF " $text" >/dev/null || fail "the sheet lacks the screen's row $row: $text"
 done
 [ ! -s "$(journey_file KITHLY.PRN)" ] || fail "the sheet went to the printer too"
 press Escape
@@ -76,8 +76,8 @@ assert_at 12 68 "07/07/1960"
 note "P prints the tree on the printer"
 press P
 settle "after printing the tree"
-printed KITHLY.PRN | grep -qF "Family Tree of (5) DOE, Jane" || fail "the tree is not on the printer"
-printed KITHLY.PRN | grep -qE '^ {40}![(]1[)] DOE, John {6}! {18}$' || fail "the grandfather's box is not in its column"
+printed KITHLY.PRN | grep -F "Family Tree of (5) DOE, Jane" >/dev/null || fail "the tree is not on the printer"
+printed KITHLY.PRN | grep -E '^ {40}![(]1[)] DOE, John {6}! {18}$' >/dev/null || fail "the grandfather's box is not in its column"
 assert_at 12 6 "(5)DOE, Jane"
 press Escape
 settle "back in the person list"

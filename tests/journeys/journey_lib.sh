@@ -25,6 +25,9 @@
 # meet each other or a user's tmux. The server and the directory go away on
 # every way out.
 
+# Under pipefail a reader that stops early (grep -q, head) can make the
+# writer's late write fail the pipe, so the journeys' greps read all their
+# input (grep ... >/dev/null) and the screen is read whole before a look.
 set -uo pipefail
 export LC_ALL=C.UTF-8  # so that the script itself counts characters, not bytes
 
@@ -81,6 +84,15 @@ JOURNEY_WATCHDOG=$!
 # ---- reporting ----
 
 screen() { tm capture-pane -p -t "$JOURNEY_TARGET" 2>/dev/null; }
+
+# Whether the screen shows TEXT. The screen is read whole first: with
+# pipefail, a grep -q that stops at the first match could make the capture's
+# late write fail, and a shown text look absent.
+screen_shows() {
+  local now
+  now=$(screen)
+  [[ $now == *"$1"* ]]
+}
 
 dump_screen() {
   echo "---- screen ($JOURNEY_NAME) ----"
@@ -174,7 +186,7 @@ wait_for_text() {
   local text=$1 secs=${2:-$JOURNEY_TIMEOUT}
   local deadline=$((SECONDS + secs))
   while :; do
-    screen | grep -qF -- "$text" && return 0
+    screen_shows "$text" && return 0
     [ "$SECONDS" -ge "$deadline" ] && return 1
     sleep 0.1
   done
@@ -184,7 +196,7 @@ wait_for_text() {
 wait_for_gone() {
   local text=$1 secs=${2:-$JOURNEY_TIMEOUT}
   local deadline=$((SECONDS + secs))
-  while screen | grep -qF -- "$text"; do
+  while screen_shows "$text"; do
     if [ "$SECONDS" -ge "$deadline" ]; then return 1; fi
     sleep 0.1
   done
@@ -242,8 +254,8 @@ journey_file() { printf '%s/%s' "$JOURNEY_DIR" "$1"; }
 # ---- checks ----
 
 assert_eq() { [ "$1" = "$2" ] || fail "${3:-values differ}: expected '$2', got '$1'"; }
-assert_screen_has() { screen | grep -qF -- "$1" || fail "screen lacks: $1"; }
-assert_screen_lacks() { ! screen | grep -qF -- "$1" || fail "screen shows: $1"; }
+assert_screen_has() { screen_shows "$1" || fail "screen lacks: $1"; }
+assert_screen_lacks() { ! screen_shows "$1" || fail "screen shows: $1"; }
 assert_at() { assert_eq "$(screen_at "$1" "$2" "${#3}")" "$3" "row $1 column $2"; }
 assert_file() { [ -f "$(journey_file "$1")" ] || fail "missing file $1"; }
 # The file holds exactly these bytes (given as printf text).

@@ -25,8 +25,8 @@ note "the printer's file is the families' KITHLY.PRN, and the family is the impo
 report_y P
 settle "after the job on the printer"
 expect_text "Select Report"
-printed KITHLY.PRN | grep -qF "(Print Option Y) ------ INDEX of Marriages" || fail "report Y is not in the families' KITHLY.PRN"
-printed KITHLY.PRN | grep -qF "DOE" || fail "the imported marriages are not in the report"
+printed KITHLY.PRN | grep -F "(Print Option Y) ------ INDEX of Marriages" >/dev/null || fail "report Y is not in the families' KITHLY.PRN"
+printed KITHLY.PRN | grep -F "DOE" >/dev/null || fail "the imported marriages are not in the report"
 
 note "a disk file's relative name is taken from the families' folder"
 report_y D
@@ -35,7 +35,7 @@ settle "on the path"
 type_text "Y.TXT"; press Enter
 settle "after the job into a file"
 expect_text "Select Report"
-printed Y.TXT | grep -qF "(Print Option Y) ------ INDEX of Marriages" || fail "report Y is not in the families' Y.TXT"
+printed Y.TXT | grep -F "(Print Option Y) ------ INDEX of Marriages" >/dev/null || fail "report Y is not in the families' Y.TXT"
 
 press Escape
 expect_text "Press option wanted - ESC = Quit"

@@ -31,8 +31,8 @@ expect_text "Select Report"
 pdfs=$(cd "$(journey_file prints)" && ls)
 assert_eq "$(echo "$pdfs" | grep -c '^job-[0-9]\{8\}\(-2\)\{0,1\}\.pdf$')" "2" "the printer command's files: $(echo $pdfs)"
 for f in $pdfs; do
-  pdf_text "prints/$f" | grep -qF "(Print Option Y) ------ INDEX of Marriages" || fail "report Y is not in $f"
-  pdf_text "prints/$f" | grep -qF "DOE" || fail "the marriages are not in $f"
+  pdf_text "prints/$f" | grep -F "(Print Option Y) ------ INDEX of Marriages" >/dev/null || fail "report Y is not in $f"
+  pdf_text "prints/$f" | grep -F "DOE" >/dev/null || fail "the marriages are not in $f"
 done
 
 note "a disk file ending in .PDF gets the job as a PDF"
@@ -43,7 +43,7 @@ type_text "prints/Y.PDF"; press Enter
 settle "after the job into the file"
 expect_text "Select Report"
 assert_eq "$(head -c 5 "$(journey_file prints/Y.PDF)")" "%PDF-" "the file's start"
-pdf_text prints/Y.PDF | grep -qF "(Print Option Y) ------ INDEX of Marriages" || fail "report Y is not in the PDF"
+pdf_text prints/Y.PDF | grep -F "(Print Option Y) ------ INDEX of Marriages" >/dev/null || fail "report Y is not in the PDF"
 pages=$(pdfinfo "$(journey_file prints/Y.PDF)" | awk '/^Pages:/ { print $2 }')
 assert_eq "$pages" "1" "pages of the PDF"
 

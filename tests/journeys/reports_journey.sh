@@ -60,8 +60,8 @@ type_text "prints/kin.txt"; press Enter
 settle "after report W"
 expect_text "Select Report"
 assert_file prints/kin.txt
-printed prints/kin.txt | grep -qF "(Print Option W) ------ INDEX of Persons" || fail "report W's title is missing"
-printed prints/kin.txt | grep -qF "By Printer Driver: KIN" || fail "the driver is not named in the heading"
+printed prints/kin.txt | grep -F "(Print Option W) ------ INDEX of Persons" >/dev/null || fail "report W's title is missing"
+printed prints/kin.txt | grep -F "By Printer Driver: KIN" >/dev/null || fail "the driver is not named in the heading"
 listed=$(printed prints/kin.txt | awk 'substr($0, 1, 12) ~ /^ +[0-9]+ +[0-9]+$/ { print substr($0, 7, 6) + 0 }' | tr '\n' ' ')
 assert_eq "$listed" "3 1 5 " "persons listed by the driver"
 # The page break stands where the P stood: between persons 3 and 1.
@@ -84,12 +84,12 @@ type_text "prints/v.txt"; press Enter
 settle "after report V"
 expect_text "Select Report"
 assert_file prints/v.txt
-printed prints/v.txt | grep -qF "(Print Option V) ------ Persons, Marriages, Children, Notes" || fail "report V's title is missing"
+printed prints/v.txt | grep -F "(Print Option V) ------ Persons, Marriages, Children, Notes" >/dev/null || fail "report V's title is missing"
 ids=$(printed prints/v.txt | awk '/^ +Id: / { print $2 }' | tr '\n' ' ')
 assert_eq "$ids" "(2) (3) " "persons of report V"
-printed prints/v.txt | grep -qF "Marriage Information" || fail "no marriage in report V"
-printed prints/v.txt | grep -qF "Child Information" || fail "no child in report V"
-printed prints/v.txt | grep -qF "Kept the family bible" || fail "the note is not in report V"
+printed prints/v.txt | grep -F "Marriage Information" >/dev/null || fail "no marriage in report V"
+printed prints/v.txt | grep -F "Child Information" >/dev/null || fail "no child in report V"
+printed prints/v.txt | grep -F "Kept the family bible" >/dev/null || fail "the note is not in report V"
 
 note "report Y by id lists each marriage once, on the printer"
 type_text "Y"; type_text "I"
@@ -102,7 +102,7 @@ settle "on the output choice"
 type_text "P"
 settle "after report Y"
 expect_text "Select Report"
-printed KITHLY.PRN | grep -qF "(Print Option Y) ------ INDEX of Marriages" || fail "report Y is not on the printer"
+printed KITHLY.PRN | grep -F "(Print Option Y) ------ INDEX of Marriages" >/dev/null || fail "report Y is not on the printer"
 numbers=$(printed KITHLY.PRN | awk 'substr($0, 1, 6) ~ /^ +[0-9]+$/ && substr($0, 9, 1) == "(" { print substr($0, 1, 6) + 0 }' | tr '\n' ' ')
 assert_eq "$numbers" "1 2 " "marriages listed by id"
 

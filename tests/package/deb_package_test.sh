@@ -27,7 +27,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Maintainer)" = "The KITHLY authors" ] || fail "Maintainer: $(field Maintainer)"
 [ "$(field Section)" = misc ] || fail "Section: $(field Section)"
-field Description | head -1 | grep -q genealogy || fail "Description: $(field Description)"
+# Read whole first: under pipefail a reader that stops early could fail the
+# pipe.
+description=$(field Description)
+[[ ${description%%$'\n'*} == *genealogy* ]] || fail "Description: $description"
 # The libraries come from dpkg-shlibdeps (each with a version bound), the
 # fonts from the one dependency named by hand.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//')

@@ -20,5 +20,6 @@ if [ -n "$warnings" ]; then
   failed=1
 fi
 # A page that formats to nothing has no warnings either.
-MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q '^EXIT STATUS$' || { echo "the page does not format" >&2; failed=1; }
+formatted=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
+grep -qx 'EXIT STATUS' <<<"$formatted" || { echo "the page does not format" >&2; failed=1; }
 exit $failed
