@@ -26,25 +26,16 @@ constexpr std::string_view kBackup = "backup", kRestore = "restore", kReplace = 
 // What settles a save cut short that a command could not settle.
 constexpr const char* kSettledBy = "the next opening";
 
-int WrongCommandLine(const BackupCommandContext& ctx, const std::string& why) {
-  return ::kithly::WrongCommandLine(ctx.err, ctx.usage, why);
-}
-
 // NAME as the family picker takes a typed name.
-bool ReadTypedFamily(const BackupCommandContext& ctx, const std::string& typed, CommandLineFamily& name) {
+bool ReadTypedFamily(const CommandLineContext& ctx, const std::string& typed, CommandLineFamily& name) {
   if (ReadCommandLineFamily(typed, name)) return true;
   std::fprintf(ctx.err, "kithly: %s\n", NotAFamilyNameText(typed).c_str());
   return false;
 }
 
-// Where a FILE argument lies, as the file system takes it.
-std::string ArgumentPath(const BackupCommandContext& ctx, const std::string& arg) {
-  return ctx.files ? arg : CommandLinePath(arg);
-}
-
 // Takes the family's lock without waiting and settles a save of it that
 // ended early; what a refusal leaves undone is `nothing`.
-bool LockAndSettleFamily(const BackupCommandContext& ctx, FileSystem& fs, const std::string& family,
+bool LockAndSettleFamily(const CommandLineContext& ctx, FileSystem& fs, const std::string& family,
                          const char* nothing, FileLock& lock) {
   const std::string refusal = LockAndSettleRefusal(fs, family, nothing, kSettledBy, lock);
   if (!refusal.empty()) std::fprintf(ctx.err, "kithly: %s\n", refusal.c_str());
@@ -71,7 +62,7 @@ std::string TargetRefusal(FileSystem& fs, ErrorSink& errors, const std::string& 
   return {};
 }
 
-int Backup(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
+int Backup(const CommandLineContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
   constexpr const char* kNothing = "no backup is made";
   if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "backup takes a family name and a file");
   CommandLineFamily name;
@@ -81,7 +72,7 @@ int Backup(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<st
     return 1;
   }
   const std::string file = args.size() > 1 ? args[1] : BackupFileName(name.files, ctx.clock.Date(), ctx.clock.Time());
-  const std::string path = ArgumentPath(ctx, file);
+  const std::string path = TypedFile(ctx, file);
   const bool toStdout = file == kStandardFile;
   ThrowingErrorSink errors;
   try {
@@ -125,10 +116,10 @@ int Backup(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<st
 
 // The archive: a plain file, up to the largest backup.
 // `file` is the archive as messages name it.
-bool ReadArchive(const BackupCommandContext& ctx, FileSystem& fs, const std::string& arg, const std::string& file,
+bool ReadArchive(const CommandLineContext& ctx, FileSystem& fs, const std::string& arg, const std::string& file,
                  std::string& bytes) {
   const int e = arg == kStandardFile ? fs.ReadStandardInput(bytes, BackupArchiveLimit)
-                                     : fs.ReadNamedFile(ArgumentPath(ctx, arg), bytes, BackupArchiveLimit);
+                                     : fs.ReadNamedFile(TypedFile(ctx, arg), bytes, BackupArchiveLimit);
   if (e == EFBIG) {
     std::fprintf(ctx.err, "kithly: %s is larger than any backup of a family; nothing is restored\n", file.c_str());
   } else if (e == EISDIR || e == ENODEV) {
@@ -163,7 +154,7 @@ std::string DriverRefusal(FileSystem& fs, ErrorSink& errors, const FamilyFileSet
   return {};
 }
 
-int Restore(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args, bool replace) {
+int Restore(const CommandLineContext& ctx, FileSystem& fs, const std::vector<std::string>& args, bool replace) {
   constexpr const char* kNothing = "nothing is restored";
   if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "restore takes a backup file and a family name");
   const std::string file = args[0] == kStandardFile ? "standard input" : args[0];
@@ -223,7 +214,7 @@ int Restore(const BackupCommandContext& ctx, FileSystem& fs, const std::vector<s
 
 bool IsBackupCommand(const char* arg) { return arg && (arg == kBackup || arg == kRestore); }
 
-int RunBackupCommand(const BackupCommandContext& ctx, int argc, char** args) {
+int RunBackupCommand(const CommandLineContext& ctx, int argc, char** args) {
   std::vector<std::string> rest;
   bool replace = false;
   for (int k = 1; k < argc; ++k) {
@@ -236,8 +227,8 @@ int RunBackupCommand(const BackupCommandContext& ctx, int argc, char** args) {
       rest.push_back(arg);
     }
   }
-  PosixFileSystem posix(ctx.dir);
-  FileSystem& fs = ctx.files ? *ctx.files : posix;
+  CommandLineFiles folder(ctx);
+  FileSystem& fs = folder.Get();
   if (args[0] == kBackup) {
     if (replace) return WrongCommandLine(ctx, "--replace is for restore");
     return Backup(ctx, fs, rest);

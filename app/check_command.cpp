@@ -1,6 +1,5 @@
 #include "app/check_command.h"
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -14,17 +13,13 @@ namespace {
 
 constexpr std::string_view kCheck = "check", kStrict = "--strict";
 
-int WrongCommandLine(const CheckCommandContext& ctx, const std::string& why) {
-  return ::kithly::WrongCommandLine(ctx.err, ctx.usage, why);
-}
-
 std::string Counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 }  // namespace
 
 bool IsCheckCommand(const char* arg) { return arg == kCheck; }
 
-int RunCheckCommand(const CheckCommandContext& ctx, int argc, char** args) {
+int RunCheckCommand(const CommandLineContext& ctx, int argc, char** args) {
   bool strict = false;
   std::vector<std::string> names;
   for (int k = 1; k < argc; ++k) {
@@ -44,15 +39,14 @@ int RunCheckCommand(const CheckCommandContext& ctx, int argc, char** args) {
     return 1;
   }
 
-  std::unique_ptr<PosixFileSystem> posix;
-  FileSystem* fs = ctx.files;
-  if (!fs) fs = (posix = std::make_unique<PosixFileSystem>(ctx.dir)).get();
-  if (!FamilyFilesExist(*fs, family) && !InterruptedSaveStands(*fs, family)) {
+  CommandLineFiles folder(ctx);
+  FileSystem& fs = folder.Get();
+  if (!FamilyFilesExist(fs, family) && !InterruptedSaveStands(fs, family)) {
     std::fprintf(ctx.err, "kithly: there is no family %s here\n", family.c_str());
     return 1;
   }
 
-  const FamilyCheck check = CheckFamily(*fs, family);
+  const FamilyCheck check = CheckFamily(fs, family);
   for (const CheckFinding& f : check.findings) std::fprintf(ctx.out, "%s\n", FindingLine(f).c_str());
   const std::string sizes = Counted(check.persons, "person", "persons") + ", " +
                             Counted(check.marriages, "marriage", "marriages") + ", " +

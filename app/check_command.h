@@ -2,21 +2,10 @@
 // "kithly check NAME [--strict]": checks a family's files without the
 // screen, reading only, and prints one line per finding and a last line
 // summing up.
-#include <cstdio>
-#include <string>
-
-#include "platform/file_system.h"
+#include "platform/command_line_path.h"
 
 namespace kithly {
 
-struct CheckCommandContext {
-  const char* usage;  // printed after a wrong command line
-  std::FILE* out;
-  std::FILE* err;
-  std::string dir = ".";  // where the family files are
-  // The files of dir; when null, the POSIX ones.
-  FileSystem* files = nullptr;
-};
 
 // Whether a first argument names the check command.
 bool IsCheckCommand(const char* arg);
@@ -25,6 +14,6 @@ bool IsCheckCommand(const char* arg);
 // status: 0 when the family is sound (warnings count only with --strict), 1
 // when anything is wrong or the family cannot be checked, 2 for a wrong
 // command line.
-int RunCheckCommand(const CheckCommandContext& ctx, int argc, char** args);
+int RunCheckCommand(const CommandLineContext& ctx, int argc, char** args);
 
 }  // namespace kithly

@@ -86,36 +86,13 @@ void ReportRefusal(const kithly::Terminal& terminal) {
 
 int WrongCommandLine(const std::string& why) { return kithly::WrongCommandLine(stderr, kUsage, why); }
 
-// What every command is given from the words before it.
-struct Invocation {
-  std::string dir;  // the families' folder
-  kithly::Clock& clock;
-};
-
-// Where a file typed on the command line lies: in the current folder, where
-// the typed name already leads unless the families are kept elsewhere.
-using PathOfTyped = std::string (*)(const std::string& typed);
-PathOfTyped CommandLinePathFor(const Invocation& at) { return at.dir == "." ? nullptr : kithly::CommandLinePath; }
-
-int RunGedcom(const Invocation& at, int argc, char** args) {
-  kithly::gedcom::CommandContext ctx{
-      kUsage, kVersionNumber, at.clock, stdout, stderr, at.dir};
-  ctx.commandLinePath = CommandLinePathFor(at);
-  return kithly::gedcom::RunGedcomCommand(ctx, argc, args);
-}
-
-int RunRender(const Invocation& at, int argc, char** args) {
-  kithly::RenderCommandContext ctx{kUsage, at.clock, stdin, stdout, stderr, at.dir};
-  ctx.commandLinePath = CommandLinePathFor(at);
-  return kithly::RunRenderCommand(ctx, argc, args);
-}
-
-int RunBackup(const Invocation& at, int argc, char** args) {
-  return kithly::RunBackupCommand({kUsage, at.clock, stdout, stderr, at.dir}, argc, args);
-}
-
-int RunCheck(const Invocation& at, int argc, char** args) {
-  return kithly::RunCheckCommand({kUsage, stdout, stderr, at.dir}, argc, args);
+// What a command is given, with dir the families' folder. A file typed on
+// the command line lies in the current folder, where the typed name already
+// leads unless the families are kept elsewhere.
+kithly::CommandLineContext ContextOf(const std::string& dir, kithly::Clock& clock) {
+  kithly::CommandLineContext ctx{kUsage, kVersionNumber, clock, stdin, stdout, stderr, dir};
+  if (dir != ".") ctx.commandLinePath = kithly::CommandLinePath;
+  return ctx;
 }
 
 // render reads and writes only the files its command line names.
@@ -126,15 +103,15 @@ bool IsRenderAlone(const char* word) { return std::strcmp(word, "render") == 0; 
 // which is then looked at first.
 struct Command {
   bool (*answersTo)(const char* word);
-  int (*run)(const Invocation& at, int argc, char** args);
+  int (*run)(const kithly::CommandLineContext& ctx, int argc, char** args);
   bool usesFolder;
 };
 constexpr Command kCommands[] = {
-    {kithly::gedcom::IsGedcomCommand, RunGedcom, true},
-    {kithly::IsBackupCommand, RunBackup, true},
-    {kithly::IsCheckCommand, RunCheck, true},
-    {IsRenderAlone, RunRender, false},
-    {kithly::IsRenderCommand, RunRender, true},
+    {kithly::gedcom::IsGedcomCommand, kithly::gedcom::RunGedcomCommand, true},
+    {kithly::IsBackupCommand, kithly::RunBackupCommand, true},
+    {kithly::IsCheckCommand, kithly::RunCheckCommand, true},
+    {IsRenderAlone, kithly::RunRenderCommand, false},
+    {kithly::IsRenderCommand, kithly::RunRenderCommand, true},
 };
 
 // The families' folder the words before the command ask for: -C DIR,
@@ -243,7 +220,7 @@ int main(int argc, char** argv) {
     if (!command.answersTo(word)) continue;
     if (command.usesFolder && !FindFolder(top, dir)) return 2;
     kithly::SystemClock clock;
-    return Finish(command.run({command.usesFolder ? dir : ".", clock}, argc - top.command, argv + top.command));
+    return Finish(command.run(ContextOf(command.usesFolder ? dir : ".", clock), argc - top.command, argv + top.command));
   }
   return WrongCommandLine(std::string("unknown command '") + word + "'");
 }

@@ -29,19 +29,10 @@ constexpr const char* kEmptyFileName = "an empty name is no file name";
 using FamilyName = CommandLineFamily;
 
 // NAME as the family picker takes a typed name.
-bool ReadFamilyName(const CommandContext& ctx, const std::string& typed, FamilyName& name) {
+bool ReadFamilyName(const CommandLineContext& ctx, const std::string& typed, FamilyName& name) {
   if (ReadCommandLineFamily(typed, name)) return true;
   std::fprintf(ctx.err, "kithly: %s\n", NotAFamilyNameText(typed).c_str());
   return false;
-}
-
-int WrongCommandLine(const CommandContext& ctx, const std::string& why) {
-  return ::kithly::WrongCommandLine(ctx.err, ctx.usage, why);
-}
-
-// The name files knows a file typed on the command line by.
-std::string NamedFile(const CommandContext& ctx, const std::string& typed) {
-  return ctx.commandLinePath ? ctx.commandLinePath(typed) : typed;
 }
 
 void PrintCount(std::FILE* out, int n, const char* what) {
@@ -51,14 +42,14 @@ void PrintCount(std::FILE* out, int n, const char* what) {
 // What settles an import cut short that a command could not settle.
 constexpr const char* kSettledBy = "the next opening, import or export";
 
-void PrintUnfinished(const CommandContext& ctx, const FamilyName& name) {
+void PrintUnfinished(const CommandLineContext& ctx, const FamilyName& name) {
   std::fprintf(ctx.err, "kithly: %s\n", UnfinishedSaveText(name.files, kSettledBy).c_str());
 }
 
 // Takes the family's lock without waiting and settles a save of it that
 // ended early, as the family picker does before it reads a family; what
 // the refusal leaves undone is `nothing`.
-bool LockAndSettle(const CommandContext& ctx, FileSystem& fs, const FamilyName& name, const char* nothing,
+bool LockAndSettle(const CommandLineContext& ctx, FileSystem& fs, const FamilyName& name, const char* nothing,
                    FileLock& lock) {
   const std::string refusal = LockAndSettleRefusal(fs, name.files, nothing, kSettledBy, lock);
   if (!refusal.empty()) std::fprintf(ctx.err, "kithly: %s\n", refusal.c_str());
@@ -68,7 +59,7 @@ bool LockAndSettle(const CommandContext& ctx, FileSystem& fs, const FamilyName& 
 // Reads the family as the family picker opens one: only from plain files,
 // and under its lock once an import of it that was cut short is settled, so
 // that no half family is read.
-bool ReadFamilyForExport(const CommandContext& ctx, FileSystem& fs, const FamilyName& name, FamilyBytes& family) {
+bool ReadFamilyForExport(const CommandLineContext& ctx, FileSystem& fs, const FamilyName& name, FamilyBytes& family) {
   constexpr const char* kNothing = "nothing is exported";
   const auto noFamily = [&] {
     std::fprintf(ctx.err, "kithly: there is no family %s here\n", name.files.c_str());
@@ -85,7 +76,7 @@ bool ReadFamilyForExport(const CommandContext& ctx, FileSystem& fs, const Family
   return LoadFamilyBytes(fs, name.files, family) || noFamily();
 }
 
-int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
+int Export(const CommandLineContext& ctx, FileSystem& fs, const std::vector<std::string>& args) {
   if (args.empty() || args.size() > 2) return WrongCommandLine(ctx, "export takes a family name and a file");
   if (args.size() > 1 && args[1].empty()) return WrongCommandLine(ctx, kEmptyFileName);
   FamilyName name;
@@ -99,13 +90,13 @@ int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
   // A name of standard output's own file (/dev/stdout) is written as "-" is:
   // replacing the file would leave standard output writing to the old one.
   const bool named = file != kStandardFile;
-  const bool toStdout = !named || fs.IsStandardOutput(NamedFile(ctx, file));
+  const bool toStdout = !named || fs.IsStandardOutput(TypedFile(ctx, file));
   if (toStdout) {
     if (int e = fs.WriteStandardOutput(text)) {
       std::fprintf(ctx.err, "kithly: cannot write to standard output: %s\n", std::strerror(e));
       return 1;
     }
-  } else if (int e = fs.WriteNamedFile(NamedFile(ctx, file), text)) {
+  } else if (int e = fs.WriteNamedFile(TypedFile(ctx, file), text)) {
     std::fprintf(ctx.err, "kithly: cannot write %s: %s\n", file.c_str(), std::strerror(e));
     return 1;
   }
@@ -128,7 +119,7 @@ int Export(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
 // of the family that ended early is settled first. Refuses a family that
 // exists (its files, or its name in the family list) unless it is to be
 // replaced.
-bool TakeFamilyForWriting(const CommandContext& ctx, FileSystem& fs, ErrorSink& errors, const FamilyName& name,
+bool TakeFamilyForWriting(const CommandLineContext& ctx, FileSystem& fs, ErrorSink& errors, const FamilyName& name,
                           bool replace, FileLock& lock) {
   if (!LockAndSettle(ctx, fs, name, "nothing is changed", lock)) return false;
   bool exists = FamilyFilesExist(fs, name.files);
@@ -141,7 +132,7 @@ bool TakeFamilyForWriting(const CommandContext& ctx, FileSystem& fs, ErrorSink& 
   return true;
 }
 
-void PrintImportReport(const CommandContext& ctx, const std::string& file, const FamilyName& name,
+void PrintImportReport(const CommandLineContext& ctx, const std::string& file, const FamilyName& name,
                        const ImportReport& r, bool childIndexCut) {
   std::FILE* out = ctx.out;
   std::fprintf(out, "Imported %s as family %s: %d persons, %d marriages, %d divorces, %d note lines.\n", file.c_str(),
@@ -168,10 +159,10 @@ void PrintImportReport(const CommandContext& ctx, const std::string& file, const
 // The GEDCOM file, which is a plain file or standard input ("-"), up to
 // GedcomInputLimit; a FIFO, device or folder is refused unread, as it may
 // never end. `shown` is the file as messages name it.
-bool ReadGedcomFile(const CommandContext& ctx, FileSystem& fs, const std::string& file, const std::string& shown,
+bool ReadGedcomFile(const CommandLineContext& ctx, FileSystem& fs, const std::string& file, const std::string& shown,
                     std::string& bytes) {
   const int e = file == kStandardFile ? fs.ReadStandardInput(bytes, GedcomInputLimit)
-                                      : fs.ReadNamedFile(NamedFile(ctx, file), bytes, GedcomInputLimit);
+                                      : fs.ReadNamedFile(TypedFile(ctx, file), bytes, GedcomInputLimit);
   if (e == EFBIG) {
     std::fprintf(ctx.err, "kithly: %s holds more than %zu MiB, more than any family's GEDCOM file\n", shown.c_str(),
                  GedcomInputLimit >> 20);
@@ -181,7 +172,7 @@ bool ReadGedcomFile(const CommandContext& ctx, FileSystem& fs, const std::string
     FileKind kind = FileKind::Other;
     if (e == EISDIR) {
       kind = FileKind::Folder;
-    } else if (fs.KindOf(NamedFile(ctx, file), kind) != 0 ||
+    } else if (fs.KindOf(TypedFile(ctx, file), kind) != 0 ||
                (kind != FileKind::Fifo && kind != FileKind::Device)) {
       kind = FileKind::Other;
     }
@@ -193,7 +184,7 @@ bool ReadGedcomFile(const CommandContext& ctx, FileSystem& fs, const std::string
   return e == 0;
 }
 
-int Import(const CommandContext& ctx, FileSystem& fs, const std::vector<std::string>& args, bool replace,
+int Import(const CommandLineContext& ctx, FileSystem& fs, const std::vector<std::string>& args, bool replace,
            const ImportOptions& options) {
   if (args.size() != 2) return WrongCommandLine(ctx, "import takes a GEDCOM file and a family name");
   if (args[0].empty()) return WrongCommandLine(ctx, kEmptyFileName);
@@ -241,7 +232,7 @@ int Import(const CommandContext& ctx, FileSystem& fs, const std::vector<std::str
 
 bool IsGedcomCommand(const char* arg) { return arg && (arg == kExport || arg == kImport); }
 
-int RunGedcomCommand(const CommandContext& ctx, int argc, char** args) {
+int RunGedcomCommand(const CommandLineContext& ctx, int argc, char** args) {
   std::vector<std::string> rest;
   bool replace = false, optionsEnded = false;
   ImportOptions options;
@@ -259,8 +250,8 @@ int RunGedcomCommand(const CommandContext& ctx, int argc, char** args) {
       return WrongCommandLine(ctx, std::string(args[0]) + " does not know '" + std::string(a) + "'");
     }
   }
-  PosixFileSystem posix(ctx.dir);
-  FileSystem& fs = ctx.files ? *ctx.files : posix;
+  CommandLineFiles folder(ctx);
+  FileSystem& fs = folder.Get();
   if (args[0] == kExport) {
     if (replace) return WrongCommandLine(ctx, "--replace is for import");
     if (!options.evidenceNotes) return WrongCommandLine(ctx, "--no-notes is for import");

@@ -2,24 +2,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/file_system.h"
+#include "platform/command_line_path.h"
 
 namespace kithly::gedcom {
-
-struct CommandContext {
-  const char* usage;    // printed after a wrong command line
-  const char* version;  // of KITHLY, for the GEDCOM header
-  Clock& clock;
-  std::FILE* out;
-  std::FILE* err;
-  std::string dir = ".";  // where the family files are
-  // The files of dir and the named files; when null, the POSIX ones.
-  FileSystem* files = nullptr;
-  // The name files is given for a FILE typed on the command line (messages
-  // name it as typed); when null, the typed name, which files takes in dir.
-  std::string (*commandLinePath)(const std::string& typed) = nullptr;
-};
 
 // The most an import reads, from a file or from standard input: the largest
 // family's GEDCOM file (every file of the family at its record limit, every
@@ -34,6 +19,6 @@ bool IsGedcomCommand(const char* arg);
 // (args[0] is the command; FILE "-" is standard output or input; "--" ends
 // the options) and returns the exit status: 0, 1 for a failure, 2 for a
 // wrong command line.
-int RunGedcomCommand(const CommandContext& ctx, int argc, char** args);
+int RunGedcomCommand(const CommandLineContext& ctx, int argc, char** args);
 
 }  // namespace kithly::gedcom

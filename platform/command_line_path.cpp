@@ -21,4 +21,12 @@ int WrongCommandLine(std::FILE* err, const char* usage, const std::string& why) 
   return 2;
 }
 
+int WrongCommandLine(const CommandLineContext& ctx, const std::string& why) {
+  return WrongCommandLine(ctx.err, ctx.usage, why);
+}
+
+std::string TypedFile(const CommandLineContext& ctx, const std::string& typed) {
+  return ctx.commandLinePath ? ctx.commandLinePath(typed) : typed;
+}
+
 }  // namespace kithly

@@ -27,10 +27,6 @@ constexpr std::string_view kRender = "render", kChart = "chart", kEndOfOptions =
 // An argument that is an option: "-" alone names standard input.
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
-int WrongCommandLine(const RenderCommandContext& ctx, const std::string& why) {
-  return ::kithly::WrongCommandLine(ctx.err, ctx.usage, why);
-}
-
 int ReadAll(std::FILE* f, std::string& bytes) {
   char buf[1 << 16];
   for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
@@ -38,12 +34,12 @@ int ReadAll(std::FILE* f, std::string& bytes) {
 }
 
 // Where a file typed on the command line lies.
-std::string NamedPath(const RenderCommandContext& ctx, const std::string& typed) {
+std::string NamedPath(const CommandLineContext& ctx, const std::string& typed) {
   if (ctx.commandLinePath) return ctx.commandLinePath(typed);
   return typed.starts_with('/') || ctx.dir.empty() || ctx.dir == "." ? typed : ctx.dir + "/" + typed;
 }
 
-int ReadInput(const RenderCommandContext& ctx, const std::string& name, std::string& bytes) {
+int ReadInput(const CommandLineContext& ctx, const std::string& name, std::string& bytes) {
   if (name.empty() || name == "-") return ReadAll(ctx.in, bytes);
   std::FILE* f = std::fopen(NamedPath(ctx, name).c_str(), "rb");
   if (!f) return errno;
@@ -54,7 +50,7 @@ int ReadInput(const RenderCommandContext& ctx, const std::string& name, std::str
 
 // Writes the product to the named file (a new one, numbered when the name
 // is taken) or to standard output.
-int WriteOutput(const RenderCommandContext& ctx, const std::optional<std::string>& pattern,
+int WriteOutput(const CommandLineContext& ctx, const std::optional<std::string>& pattern,
                 const std::string& bytes) {
   if (!pattern) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), ctx.out) != bytes.size() || std::fflush(ctx.out) != 0) {
@@ -76,7 +72,7 @@ int WriteOutput(const RenderCommandContext& ctx, const std::optional<std::string
   return 0;
 }
 
-int Render(const RenderCommandContext& ctx, const std::vector<std::string>& args) {
+int Render(const CommandLineContext& ctx, const std::vector<std::string>& args) {
   enum class Form { Unset, Pdf, Text } form = Form::Unset;
   std::optional<Paper> paper;
   std::optional<std::string> output;
@@ -133,7 +129,7 @@ std::optional<int> Count(const std::string& text, int most) {
   return n;
 }
 
-int DrawChart(const RenderCommandContext& ctx, const std::vector<std::string>& args) {
+int DrawChart(const CommandLineContext& ctx, const std::vector<std::string>& args) {
   std::vector<std::string> plain;
   std::optional<std::string> output;
   std::optional<Paper> paper;
@@ -172,7 +168,8 @@ int DrawChart(const RenderCommandContext& ctx, const std::vector<std::string>& a
   const std::optional<int> id = Count(plain[1], HighestRecordNumber);
   if (!id) return WrongCommandLine(ctx, "'" + plain[1] + "' is not a person's Id");
 
-  PosixFileSystem fs(ctx.dir);
+  CommandLineFiles folder(ctx);
+  FileSystem& fs = folder.Get();
   if (const auto odd = OddFamilyFileText(fs, family)) {
     std::fprintf(ctx.err, "kithly: %s\n", odd->c_str());
     return 1;
@@ -211,7 +208,7 @@ int DrawChart(const RenderCommandContext& ctx, const std::vector<std::string>& a
 
 bool IsRenderCommand(const char* arg) { return arg && (arg == kRender || arg == kChart); }
 
-int RunRenderCommand(const RenderCommandContext& ctx, int argc, char** args) {
+int RunRenderCommand(const CommandLineContext& ctx, int argc, char** args) {
   std::vector<std::string> rest(args + 1, args + argc);
   if (args[0] == kChart) return DrawChart(ctx, rest);
   return Render(ctx, rest);

@@ -40,7 +40,7 @@ CommandRun Kithly(FileSystem& fs, std::vector<std::string> args, const std::stri
   FixedClock clock{"12-20-2026", time};
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  BackupCommandContext ctx{"Usage: kithly\n", clock, out, err, ".", &fs};
+  CommandLineContext ctx{"Usage: kithly\n", "3.0", clock, stdin, out, err, ".", &fs};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   CommandRun r;

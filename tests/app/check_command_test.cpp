@@ -11,6 +11,7 @@
 
 #include "store/records.h"
 #include "tests/support/checked_family.h"
+#include "tests/support/fixed_clock.h"
 #include "tests/support/test_program.h"
 
 namespace kithly {
@@ -43,8 +44,9 @@ CheckRun Check(TestProgram& t, std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   CheckRun r;
-  r.status = RunCheckCommand({"Usage: kithly\n", out, err, ".", &t.dir.Files()}, static_cast<int>(argv.size()),
-                             argv.data());
+  FixedClock clock{"12-20-2026", "10:30:00"};
+  r.status = RunCheckCommand({"Usage: kithly\n", "3.0", clock, stdin, out, err, ".", &t.dir.Files()},
+                             static_cast<int>(argv.size()), argv.data());
   r.out = Drain(out);
   r.err = Drain(err);
   return r;

@@ -226,8 +226,7 @@ struct Import : SweepCommand {
     FixedClock clock{"12-20-2026", "10:30:00"};
     SweepCommand::operator()(
         {"import", "small.ged", "test", "--replace"}, [&](std::FILE* out, std::FILE* errors, int argc, char** argv) {
-          gedcom::CommandContext ctx{"Usage: kithly\n", "3.0", clock, out, errors,
-                                     p.dir.Path(),      &p.files};
+          CommandLineContext ctx{"Usage: kithly\n", "3.0", clock, stdin, out, errors, p.dir.Path(), &p.files};
           return gedcom::RunGedcomCommand(ctx, argc, argv);
         });
   }
@@ -293,7 +292,7 @@ struct Restore : SweepCommand {
     FixedClock clock{"12-20-2026", "10:30:00"};
     SweepCommand::operator()({"restore", "b.tar.gz", "--replace"},
                              [&](std::FILE* out, std::FILE* errors, int argc, char** argv) {
-                               BackupCommandContext ctx{"Usage: kithly\n", clock, out, errors, p.dir.Path(), &p.files};
+                               CommandLineContext ctx{"Usage: kithly\n", "3.0", clock, stdin, out, errors, p.dir.Path(), &p.files};
                                return RunBackupCommand(ctx, argc, argv);
                              });
   }

@@ -47,7 +47,7 @@ struct Command {
   int Run(std::vector<std::string> args) {
     std::FILE* o = std::tmpfile();
     std::FILE* e = std::tmpfile();
-    CommandContext ctx{"Usage: kithly\n", "3.0", clock, o, e, dir.Path(), files};
+    CommandLineContext ctx{"Usage: kithly\n", "3.0", clock, stdin, o, e, dir.Path(), files};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     int status = RunGedcomCommand(ctx, static_cast<int>(argv.size()), argv.data());

@@ -48,7 +48,7 @@ struct ChartCommand : ::testing::Test {
     args.insert(args.begin(), "chart");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    const int status = RunRenderCommand({"usage\n", clock, stdin, out, errors, t.dir.Path()},
+    const int status = RunRenderCommand({"usage\n", "3.0", clock, stdin, out, errors, t.dir.Path()},
                                         static_cast<int>(argv.size()), argv.data());
     std::rewind(errors);
     char buf[512] = {};

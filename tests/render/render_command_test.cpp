@@ -45,7 +45,7 @@ struct RenderCommand : ::testing::Test {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     Outcome r;
-    r.status = RunRenderCommand({"usage\n", clock, in, out, err, dir.Path()}, static_cast<int>(argv.size()),
+    r.status = RunRenderCommand({"usage\n", "3.0", clock, in, out, err, dir.Path()}, static_cast<int>(argv.size()),
                                 argv.data());
     std::fclose(in);
     r.out = Drain(out);
